@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+/** The delay line's modulation oscillator: a 65,536-point table of 0.5 + 0.5 sin, read with linear
+    interpolation at a phase that advances by `increment` table points per sample, so it runs from
+    0 to 1.
+
+    The table is built once at construction (message thread); everything else runs on the audio
+    thread. The phase is never reset.
+*/
+class BVWaveTableOscillator
+{
+public:
+    BVWaveTableOscillator();
+
+    BVWaveTableOscillator (const BVWaveTableOscillator&) = delete;
+    BVWaveTableOscillator& operator= (const BVWaveTableOscillator&) = delete;
+
+    /** Sets the frequency in Hz for the given (effective) sample rate. Values that are not finite,
+        or a rate that is not positive, stop the oscillator; the increment is held below one table. */
+    void setFrequency (float hz, float sampleRate) noexcept;
+
+    /** The interpolated table value at the current phase (0..1); advances the phase. */
+    float nextValue() noexcept;
+
+    static constexpr int tableSize = 65536;
+
+    int size = tableSize;
+    std::unique_ptr<float[]> table;
+    float phase = 0.0f;      ///< read position in table points
+    float increment = 0.0f;  ///< table points per sample
+    float fraction = 0.0f;   ///< fractional part of the phase last read
+    float frequency = 0.0f;  ///< Hz
+};

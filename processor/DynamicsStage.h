@@ -1,0 +1,40 @@
+#pragma once
+
+/** The soft-knee limiter gain computer of the delay engine.
+
+    Instantaneous and per channel: each sample's gain follows from that sample's own level through a
+    static curve with a 3 dB knee; there is no attack, release or look-ahead. Two instances exist:
+    the delay line's feedback limiter (fixed +10 dB curve) and the processor's output limiter (left
+    and right curves whose thresholds the output path rewrites every sample).
+
+    Owns no heap memory; used only on the audio thread once constructed.
+*/
+class DynamicsStage
+{
+public:
+    /** One static curve. `slope` is the gain change per dB above the threshold (-1 for a limiter). */
+    struct KneeCurve
+    {
+        float ratio;
+        float inverseRatio;
+        float slope;
+        float thresholdDb;
+        float kneeWidth;
+        float halfKnee;
+        float doubleKnee;
+    };
+
+    DynamicsStage() noexcept;
+
+    /** The linear gain for sample s on the given curve. Pure; silence (below the float epsilon) and
+        non-finite samples get a gain of exactly 1. */
+    static float computeGain (const KneeCurve& curve, float s) noexcept;
+
+    /** The feedback limiter's curve at +10 dB; never changed. */
+    KneeCurve fixedCurve;
+    /** The output limiter's curves for the left and right lane; thresholds set by the output path. */
+    KneeCurve leftCurve;
+    KneeCurve rightCurve;
+
+    static KneeCurve makeLimiterCurve (float thresholdDb) noexcept;
+};
