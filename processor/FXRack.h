@@ -1,0 +1,51 @@
+#pragma once
+
+#include "processor/SampleFrame.h"
+#include "units/FXUnitType.h"
+
+class FXUnit;
+
+/** One row of insert slots. Every slot holds a ready-made instance of each of the 19 unit types for
+    the rack's whole life, so switching a slot only changes which instance is active and the audio
+    thread never creates or destroys a unit.
+
+    Built and destroyed on the message thread; setSampleRate and prepareAll on the host's preparation
+    thread; setActiveType and processFrame on the audio thread.
+*/
+class FXRack
+{
+public:
+    explicit FXRack (int numSlots);
+    ~FXRack();
+
+    FXRack (const FXRack&) = delete;
+    FXRack& operator= (const FXRack&) = delete;
+
+    /** Hands the rate to every unit of every slot, idle ones included. */
+    void setSampleRate (float rate);
+
+    /** Calls prepare on every unit of every slot, in slot and type order. */
+    void prepareAll();
+
+    FXUnit* activeUnit (int slot) const noexcept        { return units[slot][activeTypes[slot]]; }
+
+    /** The slot's instance of the given type, active or idle. */
+    FXUnit* unit (int slot, int type) const noexcept    { return units[slot][type]; }
+
+    int activeType (int slot) const noexcept            { return activeTypes[slot]; }
+
+    /** Makes type the slot's active unit: reset, then onActivated when asked. Nothing happens when
+        the type is already active. The type must lie in 0..18. */
+    void setActiveType (int slot, int type, bool activate) noexcept;
+
+    /** Runs one frame in place through the slots in order (processBypassed for a bypassed unit). */
+    void processFrame (SampleFrame& frame) noexcept;
+
+    float sampleRate = 44100.0f;
+    const int numSlots;
+    const int numUnitParameters;
+
+private:
+    FXUnit* (*units)[FXUnitType::numTypes] = nullptr;
+    int* activeTypes = nullptr;
+};

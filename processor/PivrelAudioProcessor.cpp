@@ -1,0 +1,129 @@
+#include "processor/PivrelAudioProcessor.h"
+
+#include "PivrelBinaryData.h"
+#include "processor/FXUnit.h"
+#include "units/FXUnitType.h"
+
+namespace
+{
+    const juce::String& rackRowName (int row)
+    {
+        static const juce::String names[] { "Pre", "Loop", "Post" };
+        return names[row];
+    }
+
+    juce::String rackParameterIdentifier (const juce::String& name)
+    {
+        return "pid_" + name.toLowerCase().replaceCharacter (' ', '_');
+    }
+}
+
+PivrelAudioProcessor::PivrelAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    // Delay parameters 0..9: smoothers start at the defaults in displayed units.
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto& row = delayParameters[i];
+        auto& smoother = smoothers[i];
+        smoother.current = smoother.target = row.defaultValue;
+        smoother.stepsLeft = 0;
+        smoother.rampLength = 256;
+
+        addHostParameter (juce::String (i) + row.name, row.name, row.normalisedDefault());
+    }
+
+    for (int r = 0; r < numRacks; ++r)
+    {
+        racks[r] = new FXRack (numSlotsPerRack);
+
+        for (auto& request : slotRequests[r])
+        {
+            request.type.store (FXUnitType::empty);
+            request.activate.store (false);
+        }
+
+        for (int k = 0; k < numParametersPerRack; ++k)
+        {
+            const auto name = k < 24 ? rackRowName (r) + " Slot " + juce::String (k / 6 + 1) + " param " + juce::String (k % 6 + 1)
+                                     : rackRowName (r) + " Slot " + juce::String (k - 23) + " bypass";
+            addHostParameter (rackParameterIdentifier (name), name, 0.0f);
+        }
+    }
+
+    const auto& feedbackMode = delayParameters[10];
+    addHostParameter (rackParameterIdentifier (feedbackMode.name), feedbackMode.name, feedbackMode.normalisedDefault());
+
+    jassert (numHostParametersAdded == numHostParameters);
+
+    // The distortion units of the Loop rack work at a tenth of their Drive range.
+    for (int s = 0; s < numSlotsPerRack; ++s)
+        racks[1]->unit (s, FXUnitType::distortion)->setParameterOption (0, true);
+
+    // Mix is smoothed as a 0..1 gain.
+    auto& mixSmoother = smoothers[DelayParameter::mix];
+    mixSmoother.target *= 0.01f;
+    mixSmoother.rampLength = 256;
+    mixSmoother.snap();
+
+    tempoBpm = 120.0;
+    layoutMode = 0;
+    shownRackRow = 1;
+
+    applyDefaultPreset();
+}
+
+PivrelAudioProcessor::~PivrelAudioProcessor()
+{
+    for (auto*& rack : racks)
+    {
+        delete rack;
+        rack = nullptr;
+    }
+}
+
+void PivrelAudioProcessor::addHostParameter (const juce::String& identifier, const juce::String& name, float defaultValue)
+{
+    auto* parameter = new juce::AudioParameterFloat (juce::ParameterID { identifier, 1 }, name,
+                                                     juce::NormalisableRange<float> (0.0f, 1.0f), defaultValue);
+    hostParameters[(size_t) numHostParametersAdded++] = parameter;
+    addParameter (parameter);
+}
+
+juce::MemoryBlock PivrelAudioProcessor::getBuiltInDefaultState()
+{
+    return { PivrelBinaryData::default_state_bin, (size_t) PivrelBinaryData::default_state_binSize };
+}
+
+void PivrelAudioProcessor::applyDefaultPreset()
+{
+    const auto state = getBuiltInDefaultState();
+    readState (state.getData(), (int) state.getSize(), true);
+}
+
+bool PivrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto isMonoOrStereo = [] (const juce::AudioChannelSet& set)
+    {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+
+    return isMonoOrStereo (layout.getMainOutputChannelSet()) && isMonoOrStereo (layout.getMainInputChannelSet());
+}
+
+juce::AudioProcessorEditor* PivrelAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void PivrelAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    writeState (destination, false);
+}
+
+void PivrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    readState (data, sizeInBytes, false);
+}
