@@ -10,7 +10,6 @@
 */
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -67,10 +66,10 @@ public:
         if (count > (std::size_t) -1 / sizeof (ElementType))
             return false;
 
-        void* memory = nullptr;
         const std::size_t bytes = count * sizeof (ElementType);
+        void* memory = ::operator new (bytes, std::align_val_t (alignment), std::nothrow);
 
-        if (posix_memalign (&memory, alignment, bytes) != 0 || memory == nullptr)
+        if (memory == nullptr)
             return false;
 
         std::memset (memory, 0, bytes);
@@ -82,7 +81,9 @@ public:
     /** Frees the memory; the buffer is empty afterwards. */
     void release() noexcept
     {
-        std::free (elements);
+        if (elements != nullptr)
+            ::operator delete (static_cast<void*> (elements), std::align_val_t (alignment));
+
         elements = nullptr;
         count_ = 0;
     }

@@ -241,13 +241,14 @@ inline F4 max4 (const F4& a, const F4& b) noexcept       { return f4detail::map 
 /** Correctly rounded square root per lane. */
 inline F4 sqrt4 (const F4& a) noexcept                   { return f4detail::map (a, a, [] (float x, float) { return std::sqrt (x); }); }
 
-/** Truncation towards zero through int32; NaN and values of magnitude 2^31 or more give -2^31. */
+/** Truncation towards zero through int32, for values inside the int32 range. NaN and values of
+    magnitude 2^31 or more give -2^31 at run time (the compiler may fold constant ones differently). */
 inline F4 trunc4 (const F4& a) noexcept
 {
     return f4detail::map (a, a, [] (float x, float) { return (float) f4detail::truncToInt (x); });
 }
 
-/** Lane-wise truncation towards zero into integers, with trunc4's rule for NaN and huge values. */
+/** Lane-wise truncation towards zero into integers, with trunc4's caveat for NaN and huge values. */
 inline void truncToInts4 (const F4& a, int32_t (&out)[4]) noexcept
 {
     for (int i = 0; i < 4; ++i)
