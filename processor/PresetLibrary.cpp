@@ -1,0 +1,306 @@
+#include "processor/PresetLibrary.h"
+
+#include <cstring>
+
+PresetLibrary::PresetLibrary (const juce::String& productName)
+    : appFolders (productName)
+{
+}
+
+//==================================================================================================
+juce::File PresetLibrary::directoryOf (const PresetFolder& folder) const
+{
+    if (folder.isUser)
+        return appFolders.userDataFolder.getChildFile (folder.path);
+
+    return appFolders.sharedDataFolder.getChildFile (factoryFolderName + "/" + folder.path);
+}
+
+juce::Array<PresetEntry> PresetLibrary::readEntries (const juce::File& directory, const PresetFolder& folder,
+                                                     bool alwaysStripPrefix) const
+{
+    juce::Array<PresetEntry> entries;
+    const bool keepWholeName = alwaysStripPrefix ? false : folder.isUser;
+
+    for (const auto& file : AppFolders::findSortedChildFiles (directory, juce::File::findFiles,
+                                                              juce::String ("*.") + extension))
+    {
+        const auto path = file.getFullPathName();
+
+        if (! isValidPresetFile (path))
+            continue;
+
+        PresetEntry entry;
+        entry.isLibraryEntry = true;
+        entry.name = displayNameFromFileName (file.getFileName(), keepWholeName);
+        entry.presetIndex = entries.size();
+        entry.folderIndex = folder.index;
+        entry.isUser = folder.isUser;
+        entry.filePath = path;
+        entries.add (entry);
+    }
+
+    return entries;
+}
+
+void PresetLibrary::applyEntries (int folderIndex, juce::Array<PresetEntry> entries)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! juce::isPositiveAndBelow (folderIndex, folders.size()))
+        return;
+
+    for (const auto& entry : entries)
+        if (current.isLibraryEntry && current.folderIndex == folderIndex && current.name == entry.name)
+            current = entry;
+
+    folders.getReference (folderIndex).presets = std::move (entries);
+}
+
+//==================================================================================================
+void PresetLibrary::rescan()
+{
+    juce::Array<PresetFolder> scanned;
+
+    const auto addFolder = [&] (bool isUser, const juce::String& name, const juce::String& path,
+                                bool alwaysStripPrefix)
+    {
+        PresetFolder folder;
+        folder.isUser = isUser;
+        folder.name = name;
+        folder.path = path;
+        folder.index = scanned.size();
+        folder.presets = readEntries (directoryOf (folder), folder, alwaysStripPrefix);
+        scanned.add (std::move (folder));
+    };
+
+    const auto factoryRoot = appFolders.sharedDataFolder.getChildFile (factoryFolderName);
+
+    if (factoryRoot.exists())
+        for (const auto& dir : AppFolders::findSortedChildFiles (factoryRoot, juce::File::findDirectories, "*"))
+            addFolder (false, displayNameFromFileName (dir.getFileName(), false), dir.getFileName(), false);
+
+    const auto userRoot = appFolders.userDataFolder.getChildFile (userFolderName);
+
+    for (const auto& dir : AppFolders::findSortedChildFiles (userRoot, juce::File::findDirectories, "*"))
+        addFolder (true, displayNameFromFileName (dir.getFileName(), false),
+                   userFolderName + "/" + dir.getFileName(), true);
+
+    addFolder (true, userFolderName, userFolderName, false);
+
+    const juce::ScopedLock sl (lock);
+    folders = std::move (scanned);
+    current.isLibraryEntry = false;
+    current.name = "missing preset";
+}
+
+bool PresetLibrary::rescanFolder (int folderIndex, bool alwaysStripPrefix)
+{
+    PresetFolder folder;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! juce::isPositiveAndBelow (folderIndex, folders.size()))
+            return false;
+
+        const auto& f = folders.getReference (folderIndex);
+        folder.isUser = f.isUser;
+        folder.path = f.path;
+        folder.index = f.index;
+    }
+
+    const auto directory = directoryOf (folder);
+
+    if (! directory.exists())
+        return false;
+
+    applyEntries (folderIndex, readEntries (directory, folder, alwaysStripPrefix));
+    return true;
+}
+
+bool PresetLibrary::setCurrentPreset (int folderIndex, int presetIndex)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! juce::isPositiveAndBelow (folderIndex, folders.size()))
+        return false;
+
+    const auto& presets = folders.getReference (folderIndex).presets;
+
+    if (! juce::isPositiveAndBelow (presetIndex, presets.size()))
+        return false;
+
+    current = presets.getReference (presetIndex);
+    return true;
+}
+
+bool PresetLibrary::selectPresetByName (const juce::String& folderName, const juce::String& presetName)
+{
+    const juce::ScopedLock sl (lock);
+
+    for (const auto& folder : folders)
+    {
+        if (folder.name != folderName)
+            continue;
+
+        for (const auto& entry : folder.presets)
+        {
+            if (entry.name == presetName)
+            {
+                current = entry;
+                return true;
+            }
+        }
+    }
+
+    current.isLibraryEntry = false;
+    current.name = presetName;
+    return false;
+}
+
+std::unique_ptr<juce::MemoryBlock> PresetLibrary::loadPresetData (int folderIndex, int presetIndex) const
+{
+    juce::String path;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! juce::isPositiveAndBelow (folderIndex, folders.size()))
+            return nullptr;
+
+        const auto& presets = folders.getReference (folderIndex).presets;
+
+        if (! juce::isPositiveAndBelow (presetIndex, presets.size()))
+            return nullptr;
+
+        path = presets.getReference (presetIndex).filePath;
+    }
+
+    return appFolders.loadFile (path);
+}
+
+bool PresetLibrary::hasNextPreset() const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! current.isLibraryEntry)
+        return false;
+
+    const int f = current.folderIndex;
+    const int p = current.presetIndex;
+    const int n = folders.size();
+    const int lastCount = n > 0 ? folders.getReference (n - 1).presets.size() : 0;
+
+    if (f >= n - 1)
+        return p < lastCount - 1;
+
+    if (f == n - 2 && juce::isPositiveAndBelow (f, n)
+        && p >= folders.getReference (f).presets.size() - 1)
+        return lastCount > 0;
+
+    return true;
+}
+
+//==================================================================================================
+juce::String PresetLibrary::displayNameFromFileName (const juce::String& fileName, bool keepWholeName)
+{
+    juce::String text = fileName;
+
+    if (! keepWholeName)
+    {
+        if (! fileName.containsChar ('_'))
+            return "Unknown name";
+
+        text = fileName.fromFirstOccurrenceOf ("_", false, false);
+    }
+
+    if (text.containsChar ('.'))
+        text = text.upToLastOccurrenceOf (".", false, false);
+
+    return text;
+}
+
+bool PresetLibrary::isValidPresetFile (const juce::String& path) const
+{
+    const auto data = appFolders.loadFile (path);
+    return data != nullptr && findPresetPayload (data->getData(), data->getSize()).has_value();
+}
+
+std::optional<PresetLibrary::PayloadRange> PresetLibrary::findPresetPayload (const void* data, size_t numBytes) const
+{
+    if (data == nullptr || numBytes < 4)
+        return std::nullopt;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+
+    if (std::memcmp (bytes, headerMagic, 4) == 0)
+    {
+        if (numBytes < (size_t) headerSize + 1)
+            return std::nullopt;
+
+        if ((size_t) juce::ByteOrder::littleEndianInt (bytes + 12) != numBytes)
+            return std::nullopt;
+
+        return PayloadRange { (size_t) headerSize, numBytes - (size_t) headerSize };
+    }
+
+    if (expectedStateSize == -1 || (expectedStateSize >= 0 && (size_t) expectedStateSize == numBytes))
+        return PayloadRange { 0, numBytes };
+
+    return std::nullopt;
+}
+
+//==================================================================================================
+PresetEntry PresetLibrary::getCurrentPreset() const
+{
+    const juce::ScopedLock sl (lock);
+    return current;
+}
+
+juce::Array<PresetFolder> PresetLibrary::getFolders() const
+{
+    const juce::ScopedLock sl (lock);
+    return folders;
+}
+
+bool PresetLibrary::getCurrentNameHashes (int& folderNameHash, int& presetNameHash) const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! current.isLibraryEntry)
+        return false;
+
+    folderNameHash = juce::isPositiveAndBelow (current.folderIndex, folders.size())
+                         ? nameHash (folders.getReference (current.folderIndex).name)
+                         : 0;
+    presetNameHash = nameHash (current.name);
+    return true;
+}
+
+void PresetLibrary::selectPresetByNameHashes (int folderNameHash, int presetNameHash)
+{
+    const juce::ScopedLock sl (lock);
+
+    for (const auto& folder : folders)
+    {
+        if (nameHash (folder.name) != folderNameHash)
+            continue;
+
+        for (const auto& entry : folder.presets)
+        {
+            if (nameHash (entry.name) == presetNameHash)
+            {
+                current = entry;
+                return;
+            }
+        }
+    }
+
+    current.isLibraryEntry = false;
+}
+
+int PresetLibrary::nameHash (const juce::String& name) noexcept
+{
+    return name.hashCode();
+}

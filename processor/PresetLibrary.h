@@ -1,0 +1,143 @@
+#pragma once
+
+#include "processor/AppFolders.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+/** One valid preset file, or (as the library's current preset) the record of what the running
+    state came from. A plain value. */
+struct PresetEntry
+{
+    bool isLibraryEntry = false;  ///< set in every scanned entry; in the current preset, false when the
+                                  ///< running state did not come from a library preset
+    juce::String name;            ///< display name
+    int presetIndex = 0;          ///< position in its folder's list
+    int folderIndex = 0;          ///< position of its folder in the library's folder list
+    bool isUser = false;          ///< copied from its folder
+    juce::String filePath;        ///< full path of the file
+};
+
+/** One preset folder with its valid preset files in listing order. A plain value. */
+struct PresetFolder
+{
+    bool isUser = false;          ///< false for a factory folder
+    juce::String name;            ///< display name
+    juce::String path;            ///< factory: the directory's name below "Factory Presets";
+                                  ///< user: "User Presets" or "User Presets/<directory name>"
+    int index = 0;                ///< its own position in the library's folder list
+    juce::Array<PresetEntry> presets;
+};
+
+/** The model of the preset folders and files on disk and of the current preset.
+
+    Folders come in scan order: the factory folders below "Factory Presets" in the shared data
+    folder, the sub-folders of "User Presets" in the per-user data folder, and last "User Presets"
+    itself, listed even when its directory does not exist. Every folder's `index` equals its
+    position and every entry's indices equal its place.
+
+    Threads: scans, selection and loading run on the message thread. The host's state calls reach
+    the current preset from any thread through the name-hash operations. Every operation that reads
+    or changes `folders` or `current` takes `lock` for a short, allocation-light moment (file work
+    happens outside it); the audio thread never calls into the library. Message-thread code that
+    reads `current` directly while a host state call may run should take `getLock()` or use
+    `getCurrentPreset()`. Only the message thread changes `folders`.
+*/
+class PresetLibrary
+{
+public:
+    /** Builds the library for the product with its folders resolved; nothing is scanned yet. */
+    explicit PresetLibrary (const juce::String& productName = "Pivrel");
+
+    //==============================================================================================
+    /** Rebuilds the whole folder list from disk. The current preset stops being a library entry and
+        is named "missing preset"; its other fields stay. */
+    void rescan();
+
+    /** Rebuilds one folder's entries from its directory. Display names drop the prefix up to the
+        first "_" when alwaysStripPrefix is set or the folder is a factory folder. When the current
+        preset is a library entry of this folder, the entry of the same name (the last of several)
+        replaces it. Returns false, changing nothing, for an index outside the list or a directory
+        that does not exist. */
+    bool rescanFolder (int folderIndex, bool alwaysStripPrefix);
+
+    /** Copies an entry into the current preset; false, changing nothing, for any index (negative
+        ones included) that is not a position in the list. */
+    bool setCurrentPreset (int folderIndex, int presetIndex);
+
+    /** Makes the first entry named presetName in a folder named folderName (both compared exactly)
+        current. When there is none, the current preset stops being a library entry and takes
+        presetName as its name. */
+    bool selectPresetByName (const juce::String& folderName, const juce::String& presetName);
+
+    /** The whole content of an entry's file, or null for an index out of range or a file that
+        cannot be read in full. The bytes are not checked. */
+    std::unique_ptr<juce::MemoryBlock> loadPresetData (int folderIndex, int presetIndex) const;
+
+    /** Whether stepping forward from the current preset reaches another one. */
+    bool hasNextPreset() const;
+
+    //==============================================================================================
+    /** The display name of a preset file or folder: unless keepWholeName, the part after the
+        first "_" ("Unknown name" without one); then without its last "." and what follows. */
+    static juce::String displayNameFromFileName (const juce::String& fileName, bool keepWholeName);
+
+    /** True when the file can be read whole and its bytes hold a preset. */
+    bool isValidPresetFile (const juce::String& path) const;
+
+    /** Where the payload lies in bytes that hold a preset: bytes starting "sirB" need at least 17
+        bytes and their total size in the little-endian uint32 at offset 12 (the payload follows the
+        16-byte header); other bytes must be expectedStateSize long (any length when it is -1) and
+        are the payload whole. Nothing for rejected bytes. Any thread. */
+    struct PayloadRange { size_t offset = 0; size_t size = 0; };
+    std::optional<PayloadRange> findPresetPayload (const void* data, size_t numBytes) const;
+
+    //==============================================================================================
+    /** A copy of the current preset, taken under the lock. Any thread. */
+    PresetEntry getCurrentPreset() const;
+
+    /** A copy of the folder list, taken under the lock. Any thread. */
+    juce::Array<PresetFolder> getFolders() const;
+
+    /** The name hashes of the current preset's folder (0 when its folder index lies outside the
+        list) and of the preset; false, leaving both alone, when the current preset is not a library
+        entry. Any thread. */
+    bool getCurrentNameHashes (int& folderNameHash, int& presetNameHash) const;
+
+    /** Makes current the first entry, in folder order, whose folder name and own name have these
+        hashes; when nothing matches, the current preset stops being a library entry and keeps its
+        other fields. Any thread. */
+    void selectPresetByNameHashes (int folderNameHash, int presetNameHash);
+
+    /** The hash stored for a display name in the host state: 31 × h + code point over the text,
+        in 32-bit unsigned arithmetic, starting from 0. */
+    static int nameHash (const juce::String& name) noexcept;
+
+    /** Guards `current` and `folders`; recursive, never taken by the audio thread. */
+    const juce::CriticalSection& getLock() const noexcept   { return lock; }
+
+    //==============================================================================================
+    static constexpr juce::uint32 defaultHeaderVersion = 0x01000000;
+    static constexpr const char* headerMagic = "sirBqhmJ";  ///< readers compare the first 4 bytes
+    static constexpr int headerSize = 16;
+
+    juce::uint32 headerVersion = defaultHeaderVersion;
+    static constexpr const char* extension = "pivrelpreset";
+    int expectedStateSize = 424;
+    PresetEntry current;
+    juce::Array<PresetFolder> folders;
+    AppFolders appFolders;
+    juce::String factoryFolderName { "Factory Presets" };
+    juce::String userFolderName { "User Presets" };
+
+private:
+    juce::File directoryOf (const PresetFolder& folder) const;
+    juce::Array<PresetEntry> readEntries (const juce::File& directory, const PresetFolder& folder,
+                                          bool alwaysStripPrefix) const;
+    void applyEntries (int folderIndex, juce::Array<PresetEntry> entries);
+
+    mutable juce::CriticalSection lock;
+};

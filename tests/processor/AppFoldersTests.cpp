@@ -1,0 +1,209 @@
+#include "processor/AppFolders.h"
+#include "processor/BVGlobalSettings.h"
+
+#include "tests/processor/PresetTestFiles.h"
+#include "tests/support/TemporaryFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+    /** Sets environment variables for the lifetime of the object and restores them afterwards. */
+    class ScopedEnvironment
+    {
+    public:
+        ~ScopedEnvironment()
+        {
+            for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            {
+                if (it->had)
+                    ::setenv (it->name.toRawUTF8(), it->value.toRawUTF8(), 1);
+                else
+                    ::unsetenv (it->name.toRawUTF8());
+            }
+        }
+
+        void set (const char* name, const juce::String& value)
+        {
+            remember (name);
+            ::setenv (name, value.toRawUTF8(), 1);
+        }
+
+        void unset (const char* name)
+        {
+            remember (name);
+            ::unsetenv (name);
+        }
+
+    private:
+        struct Saved { juce::String name, value; bool had; };
+
+        void remember (const char* name)
+        {
+            const char* old = std::getenv (name);
+            saved.push_back ({ name, old != nullptr ? juce::String (old) : juce::String(), old != nullptr });
+        }
+
+        std::vector<Saved> saved;
+    };
+}
+
+TEST (AppFolders, PerUserFolderIsCreatedBelowXdgDataHome)
+{
+    ScopedTemporaryDataFolders dirs;
+    const auto expected = dirs.userDataHome().getChildFile ("Brisvalde/Pivrel");
+    ASSERT_FALSE (expected.exists());
+
+    AppFolders folders ("Pivrel");
+
+    EXPECT_EQ (folders.userDataFolder, expected);
+    EXPECT_TRUE (expected.isDirectory());
+    EXPECT_EQ (folders.productName, "Pivrel");
+    EXPECT_FALSE (dirs.sharedDataBase().getChildFile ("Brisvalde").exists()) << "the shared folder is never created";
+}
+
+TEST (AppFolders, SharedBaseIsTheFirstDataDirHoldingTheMakerFolder)
+{
+    ScopedTemporaryDataFolders dirs;
+    ScopedEnvironment env;
+
+    const auto a = dirs.sharedDataBase().getChildFile ("a");
+    const auto b = dirs.sharedDataBase().getChildFile ("b");
+    const auto c = dirs.sharedDataBase().getChildFile ("c");
+    a.createDirectory();
+    b.getChildFile ("Brisvalde/Pivrel").createDirectory();
+    c.getChildFile ("Brisvalde").createDirectory();
+
+    struct Case { juce::String dataDirs; juce::File expected; const char* why; };
+
+    const Case cases[] {
+        { a.getFullPathName() + ":" + b.getFullPathName() + ":" + c.getFullPathName(),
+          b.getChildFile ("Brisvalde/Pivrel"), "first entry with a maker folder; product appended" },
+        { a.getFullPathName() + ":" + c.getFullPathName(),
+          c.getChildFile ("Brisvalde/Pivrel"), "product appended even when it does not exist" },
+        { a.getFullPathName(),
+          a.getChildFile ("Brisvalde"), "no maker folder anywhere: the first entry, nothing appended" },
+        { "relative/dir:" + b.getFullPathName(),
+          b.getChildFile ("Brisvalde/Pivrel"), "relative entries are skipped" },
+    };
+
+    for (const auto& c : cases)
+    {
+        env.set ("XDG_DATA_DIRS", c.dataDirs);
+        AppFolders folders ("Pivrel");
+        EXPECT_EQ (folders.sharedDataFolder, c.expected) << c.why;
+    }
+
+    env.unset ("XDG_DATA_DIRS");
+    AppFolders defaults ("Pivrel");
+    EXPECT_TRUE (defaults.sharedDataFolder.isAChildOf (juce::File ("/usr/local/share"))
+                 || defaults.sharedDataFolder.isAChildOf (juce::File ("/usr/share")))
+        << defaults.sharedDataFolder.getFullPathName();
+}
+
+TEST (AppFolders, PerUserFolderFallsBackToLocalShareInHome)
+{
+    ScopedTemporaryDataFolders dirs;
+    ScopedEnvironment env;
+    const auto home = dirs.userDataHome().getChildFile ("home");
+    home.createDirectory();
+    env.set ("HOME", home.getFullPathName());
+
+    for (const juce::String value : { "", "relative/path" })
+    {
+        env.set ("XDG_DATA_HOME", value);
+        AppFolders folders ("Pivrel");
+        EXPECT_EQ (folders.userDataFolder, home.getChildFile (".local/share/Brisvalde/Pivrel")) << value;
+        EXPECT_TRUE (folders.userDataFolder.isDirectory());
+    }
+}
+
+TEST (AppFolders, LoadFileReadsWholeFilesRelativeToTheUserFolder)
+{
+    ScopedTemporaryDataFolders dirs;
+    AppFolders folders ("Pivrel");
+
+    presettest::Bytes bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.u8 ((uint8_t) i);
+
+    presettest::writeFile (folders.userDataFolder.getChildFile ("sub/data.bin"), bytes);
+
+    const auto relative = folders.loadFile ("sub/data.bin");
+    ASSERT_NE (relative, nullptr);
+    EXPECT_EQ (presettest::toVector (*relative), bytes.data);
+
+    const auto absolute = folders.loadFile (folders.userDataFolder.getChildFile ("sub/data.bin").getFullPathName());
+    ASSERT_NE (absolute, nullptr);
+    EXPECT_EQ (absolute->getSize(), 1000u);
+
+    EXPECT_EQ (folders.loadFile ("sub/missing.bin"), nullptr);
+    EXPECT_EQ (folders.loadFile ("sub"), nullptr);
+    EXPECT_EQ (folders.loadFile (""), nullptr);
+
+    presettest::writeFile (folders.userDataFolder.getChildFile ("empty.bin"), {});
+    const auto empty = folders.loadFile ("empty.bin");
+    ASSERT_NE (empty, nullptr);
+    EXPECT_EQ (empty->getSize(), 0u);
+}
+
+TEST (AppFolders, SortedListingIgnoresCaseAndKeepsHiddenEntries)
+{
+    ScopedTemporaryDataFolders dirs;
+    const auto dir = dirs.userDataHome().getChildFile ("listing");
+
+    for (const auto* name : { "b.pivrelpreset", "A.PivrelPreset", ".hidden.pivrelpreset", "10_x.pivrelpreset",
+                              "2_y.pivrelpreset", "other.txt" })
+        presettest::writeFile (dir.getChildFile (name), presettest::Bytes().u8 (1));
+
+    dir.getChildFile ("sub.pivrelpreset").createDirectory();
+    dir.getChildFile ("Zdir").createDirectory();
+
+    juce::StringArray names;
+    for (const auto& f : AppFolders::findSortedChildFiles (dir, juce::File::findFiles, "*.pivrelpreset"))
+        names.add (f.getFileName());
+
+    EXPECT_EQ (names, juce::StringArray ({ ".hidden.pivrelpreset", "10_x.pivrelpreset", "2_y.pivrelpreset",
+                                           "A.PivrelPreset", "b.pivrelpreset" }));
+
+    juce::StringArray dirsFound;
+    for (const auto& f : AppFolders::findSortedChildFiles (dir, juce::File::findDirectories, "*"))
+        dirsFound.add (f.getFileName());
+
+    EXPECT_EQ (dirsFound, juce::StringArray ({ "sub.pivrelpreset", "Zdir" }));
+    EXPECT_TRUE (AppFolders::findSortedChildFiles (dir.getChildFile ("none"), juce::File::findFiles, "*").isEmpty());
+}
+
+TEST (GlobalSettings, ZoomRoundTripsThroughTheCompressedSettingsFile)
+{
+    ScopedTemporaryDataFolders dirs;
+    const auto file = dirs.userDataHome().getChildFile ("Brisvalde/Pivrel/Pivrel.settings");
+
+    {
+        BVGlobalSettings settings ("Pivrel");
+        ASSERT_NE (settings.properties, nullptr);
+        EXPECT_EQ (settings.properties->getFile(), file);
+        EXPECT_EQ (settings.properties->getValue ("Zoom", "100"), "100");
+        settings.properties->setValue ("Zoom", "150");
+        EXPECT_FALSE (file.exists()) << "saved later, not at once";
+    }
+
+    ASSERT_TRUE (file.existsAsFile()) << "pending changes are saved when the settings close";
+
+    // The framework's compressed binary form: "CPRP", then a gzip stream of the count and the
+    // key and value as zero-terminated UTF-8 texts.
+    juce::FileInputStream in (file);
+    ASSERT_TRUE (in.openedOk());
+    EXPECT_EQ (in.readInt(), (int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'));
+
+    juce::GZIPDecompressorInputStream unzipped (in);
+    EXPECT_EQ (unzipped.readInt(), 1);
+    EXPECT_EQ (unzipped.readString(), "Zoom");
+    EXPECT_EQ (unzipped.readString(), "150");
+
+    BVGlobalSettings reopened ("Pivrel");
+    EXPECT_EQ (reopened.properties->getValue ("Zoom", "100"), "150");
+    EXPECT_EQ (reopened.properties->getValue ("zoom", "none"), "none") << "key names keep their case";
+}

@@ -1,0 +1,414 @@
+#include "processor/PresetLibrary.h"
+
+#include "tests/processor/PresetTestFiles.h"
+#include "tests/support/TemporaryFolders.h"
+
+#include <gtest/gtest.h>
+
+using namespace presettest;
+
+namespace
+{
+    /** Temporary per-user and shared folders with helpers to lay out preset folders in them. */
+    struct LibraryFolders
+    {
+        ScopedTemporaryDataFolders folders;
+
+        juce::File sharedProductFolder() const  { return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel"); }
+        juce::File factoryRoot() const          { return sharedProductFolder().getChildFile ("Factory Presets"); }
+        juce::File userProductFolder() const    { return folders.userDataHome().getChildFile ("Brisvalde/Pivrel"); }
+        juce::File userRoot() const             { return userProductFolder().getChildFile ("User Presets"); }
+
+        juce::File addPreset (const juce::File& folder, const juce::String& fileName, int seed = 1) const
+        {
+            const auto file = folder.getChildFile (fileName);
+            writeFile (file, presetFile (presetForm (distinctPreset (seed))));
+            return file;
+        }
+    };
+
+    juce::StringArray folderNames (const PresetLibrary& library)
+    {
+        juce::StringArray names;
+        for (const auto& f : library.folders)
+            names.add (f.name);
+        return names;
+    }
+
+    juce::StringArray presetNames (const PresetFolder& folder)
+    {
+        juce::StringArray names;
+        for (const auto& e : folder.presets)
+            names.add (e.name);
+        return names;
+    }
+
+    void expectInvariants (const PresetLibrary& library)
+    {
+        for (int f = 0; f < library.folders.size(); ++f)
+        {
+            const auto& folder = library.folders.getReference (f);
+            EXPECT_EQ (folder.index, f);
+
+            for (int p = 0; p < folder.presets.size(); ++p)
+            {
+                EXPECT_EQ (folder.presets.getReference (p).folderIndex, f);
+                EXPECT_EQ (folder.presets.getReference (p).presetIndex, p);
+                EXPECT_EQ (folder.presets.getReference (p).isUser, folder.isUser);
+                EXPECT_TRUE (folder.presets.getReference (p).isLibraryEntry);
+            }
+        }
+    }
+}
+
+TEST (PresetLibraryNames, DisplayNamesFollowTheFileNameRule)
+{
+    struct Case { const char* fileName; bool keepWholeName; const char* expected; };
+
+    const Case cases[] {
+        { "03_TapeEcho.pivrelpreset",   false, "TapeEcho" },
+        { "01_Basic",                   false, "Basic" },
+        { "Lead.pivrelpreset",          false, "Unknown name" },
+        { "Basic",                      false, "Unknown name" },
+        { "My.Lead.pivrelpreset",       true,  "My.Lead" },
+        { "01_My.Lead.pivrelpreset",    false, "My.Lead" },
+        { "a_b_c.pivrelpreset",         false, "b_c" },
+        { "_x.pivrelpreset",            false, "x" },
+        { "x_",                         false, "" },
+        { "x.pivrelpreset",             true,  "x" },
+        { "01_y.pivrelpreset",          true,  "01_y" },
+        { "** Imported **",             true,  "** Imported **" },
+        { "",                           true,  "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetLibrary::displayNameFromFileName (c.fileName, c.keepWholeName), juce::String (c.expected))
+            << c.fileName << " keepWholeName=" << c.keepWholeName;
+}
+
+TEST (PresetLibraryNames, NameHashIsThirtyOneTimesPlusCodePoint)
+{
+    EXPECT_EQ (PresetLibrary::nameHash (""), 0);
+    EXPECT_EQ (PresetLibrary::nameHash ("A"), 65);
+    EXPECT_EQ (PresetLibrary::nameHash ("4th"), (int32_t) ((52u * 31u + 116u) * 31u + 104u));
+
+    for (const auto* name : { "Basic", "User Presets", "missing preset", "Ünïcødé ✓" })
+        EXPECT_EQ (PresetLibrary::nameHash (juce::String::fromUTF8 (name)), nameHash (juce::String::fromUTF8 (name)))
+            << name;
+}
+
+TEST (PresetLibraryAcceptance, FilesAreAcceptedByTheOneRule)
+{
+    LibraryFolders dirs;
+    PresetLibrary library;
+    const auto folder = dirs.userRoot();
+    folder.createDirectory();
+
+    const auto payload = presetForm (distinctPreset());
+
+    const auto withSizeField = [] (Bytes b, uint32_t size) { b.data[12] = (uint8_t) size; b.data[13] = (uint8_t) (size >> 8);
+                                                             b.data[14] = (uint8_t) (size >> 16); b.data[15] = (uint8_t) (size >> 24); return b; };
+    const auto bareBytes = [] (size_t n) { Bytes b; b.data.assign (n, 0x11); return b; };
+
+    Bytes sirbHeadless = payload;   // a bare payload that happens to start with "sirB"
+    std::memcpy (sirbHeadless.data.data(), "sirB", 4);
+
+    Bytes header16;
+    header16.text ("sirBqhmJ").u32 (0x01000000u).u32 (16);
+
+    Bytes header17 = header16;
+    header17.u8 (0x42);
+    header17 = withSizeField (header17, 17);
+
+    struct Case { const char* name; Bytes bytes; bool valid; };
+
+    const Case cases[] {
+        { "empty file",                           {},                                       false },
+        { "3 bytes",                              bareBytes (3),                            false },
+        { "423 bytes without header",             bareBytes (423),                          false },
+        { "424 bytes without header",             payload,                                  true  },
+        { "425 bytes without header",             bareBytes (425),                          false },
+        { "header alone, size field 16",          header16,                                 false },
+        { "17 bytes, size field 17",              header17,                                 true  },
+        { "written preset file",                  presetFile (payload),                     true  },
+        { "version 0",                            presetFile (payload, 0u),                 true  },
+        { "size field one too large",             withSizeField (presetFile (payload), 441), false },
+        { "size field one too small",             withSizeField (presetFile (payload), 439), false },
+        { "headered file with a byte appended",   Bytes (presetFile (payload)).u8 (0),      false },
+        { "424 bytes starting sirB, size 0",      withSizeField (sirbHeadless, 0),          false },
+        { "424 bytes starting sirB, size 424",    withSizeField (sirbHeadless, 424),        true  },
+    };
+
+    int n = 0;
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile ("case" + juce::String (n++) + ".pivrelpreset");
+        writeFile (file, c.bytes);
+        EXPECT_EQ (library.isValidPresetFile (file.getFullPathName()), c.valid) << c.name;
+        EXPECT_EQ (library.findPresetPayload (c.bytes.ptr(), c.bytes.size()).has_value(), c.valid) << c.name;
+    }
+
+    EXPECT_FALSE (library.isValidPresetFile (folder.getChildFile ("missing.pivrelpreset").getFullPathName()));
+    EXPECT_FALSE (library.isValidPresetFile (folder.getFullPathName()));
+
+    // Where the payload lies.
+    const auto file = presetFile (payload);
+    const auto headered = library.findPresetPayload (file.ptr(), file.size());
+    ASSERT_TRUE (headered.has_value());
+    EXPECT_EQ (headered->offset, 16u);
+    EXPECT_EQ (headered->size, 424u);
+
+    const auto bare = library.findPresetPayload (payload.ptr(), payload.size());
+    ASSERT_TRUE (bare.has_value());
+    EXPECT_EQ (bare->offset, 0u);
+    EXPECT_EQ (bare->size, 424u);
+
+    library.expectedStateSize = -1;
+    EXPECT_TRUE (library.findPresetPayload (bareBytes (5).ptr(), 5).has_value());
+    EXPECT_FALSE (library.findPresetPayload (bareBytes (3).ptr(), 3).has_value());
+}
+
+TEST (PresetLibraryScan, FoldersComeInScanOrderWithUserPresetsLast)
+{
+    LibraryFolders dirs;
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_Two"), "01_a.pivrelpreset");
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_One"), "01_b.pivrelpreset");
+    dirs.factoryRoot().getChildFile ("Basic").createDirectory();
+    dirs.addPreset (dirs.userRoot().getChildFile ("01_Mine"), "05_c.pivrelpreset");
+    dirs.addPreset (dirs.userRoot(), "x.pivrelpreset");
+    dirs.addPreset (dirs.userRoot(), "01_y.pivrelpreset");
+
+    PresetLibrary library;
+    library.rescan();
+
+    EXPECT_EQ (folderNames (library), juce::StringArray ({ "One", "Two", "Unknown name", "Mine", "User Presets" }));
+    expectInvariants (library);
+
+    const auto& factory = library.folders.getReference (0);
+    EXPECT_FALSE (factory.isUser);
+    EXPECT_EQ (factory.path, "01_One");
+    EXPECT_EQ (presetNames (factory), juce::StringArray ({ "b" }));
+
+    const auto& sub = library.folders.getReference (3);
+    EXPECT_TRUE (sub.isUser);
+    EXPECT_EQ (sub.path, "User Presets/01_Mine");
+    EXPECT_EQ (presetNames (sub), juce::StringArray ({ "c" }));
+
+    const auto& root = library.folders.getReference (4);
+    EXPECT_TRUE (root.isUser);
+    EXPECT_EQ (root.path, "User Presets");
+    EXPECT_EQ (presetNames (root), juce::StringArray ({ "01_y", "x" }));
+    EXPECT_EQ (root.presets.getReference (1).filePath, dirs.userRoot().getChildFile ("x.pivrelpreset").getFullPathName());
+
+    // The browser's rescan of a sub-folder keeps whole names.
+    EXPECT_TRUE (library.rescanFolder (3, false));
+    EXPECT_EQ (presetNames (library.folders.getReference (3)), juce::StringArray ({ "05_c" }));
+}
+
+TEST (PresetLibraryScan, UserPresetsIsListedEvenWhenItsFolderIsMissing)
+{
+    LibraryFolders dirs;
+    ASSERT_FALSE (dirs.userRoot().exists());
+
+    PresetLibrary library;
+    library.rescan();
+
+    ASSERT_EQ (library.folders.size(), 1);
+    EXPECT_EQ (library.folders.getReference (0).name, "User Presets");
+    EXPECT_TRUE (library.folders.getReference (0).isUser);
+    EXPECT_TRUE (library.folders.getReference (0).presets.isEmpty());
+    EXPECT_FALSE (library.rescanFolder (0, false));
+    EXPECT_FALSE (library.rescanFolder (1, false));
+    EXPECT_FALSE (library.rescanFolder (-1, false));
+}
+
+TEST (PresetLibraryScan, ListingIgnoresCaseAndSkipsDirectoriesAndInvalidFiles)
+{
+    LibraryFolders dirs;
+    const auto folder = dirs.factoryRoot().getChildFile ("01_Basic");
+    dirs.addPreset (folder, "2_B.pivrelpreset");
+    dirs.addPreset (folder, "10_A.pivrelpreset");
+    dirs.addPreset (folder, "3_c.PIVRELPRESET");
+    dirs.addPreset (folder, "note.txt");
+    folder.getChildFile ("4_Dir.pivrelpreset").createDirectory();
+    writeFile (folder.getChildFile ("5_Broken.pivrelpreset"), Bytes().text ("sirB"));
+
+    PresetLibrary library;
+    library.rescan();
+
+    ASSERT_EQ (library.folders.size(), 2);
+    EXPECT_EQ (presetNames (library.folders.getReference (0)), juce::StringArray ({ "A", "B", "c" }));
+    expectInvariants (library);
+}
+
+TEST (PresetLibrarySelection, ByNameIsExactAndSearchesEveryFolderOfThatName)
+{
+    LibraryFolders dirs;
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_Basic"), "01_1st.pivrelpreset");
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_Basic"), "03_4th.pivrelpreset");
+
+    PresetLibrary library;
+    library.rescan();
+
+    EXPECT_TRUE (library.selectPresetByName ("Basic", "4th"));
+    EXPECT_TRUE (library.current.isLibraryEntry);
+    EXPECT_EQ (library.current.folderIndex, 1);
+    EXPECT_EQ (library.current.presetIndex, 0);
+    EXPECT_EQ (library.current.name, "4th");
+
+    EXPECT_FALSE (library.selectPresetByName ("basic", "1st"));
+    EXPECT_FALSE (library.current.isLibraryEntry);
+    EXPECT_EQ (library.current.name, "1st");
+    EXPECT_EQ (library.current.folderIndex, 1) << "the other fields stay";
+
+    EXPECT_FALSE (library.selectPresetByName ("Basic", "4TH"));
+}
+
+TEST (PresetLibrarySelection, SetCurrentPresetRefusesEveryIndexOutsideTheLists)
+{
+    LibraryFolders dirs;
+    dirs.addPreset (dirs.userRoot(), "a.pivrelpreset");
+    dirs.addPreset (dirs.userRoot(), "b.pivrelpreset");
+
+    PresetLibrary library;
+    library.rescan();
+
+    ASSERT_TRUE (library.setCurrentPreset (0, 1));
+    EXPECT_EQ (library.current.name, "b");
+
+    const std::pair<int, int> refused[] { { 0, -1 }, { 0, 2 }, { -1, 0 }, { 1, 0 }, { -1, -1 } };
+
+    for (auto [f, p] : refused)
+    {
+        EXPECT_FALSE (library.setCurrentPreset (f, p)) << f << "," << p;
+        EXPECT_TRUE (library.current.isLibraryEntry);
+        EXPECT_EQ (library.current.name, "b");
+        EXPECT_EQ (library.current.presetIndex, 1);
+    }
+}
+
+TEST (PresetLibrarySelection, RescanningAFolderKeepsTheCurrentPreset)
+{
+    LibraryFolders dirs;
+    const auto folder = dirs.factoryRoot().getChildFile ("01_Basic");
+    const auto bFile = dirs.addPreset (folder, "5_B.pivrelpreset");
+
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_TRUE (library.setCurrentPreset (0, 0));
+
+    dirs.addPreset (folder, "1_A.pivrelpreset");
+    EXPECT_TRUE (library.rescanFolder (0, false));
+    EXPECT_TRUE (library.current.isLibraryEntry);
+    EXPECT_EQ (library.current.name, "B");
+    EXPECT_EQ (library.current.presetIndex, 1) << "index refreshed";
+
+    bFile.deleteFile();
+    EXPECT_TRUE (library.rescanFolder (0, false));
+    EXPECT_EQ (presetNames (library.folders.getReference (0)), juce::StringArray ({ "A" }));
+    EXPECT_TRUE (library.current.isLibraryEntry);
+    EXPECT_EQ (library.current.name, "B") << "a deleted current preset keeps its old fields";
+    EXPECT_EQ (library.current.presetIndex, 1);
+
+    library.rescan();
+    EXPECT_FALSE (library.current.isLibraryEntry);
+    EXPECT_EQ (library.current.name, "missing preset");
+}
+
+TEST (PresetLibrarySelection, NameHashesFindTheFirstMatchingPairAndClearTheFlagOtherwise)
+{
+    LibraryFolders dirs;
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_Basic"), "01_1st.pivrelpreset");
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_Basic"), "03_4th.pivrelpreset");
+
+    PresetLibrary library;
+    library.rescan();
+
+    library.selectPresetByNameHashes (nameHash ("Basic"), nameHash ("4th"));
+    EXPECT_TRUE (library.current.isLibraryEntry);
+    EXPECT_EQ (library.current.folderIndex, 1) << "the second folder of the name holds the match";
+
+    int folderHash = 0, presetHash = 0;
+    ASSERT_TRUE (library.getCurrentNameHashes (folderHash, presetHash));
+    EXPECT_EQ (folderHash, nameHash ("Basic"));
+    EXPECT_EQ (presetHash, nameHash ("4th"));
+
+    library.current.folderIndex = 7;
+    ASSERT_TRUE (library.getCurrentNameHashes (folderHash, presetHash));
+    EXPECT_EQ (folderHash, 0) << "a folder index outside the list stores the empty name's hash";
+
+    library.selectPresetByNameHashes (nameHash ("Basic"), nameHash ("5th"));
+    EXPECT_FALSE (library.current.isLibraryEntry);
+    EXPECT_EQ (library.current.name, "4th") << "the rest of the record stays";
+
+    folderHash = presetHash = 123;
+    EXPECT_FALSE (library.getCurrentNameHashes (folderHash, presetHash));
+    EXPECT_EQ (folderHash, 123);
+}
+
+TEST (PresetLibraryLoading, LoadsWholeFilesAndNothingElse)
+{
+    LibraryFolders dirs;
+    const auto file = dirs.addPreset (dirs.userRoot(), "a.pivrelpreset", 3);
+    dirs.addPreset (dirs.userRoot(), "b.pivrelpreset");
+
+    PresetLibrary library;
+    library.rescan();
+
+    const auto data = library.loadPresetData (0, 0);
+    ASSERT_NE (data, nullptr);
+    EXPECT_EQ (toVector (*data), fileBytes (file));
+
+    EXPECT_EQ (library.loadPresetData (0, 2), nullptr);
+    EXPECT_EQ (library.loadPresetData (0, -1), nullptr);
+    EXPECT_EQ (library.loadPresetData (1, 0), nullptr);
+
+    dirs.userRoot().getChildFile ("b.pivrelpreset").deleteFile();
+    EXPECT_EQ (library.loadPresetData (0, 1), nullptr);
+
+    dirs.userRoot().getChildFile ("b.pivrelpreset").createDirectory();
+    EXPECT_EQ (library.loadPresetData (0, 1), nullptr);
+}
+
+TEST (PresetLibrarySelection, HasNextPresetStopsAtTheEndOfTheWalk)
+{
+    LibraryFolders dirs;
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_One"), "1_a.pivrelpreset");
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_One"), "2_b.pivrelpreset");
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_Two"), "1_c.pivrelpreset");
+
+    PresetLibrary library;
+    library.rescan();   // folders: One (a, b), Two (c), User Presets (empty)
+
+    EXPECT_FALSE (library.hasNextPreset()) << "not a library entry";
+
+    struct Case { int folder, preset; bool expected; const char* why; };
+    const Case emptyRoot[] {
+        { 0, 0, true,  "inside a folder" },
+        { 0, 1, true,  "the next folder follows" },
+        { 1, 0, false, "an empty root user folder ends the walk" },
+    };
+
+    for (const auto& c : emptyRoot)
+    {
+        ASSERT_TRUE (library.setCurrentPreset (c.folder, c.preset));
+        EXPECT_EQ (library.hasNextPreset(), c.expected) << c.why;
+    }
+
+    dirs.addPreset (dirs.userRoot(), "u1.pivrelpreset");
+    dirs.addPreset (dirs.userRoot(), "u2.pivrelpreset");
+    library.rescan();
+
+    const Case filledRoot[] {
+        { 1, 0, true,  "the root user folder has presets" },
+        { 2, 0, true,  "inside the last folder" },
+        { 2, 1, false, "the last preset of all" },
+    };
+
+    for (const auto& c : filledRoot)
+    {
+        ASSERT_TRUE (library.setCurrentPreset (c.folder, c.preset));
+        EXPECT_EQ (library.hasNextPreset(), c.expected) << c.why;
+    }
+}
