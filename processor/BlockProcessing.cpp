@@ -1,21 +1,288 @@
 #include "processor/PivrelAudioProcessor.h"
 
-void PivrelAudioProcessor::prepareToPlay (double, int)
+#include "processor/FXUnit.h"
+#include "processor/NoteValue.h"
+
+#include <cmath>
+
+namespace
 {
+    constexpr double twoPi = 6.283185307179586;
+    constexpr double fallbackTempo = 120.0;
+
+    /** The effective sample rate: a host rate below 44.1 kHz (or none at all) runs as 44.1 kHz. */
+    double effectiveSampleRate (double hostRate) noexcept
+    {
+        return std::isfinite (hostRate) && hostRate > 44100.0 ? hostRate : 44100.0;
+    }
+
+    inline float finiteOrZero (float x) noexcept     { return std::isfinite (x) ? x : 0.0f; }
+
+    /** Every read of a host parameter on the audio side goes through here: a value that is not
+        finite (a host or a stored state can hand one over) reads as 0, anything else is held to 0..1. */
+    float readParameter (const PivrelAudioProcessor& p, int index) noexcept
+    {
+        const float v = p.hostParameter (index)->get();
+
+        if (! std::isfinite (v))
+            return 0.0f;
+
+        return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    }
+
+    /** Reads tempo and song position from the host. Stores the tempo (120 when the host gives none,
+        or one that is not finite and positive) and returns the block's oscillator phase in radians,
+        or -1 when the host is not playing or has no position. Without a play head the tempo stays. */
+    double readHostPosition (PivrelAudioProcessor& p) noexcept
+    {
+        auto* head = p.getPlayHead();
+
+        if (head == nullptr)
+            return -1.0;
+
+        const auto position = head->getPosition();
+
+        if (! position.hasValue())
+        {
+            p.tempoBpm.store (fallbackTempo, std::memory_order_relaxed);
+            return -1.0;
+        }
+
+        const auto bpm = position->getBpm();
+        const bool usableTempo = bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0;
+        p.tempoBpm.store (usableTempo ? *bpm : fallbackTempo, std::memory_order_relaxed);
+
+        if (! position->getIsPlaying())
+            return -1.0;
+
+        const auto ppq = position->getPpqPosition();
+        const double quarterNotes = ppq.hasValue() && std::isfinite (*ppq) ? *ppq : 0.0;
+        return twoPi * std::fmod (quarterNotes, 512.0);
+    }
+
+    /** The slot hand-over of one rack row, then its 28 host parameters to the active units. */
+    void dispatchRackRow (PivrelAudioProcessor& p, int row, double hostPhase, double sr) noexcept
+    {
+        auto& rack = *p.racks[row];
+
+        for (int s = 0; s < rack.numSlots; ++s)
+        {
+            auto& request = p.slotRequests[row][s];
+            const int type = request.type.load (std::memory_order_relaxed);
+            const bool activate = request.activate.load (std::memory_order_acquire);
+            rack.setActiveType (s, FXUnitType::isValid (type) ? type : FXUnitType::empty, activate);
+            request.activate.store (false, std::memory_order_relaxed);
+        }
+
+        const int base = PivrelAudioProcessor::firstRackParameter + PivrelAudioProcessor::numParametersPerRack * row;
+        const double bpm = p.tempoBpm.load (std::memory_order_relaxed);
+
+        for (int k = 0; k < 7 * rack.numSlots; ++k)
+        {
+            const float v = readParameter (p, base + k);
+            const bool isSwitch = k >= rack.numUnitParameters;
+            auto* unit = rack.activeUnit (isSwitch ? k - rack.numUnitParameters : k / 6);
+            const int index = isSwitch ? 6 : k % 6;
+
+            if (unit->isParameterSynced (index))
+            {
+                const int lo = lowestNoteIndexForRate (unit->getSyncMinRate());
+                const int hi = highestNoteIndexForRate (unit->getSyncMaxRate());
+                const int i = noteValueIndexFor (v, lo, hi > lo ? hi : lo);
+                const double value = noteValueAt (i);
+                unit->setSyncedParameter (index, v, (60.0 / bpm) * (1.0 / value), sr);
+
+                if (hostPhase != -1.0)
+                {
+                    const double unitPhase = value * hostPhase;
+
+                    if (unitPhase >= 0.0)
+                        unit->setHostPhase (unitPhase);
+                }
+            }
+            else if (! isSwitch)
+            {
+                if (index < unit->getNumParameters())
+                    unit->setParameter (index, v);
+            }
+            else
+            {
+                unit->setBypassed (v > 0.5f);
+            }
+        }
+    }
+
+    /** Maps the delay-section parameters onto the delay line and the smoothers' targets. */
+    void applyDelayParameters (PivrelAudioProcessor& p, double sr) noexcept
+    {
+        auto& line = p.delayLine;
+        auto* smoothers = p.smoothers;
+        const float time = readParameter (p, DelayParameter::time);
+
+        if (readParameter (p, DelayParameter::sync) >= 0.5f)
+        {
+            const int i = noteValueIndexFor (time, 0, numNoteValues - 1);
+            const double bpm = p.tempoBpm.load (std::memory_order_relaxed);
+            const float samples = (float) (sr * (60.0 / bpm) * (1.0 / noteValueAt (i)));
+            const float limit = 8.0f * (float) sr;
+            p.delayTimeLimited.store (samples > limit, std::memory_order_relaxed);
+            line.setDelayTarget (samples < limit ? samples : limit);
+        }
+        else
+        {
+            line.setDelayTarget (time * 4.0f * line.sampleRate);
+            p.delayTimeLimited.store (false, std::memory_order_relaxed);
+        }
+
+        line.setDirectMode (readParameter (p, DelayParameter::feedbackMode) >= 0.5f);
+
+        smoothers[DelayParameter::feedback].setTarget (2.0f * readParameter (p, DelayParameter::feedback));
+        smoothers[DelayParameter::mix].setTarget (readParameter (p, DelayParameter::mix));
+        smoothers[DelayParameter::modulationFreq].setTarget (4.0f * readParameter (p, DelayParameter::modulationFreq));
+        smoothers[DelayParameter::modulationMix].setTarget (readParameter (p, DelayParameter::modulationMix));
+        smoothers[DelayParameter::modulationDepth].setTarget (readParameter (p, DelayParameter::modulationDepth) * 0.022f * (float) sr);
+
+        const auto& thresholdRow = delayParameters[DelayParameter::limiterThreshold];
+        smoothers[DelayParameter::limiterThreshold].setTarget (thresholdRow.toDisplay (readParameter (p, DelayParameter::limiterThreshold)));
+
+        line.setFreezeMode (readParameter (p, DelayParameter::freezeMode) >= 0.5f ? 1 : 0);
+
+        const bool freeze = readParameter (p, DelayParameter::freeze) >= 0.5f;
+
+        if (freeze != line.isFrozen())
+            line.setFrozen (freeze);
+    }
+}
+
+//==================================================================================================
+void PivrelAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    const double sr = effectiveSampleRate (sampleRate);
+    const int len = (int) (sr * (double) 8.1f);
+
+    delayLine.discardPendingDelayTime();   // this preparation sets the delay itself
+    delayLine.setLength (len);
+    delayLine.clear();
+    delayLine.setSampleRate ((float) sr);
+
+    smoothers[DelayParameter::feedback].setTarget (2.0f * readParameter (*this, DelayParameter::feedback));
+    smoothers[DelayParameter::mix].setTarget (readParameter (*this, DelayParameter::mix));
+    smoothers[DelayParameter::modulationFreq].setTarget (4.0f * readParameter (*this, DelayParameter::modulationFreq));
+    smoothers[DelayParameter::modulationMix].setTarget (readParameter (*this, DelayParameter::modulationMix));
+    smoothers[DelayParameter::modulationDepth].setTarget (readParameter (*this, DelayParameter::modulationDepth) * 0.022f * (float) sr);
+
+    for (auto& s : smoothers)
+        s.snap();
+
+    delayLine.setDelayTarget (readParameter (*this, DelayParameter::time) * 4.0f * delayLine.sampleRate);
+    delayLine.updateReadPosition();
+
+    delayLine.setFeedbackGain (smoothers[DelayParameter::feedback].current);
+    delayLine.setModulationFrequency (smoothers[DelayParameter::modulationFreq].current);
+    delayLine.setModulationDepth (smoothers[DelayParameter::modulationDepth].current);
+
+    for (auto* rack : racks)
+    {
+        rack->setSampleRate ((float) sr);
+
+        for (int s = 0; s < rack->numSlots; ++s)
+            rack->activeUnit (s)->reset();
+
+        rack->prepareAll();
+    }
 }
 
 void PivrelAudioProcessor::releaseResources()
 {
 }
 
+//==================================================================================================
 void PivrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
 
-    // Until the delay engine runs, the input passes through; a mono input feeds both outputs.
-    const auto numIn = getTotalNumInputChannels();
-    const auto numOut = getTotalNumOutputChannels();
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    const int ins = juce::jmin (getTotalNumInputChannels(), numChannels);
+    const int outs = juce::jmin (getTotalNumOutputChannels(), numChannels);
 
-    for (int ch = numIn; ch < numOut; ++ch)
-        buffer.copyFrom (ch, 0, buffer, 0, 0, buffer.getNumSamples());
+    for (int ch = juce::jmin (ins, 2); ch < outs; ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    // Before any preparation (or when the line's memory could not be had) the input passes as it is.
+    if (! delayLine.hasBuffer() || ins < 1 || outs < 1)
+        return;
+
+    const double sr = effectiveSampleRate (getSampleRate());
+    delayLine.setSampleRate ((float) sr);
+    delayLine.applyPendingDelayTime();
+
+    const double hostPhase = readHostPosition (*this);
+
+    for (int row = 0; row < numRacks; ++row)
+        dispatchRackRow (*this, row, hostPhase, sr);
+
+    applyDelayParameters (*this, sr);
+
+    auto& preRack = *racks[0];
+    auto& postRack = *racks[2];
+    auto& feedbackSmoother = smoothers[DelayParameter::feedback];
+    auto& frequencySmoother = smoothers[DelayParameter::modulationFreq];
+    auto& modMixSmoother = smoothers[DelayParameter::modulationMix];
+    auto& depthSmoother = smoothers[DelayParameter::modulationDepth];
+    auto& thresholdSmoother = smoothers[DelayParameter::limiterThreshold];
+    auto& mixSmoother = smoothers[DelayParameter::mix];
+
+    const float* in0 = buffer.getReadPointer (0);
+    const float* in1 = buffer.getReadPointer (ins >= 2 ? 1 : 0);
+    float* out0 = buffer.getWritePointer (0);
+    float* out1 = outs >= 2 ? buffer.getWritePointer (1) : nullptr;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const float dryL = finiteOrZero (in0[n]);
+        const float dryR = finiteOrZero (in1[n]);
+
+        SampleFrame x;
+        x.lanes[0] = dryL;
+        x.lanes[1] = dryR;
+
+        preRack.processFrame (x);
+
+        if (feedbackSmoother.isRamping())
+            delayLine.setFeedbackGain (feedbackSmoother.next());
+
+        if (frequencySmoother.isRamping())
+            delayLine.setModulationFrequency (frequencySmoother.next());
+
+        delayLine.setModulationMix (modMixSmoother.next());
+
+        if (depthSmoother.isRamping())
+            delayLine.setModulationDepth (depthSmoother.next());
+
+        SampleFrame wet = delayLine.processFrame (x);
+
+        postRack.processFrame (wet);
+
+        const float wetL = finiteOrZero (wet.lanes[0]);
+        const float wetR = finiteOrZero (wet.lanes[1]);
+
+        const float threshold = thresholdSmoother.next();
+        outputLimiter.leftCurve.thresholdDb = threshold;
+        outputLimiter.rightCurve.thresholdDb = threshold;
+        const float gL = DynamicsStage::computeGain (outputLimiter.leftCurve, wetL);
+        const float gR = DynamicsStage::computeGain (outputLimiter.rightCurve, wetR);
+
+        const float m = mixSmoother.next();
+        const float outL = dryL * (1.0f - m) + m * gL * wetL;
+        const float outR = dryR * (1.0f - m) + m * gR * wetR;
+
+        // A single output channel carries the right lane (written last).
+        out0[n] = finiteOrZero (outL);
+
+        if (out1 != nullptr)
+            out1[n] = finiteOrZero (outR);
+        else
+            out0[n] = finiteOrZero (outR);
+    }
 }

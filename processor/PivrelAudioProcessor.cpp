@@ -1,5 +1,7 @@
 #include "processor/PivrelAudioProcessor.h"
 
+#include <limits>
+
 #include "PivrelBinaryData.h"
 #include "processor/FXUnit.h"
 #include "units/FXUnitType.h"
@@ -23,6 +25,8 @@ PivrelAudioProcessor::PivrelAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    presetLibrary.rescan();
+
     // Delay parameters 0..9: smoothers start at the defaults in displayed units.
     for (int i = 0; i < 10; ++i)
     {
@@ -62,6 +66,9 @@ PivrelAudioProcessor::PivrelAudioProcessor()
     for (int s = 0; s < numSlotsPerRack; ++s)
         racks[1]->unit (s, FXUnitType::distortion)->setParameterOption (0, true);
 
+    // The delay line runs the Loop rack; it does not own it.
+    delayLine.loopRack = racks[1];
+
     // Mix is smoothed as a 0..1 gain.
     auto& mixSmoother = smoothers[DelayParameter::mix];
     mixSmoother.target *= 0.01f;
@@ -99,6 +106,24 @@ juce::MemoryBlock PivrelAudioProcessor::getBuiltInDefaultState()
 
 void PivrelAudioProcessor::applyDefaultPreset()
 {
+    // The factory preset "Basic"/"4th" when it is there and its bytes hold a preset; the built-in
+    // state otherwise. Either is laid over the running state in the preset form.
+    presetLibrary.selectPresetByName ("Basic", "4th");
+    const auto current = presetLibrary.getCurrentPreset();
+
+    if (current.isLibraryEntry)
+    {
+        if (const auto data = presetLibrary.loadPresetData (current.folderIndex, current.presetIndex))
+        {
+            if (const auto payload = presetLibrary.findPresetPayload (data->getData(), data->getSize());
+                payload && payload->size <= (size_t) std::numeric_limits<int>::max())
+            {
+                readState (static_cast<const char*> (data->getData()) + payload->offset, (int) payload->size, true);
+                return;
+            }
+        }
+    }
+
     const auto state = getBuiltInDefaultState();
     readState (state.getData(), (int) state.getSize(), true);
 }

@@ -5,9 +5,13 @@
 #include <array>
 #include <atomic>
 
+#include "processor/BVGlobalSettings.h"
+#include "processor/BVInsertsDelayLine.h"
+#include "processor/DynamicsStage.h"
 #include "processor/FXRack.h"
 #include "processor/ParamSmoother.h"
 #include "processor/ParameterDescriptor.h"
+#include "processor/PresetLibrary.h"
 #include "processor/SlotRequest.h"
 
 /** The plug-in's processor: the modulated delay with its three racks of insert slots, the 95 host
@@ -87,8 +91,13 @@ public:
     // Members, in the order they are built. Other parts of the processor add theirs at the marks.
 
     // [settings]
+    /** The per-user settings file ("Zoom"); the editor hands it to the zoom menu. */
+    BVGlobalSettings globalSettings { "Pivrel" };
 
     // [delay line]
+    /** The delay engine; its buffer is sized by prepareToPlay. Other threads change its delay only
+        through delayLine.requestDelayTime, which the next block applies. */
+    BVInsertsDelayLine delayLine;
 
     /** Ramps for the delay parameters 0..9, in displayed units (Mix as 0..1). */
     ParamSmoother smoothers[10];
@@ -97,6 +106,8 @@ public:
     FXRack* racks[numRacks] {};
 
     // [output limiter]
+    /** Limits the wet signal per channel at the Limiter Threshold; audio thread only. */
+    DynamicsStage outputLimiter;
 
     /** Row-major: slotRequests[rack][slot]. */
     SlotRequest slotRequests[numRacks][numSlotsPerRack];
@@ -108,6 +119,9 @@ public:
     std::atomic<bool> delayTimeLimited { false };
 
     // [preset library]
+    /** The preset folders and the current preset; scanned at construction. The editor hands it to
+        the preset browser. Never touched by the audio thread. */
+    PresetLibrary presetLibrary { "Pivrel" };
 
 private:
     void addHostParameter (const juce::String& identifier, const juce::String& name, float defaultValue);
