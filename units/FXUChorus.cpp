@@ -1,0 +1,135 @@
+#include "units/FXUChorus.h"
+
+const float FXUChorus::defaults[FXUChorus::numParameters] { 0.2f, 0.2f, 0.5f, 0.5f };
+
+namespace
+{
+    const char* const parameterNames[FXUChorus::numParameters] { "Speed", "Amount", "Stereo", "Mix" };
+
+    inline void restAt (ParamSmoother& ramp, float value) noexcept
+    {
+        ramp.setTarget (value, 256);
+        ramp.snap();
+    }
+}
+
+FXUChorus::FXUChorus()
+{
+    bypassed = false;
+}
+
+void FXUChorus::init()
+{
+    line.resize (65000);
+
+    restAt (speed, defaults[0]);
+    restAt (amount, defaults[1]);
+    restAt (stereo, defaults[2]);
+    restAt (mix, defaults[3]);
+
+    rateRatio = F4 (1.0f);
+}
+
+void FXUChorus::setSampleRate (float rate)
+{
+    sampleRate = F4 (rate);
+
+    if (rate > 20000.0f)
+        rateRatio = F4 (rate / 44100.0f);
+}
+
+void FXUChorus::reset()
+{
+    line.clear();
+}
+
+void FXUChorus::prepare()
+{
+    line.clear();
+    setSampleRate (sampleRate[0]);
+
+    speed.snap();
+    amount.snap();
+    stereo.snap();
+    mix.snap();
+}
+
+float FXUChorus::getParameter (int index)
+{
+    switch (index)
+    {
+        case 0: return speed.target;
+        case 1: return amount.target;
+        case 2: return stereo.target;
+        case 3: return mix.target;
+        default: return 0.0f;
+    }
+}
+
+void FXUChorus::setParameter (int index, float normalized)
+{
+    switch (index)
+    {
+        case 0: speed.setTarget (normalized, 256); break;
+        case 1: amount.setTarget (normalized, 256); break;
+        case 2: stereo.setTarget (normalized, 256); break;
+        case 3: mix.setTarget (normalized, 256); break;
+        default: break;
+    }
+}
+
+float FXUChorus::getDefaultParameter (int index)
+{
+    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
+}
+
+float FXUChorus::convertFromNormalized (int index, float x)
+{
+    return index == 0 ? 5.0f * x : 100.0f * x;
+}
+
+const char* FXUChorus::getParameterName (int index)
+{
+    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+}
+
+const char* FXUChorus::getParameterUnit (int index)
+{
+    return index == 0 ? "Hz" : "%";
+}
+
+void FXUChorus::process (float* frames, int count)
+{
+    const F4 tableLength = SineLFOTable::lengthLanes();
+
+    for (int k = 0; k < count; ++k)
+    {
+        float* frame = frames + 4 * k;
+        const F4 input = F4::loadUnaligned (frame);
+
+        // 5 s Hz
+        const float s = speed.next();
+        lfoIncrement = F4 (5.0f * s * 10000.0f) / sampleRate;
+
+        // the right lane reads up to half a cycle ahead
+        const float st = stereo.next();
+        F4 position = lfoPhase + F4 (0.0f, 0.5f * st, 0.0f, 0.0f) * tableLength;
+        position = position - ((position >= tableLength) & tableLength);
+
+        const F4 lfo = table.read (position);
+
+        lfoPhase = lfoPhase + lfoIncrement;
+        lfoPhase = lfoPhase - ((lfoPhase >= tableLength) & tableLength);
+
+        const float a = amount.next();
+        const F4 delay = lfo * F4 (a) * F4 (200.0f) * rateRatio + F4 (1.0f);
+
+        line.setDelays (min4 (delay, line.lengthLanes));
+        const F4 wet = line.read();
+        line.write (input);
+        line.advance();
+
+        const float m = mix.next();
+        (F4 (m) * wet + F4 (1.0f - m) * input).storeUnaligned (frame);
+    }
+}

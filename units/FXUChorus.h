@@ -1,0 +1,51 @@
+#pragma once
+
+#include "processor/FXUnit.h"
+#include "processor/ParamSmoother.h"
+#include "units/dsp/FourLane.h"
+#include "units/dsp/FrameDelayLine.h"
+#include "units/dsp/SineLFOTable.h"
+
+/** "Chorus": a short modulated delay without feedback; the right lane can run the modulation up
+    to half a cycle ahead of the left.
+
+    Parameters: 0 Speed (0 .. 5 Hz), 1 Amount, 2 Stereo, 3 Mix, each a 256-frame ramp. The delay
+    swings between one sample and 1 + 200 Amount samples at 44.1 kHz, scaled with the rate. The
+    LFO phase is never reset: it runs on across reset and prepare.
+
+    The sine table is built by the constructor, the 65,000-frame line by init. Threads as for
+    every FXUnit.
+*/
+class FXUChorus final : public FXUnit
+{
+public:
+    FXUChorus();
+
+    void init() override;
+    void reset() override;
+    void setSampleRate (float rate) override;
+    int getNumParameters() override                     { return numParameters; }
+    float getParameter (int index) override;
+    void setParameter (int index, float normalized) override;
+    float getDefaultParameter (int index) override;
+    float convertFromNormalized (int index, float normalized) override;
+    const char* getName() override                      { return "Chorus"; }
+    const char* getParameterName (int index) override;
+    const char* getParameterUnit (int index) override;
+    void prepare() override;
+    void process (float* frames, int count) override;
+
+    static constexpr int numParameters = 4;
+
+private:
+    F4 sampleRate { 44100.0f };
+    F4 rateRatio { 1.0f };
+    ParamSmoother speed, amount, stereo, mix;
+
+    SineLFOTable table;
+    F4 lfoPhase, lfoIncrement;          ///< in table points, per lane
+
+    FrameDelayLine line;
+
+    static const float defaults[numParameters];
+};

@@ -1,0 +1,303 @@
+#include "units/FXUDelay.h"
+
+#include <cmath>
+#include <limits>
+
+const float FXUDelay::defaults[FXUDelay::numParameters] { 0.05f, 0.2f, 0.0f, 0.35f, 0.0f, 0.3f };
+
+namespace
+{
+    const char* const parameterNames[FXUDelay::numParameters] { "Time", "Feedback", "HP", "LP", "Sync", "Mix" };
+
+    constexpr float pi = 3.1415927f;
+
+    /** Seconds of delay for a normalized Time: 1 / (1 + 19 (1 - x^0.25)), 50 ms .. 1 s. */
+    inline float freeTimeDenominator (float x) noexcept     { return std::fma (1.0f - std::pow (x, 0.25f), 19.0f, 1.0f); }
+
+    inline float lowPassCorner (float x) noexcept            { return 10000.0f * x * x + 100.0f; }
+    inline float highPassCorner (float x) noexcept           { return 5000.0f * x * x + 20.0f; }
+
+    /** 0.9 * Feedback, the product taken in double precision. */
+    inline float feedbackGain (float x) noexcept             { return (float) (0.9 * (double) x); }
+
+    constexpr float notComputed = std::numeric_limits<float>::quiet_NaN();
+}
+
+FXUDelay::FXUDelay() noexcept
+    : freeTimeKey (notComputed), lowPassKey (notComputed), highPassKey (notComputed)
+{
+    bypassed = false;
+
+    // Safe values for what only init, setSampleRate and prepare would set: the ramps rest on the
+    // defaults, the filters are designed for them, the time rests on the default free time.
+    feedbackRamp.setTarget (feedbackGain (feedback), 256);
+    feedbackRamp.snap();
+    lowPassFrequency.setTarget (lowPassCorner (lowPassValue), 256);
+    lowPassFrequency.snap();
+    highPassFrequency.setTarget (highPassCorner (highPassValue), 256);
+    highPassFrequency.snap();
+    mix.setTarget (defaults[5], 256);
+    mix.snap();
+    updateLowPass (lowPassFrequency.target);
+    updateHighPass (highPassFrequency.target);
+
+    const float samples = sampleRate[0] / freeTimeDenominator (time);
+    timeRamp.current = timeRamp.target = F4 (samples, samples, 0.0f, 0.0f);
+}
+
+void FXUDelay::init()
+{
+    line.resize ((int) (2.0f * sampleRate[0]));
+
+    for (int i = 0; i < numParameters; ++i)
+        setParameter (i, defaults[i]);
+}
+
+void FXUDelay::setSampleRate (float rate)
+{
+    sampleRate = F4 (rate);
+    glideLength = (int) (0.2f * rate);
+    freeTimeKey = notComputed;
+
+    line.resize ((int) (1.5f * rate));
+
+    // A synced length taken at a higher rate may no longer fit the shorter line.
+    syncedDelay = std::fmin (syncedDelay, (float) line.length);
+
+    updateLowPass (lowPassFrequency.target);
+    updateHighPass (highPassFrequency.target);
+    lowPassFrequency.snap();
+    highPassFrequency.snap();
+}
+
+void FXUDelay::reset()
+{
+    lowPass.reset();
+    highPass.reset();
+    line.clear();
+}
+
+void FXUDelay::prepare()
+{
+    reset();
+
+    const float samples = sampleRate[0] / freeTimeDenominator (time);
+    timeRamp.current = timeRamp.target = F4 (samples);
+    timeRamp.increment = F4();
+    timeRamp.stepsLeft = 0;
+    timeRamp.rampLength = 256;
+
+    feedbackRamp.setTarget (feedbackGain (feedback), 256);
+    feedbackRamp.snap();
+    lowPassFrequency.setTarget (lowPassCorner (lowPassValue), 256);
+    lowPassFrequency.snap();
+    highPassFrequency.setTarget (highPassCorner (highPassValue), 256);
+    highPassFrequency.snap();
+    mix.setTarget (mix.target, 256);
+    mix.snap();
+}
+
+float FXUDelay::getParameter (int index)
+{
+    switch (index)
+    {
+        case 0: return time;
+        case 1: return feedback;
+        case 2: return highPassValue;
+        case 3: return lowPassValue;
+        case 4: return sync ? 1.0f : 0.0f;
+        case 5: return mix.target;
+        default: return 0.0f;
+    }
+}
+
+void FXUDelay::setParameter (int index, float normalized)
+{
+    switch (index)
+    {
+        case 0: time = normalized; break;
+        case 1: feedback = normalized; break;
+        case 2: highPassValue = normalized; break;
+        case 3: lowPassValue = normalized; break;
+        case 4: sync = normalized >= 0.5f; break;
+        case 5: mix.setTarget (normalized, 256); break;
+        default: break;
+    }
+}
+
+float FXUDelay::getDefaultParameter (int index)
+{
+    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
+}
+
+float FXUDelay::convertFromNormalized (int index, float x)
+{
+    switch (index)
+    {
+        case 0: return std::round (1000.0f / freeTimeDenominator (x));
+        case 1: return 100.0f * x;
+        case 2: return highPassCorner (x);
+        case 3: return lowPassCorner (x);
+        case 4: return x < 0.5f ? 0.0f : 1.0f;
+        case 5: return 100.0f * x;
+        default: return x;
+    }
+}
+
+const char* FXUDelay::getParameterName (int index)
+{
+    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+}
+
+const char* FXUDelay::getParameterUnit (int index)
+{
+    switch (index)
+    {
+        case 0: return "ms";
+        case 1: return "%";
+        case 2: return "Hz";
+        case 3: return "Hz";
+        default: return "%";
+    }
+}
+
+void FXUDelay::setSyncedParameter (int index, float normalized, double seconds, double rate)
+{
+    if (index != 0 || ! sync)
+        return;
+
+    const float samples = (float) (seconds * rate);
+
+    if (std::isnan (samples))
+        return;
+
+    const float lineLength = (float) line.length;
+    syncedDelay = lineLength <= samples ? lineLength : samples;
+    time = normalized;
+}
+
+float FXUDelay::freeTimeSamples (float normalizedTime) noexcept
+{
+    if (! (normalizedTime == freeTimeKey))
+    {
+        freeTimeValue = sampleRate[0] * (1.0f / freeTimeDenominator (normalizedTime));
+        freeTimeKey = normalizedTime;
+    }
+
+    return freeTimeValue;
+}
+
+void FXUDelay::updateLowPass (float frequency) noexcept
+{
+    // second-order low-pass, Q = 1.2
+    const F4 c = F4 (1.0f) / tan4 (F4 (pi) * F4 (frequency) / sampleRate);
+    const F4 cc = c * c;
+    const F4 n = F4 (1.0f) / (F4 (1.0f) + c * F4 (0.8333333f) + cc);
+    lowPass.b0 = n;
+    lowPass.b1 = F4 (2.0f) * n;
+    lowPass.b2 = n;
+    lowPass.a1 = F4 (2.0f) * n * (F4 (1.0f) - cc);
+    lowPass.a2 = n * (F4 (1.0f) - c * F4 (0.8333333f) + cc);
+    lowPassKey = frequency;
+}
+
+void FXUDelay::updateHighPass (float frequency) noexcept
+{
+    // second-order high-pass, Q = 0.7
+    const F4 k = tan4 (F4 (pi) * F4 (frequency) / sampleRate);
+    const F4 kk = k * k;
+    const F4 n = F4 (1.0f) / (F4 (1.0f) + k * F4 (1.4285715f) + kk);
+    highPass.b0 = n;
+    highPass.b1 = F4 (-2.0f) * n;
+    highPass.b2 = n;
+    highPass.a1 = F4 (2.0f) * n * (kk - F4 (1.0f));
+    highPass.a2 = n * (F4 (1.0f) - k * F4 (1.4285715f) + kk);
+    highPassKey = frequency;
+}
+
+void FXUDelay::process (float* frames, int count)
+{
+    if (count <= 0)
+        return;
+
+    // Per call: the time glide restarts towards its target over glideLength frames.
+    const float target = sync ? syncedDelay : freeTimeSamples (time);
+    timeRamp.target = F4 (target, target, 0.0f, 0.0f);
+    timeRamp.rampLength = glideLength;
+    timeRamp.stepsLeft = glideLength;
+    timeRamp.increment = (timeRamp.target - timeRamp.current) / F4 ((float) glideLength);
+
+    feedbackRamp.setTarget (feedbackGain (feedback), count);
+    lowPassFrequency.setTarget (lowPassCorner (lowPassValue), count);
+    highPassFrequency.setTarget (highPassCorner (highPassValue), count);
+
+    for (int k = 0; k < count; ++k)
+    {
+        float* frame = frames + 4 * k;
+        const F4 input = F4::loadUnaligned (frame);
+
+        // 1. glide step
+        F4 delay = timeRamp.target;
+
+        if (timeRamp.stepsLeft > 0)
+        {
+            --timeRamp.stepsLeft;
+            const F4 stepped = timeRamp.current + timeRamp.increment;
+
+            // Near its target the per-frame step of a long delay can fall below half a float
+            // step and would leave the delay stuck short of the target (by up to 34 samples at
+            // 1.5 s and 44.1 kHz); it then moves by one float step per frame until it lands,
+            // and lands at once when less than a thousandth of a sample is left.
+            const F4 stalled = (stepped == timeRamp.current) & (timeRamp.current != timeRamp.target);
+
+            if (anyLane4 (stalled))
+            {
+                alignas (16) float lanes[4], targets[4];
+                stepped.store (lanes);
+                timeRamp.target.store (targets);
+
+                for (int l = 0; l < 4; ++l)
+                {
+                    if (lanes[l] == targets[l])
+                        continue;
+
+                    lanes[l] = std::fabs (targets[l] - lanes[l]) < 0.001f ? targets[l]
+                                                                         : std::nextafter (lanes[l], targets[l]);
+                }
+
+                timeRamp.current = F4::load (lanes);
+            }
+            else
+            {
+                timeRamp.current = stepped;
+            }
+
+            delay = timeRamp.current;
+        }
+
+        // 2. the delay never exceeds the line
+        line.setDelays (min4 (delay, line.lengthLanes));
+
+        // 3., 4. filters from their (mostly constant) corner frequencies
+        const float lowPassCornerNow = lowPassFrequency.next();
+        if (! (lowPassCornerNow == lowPassKey))
+            updateLowPass (lowPassCornerNow);
+
+        const float highPassCornerNow = highPassFrequency.next();
+        if (! (highPassCornerNow == highPassKey))
+            updateHighPass (highPassCornerNow);
+
+        // 5. - 8. read, write with the previous frame's echo as feedback, advance
+        const float m = mix.next();
+        const float g = feedbackRamp.next();
+
+        const F4 echo = line.read();
+        line.write (input + F4 (g) * line.lastOutput);
+        line.advance();
+        line.lastOutput = echo;
+
+        // 9., 10.
+        const F4 heard = highPass.process (lowPass.process (echo));
+        (F4 (1.0f - m) * input + F4 (m) * heard).storeUnaligned (frame);
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "processor/FXUnit.h"
+#include "processor/ParamSmoother.h"
+#include "units/dsp/Biquad4.h"
+#include "units/dsp/FourLane.h"
+#include "units/dsp/FrameDelayLine.h"
+
+/** "Delay": an echo with its own 1.5-second line, a free (50 ms .. 1 s) or tempo-synced time,
+    feedback up to 0.9 and a low-pass and a high-pass on what is heard.
+
+    Parameters: 0 Time, 1 Feedback, 2 HP, 3 LP, 4 Sync, 5 Mix. The delay time never jumps: every
+    call restarts a glide towards its target over 0.2 s worth of frames, so with one frame per
+    call it follows an exponential with a time constant of 0.2 s. The recirculating signal is the
+    plain echo read one frame earlier (echoes are delay + 1 frames apart); the filters shape only
+    the heard echoes.
+
+    The line is allocated by init and setSampleRate (never on the audio thread). Threads as for
+    every FXUnit.
+*/
+class FXUDelay final : public FXUnit
+{
+public:
+    FXUDelay() noexcept;
+
+    void init() override;
+    void reset() override;
+    void setSampleRate (float rate) override;
+    int getNumParameters() override                     { return numParameters; }
+    float getParameter (int index) override;
+    void setParameter (int index, float normalized) override;
+    float getDefaultParameter (int index) override;
+    float convertFromNormalized (int index, float normalized) override;
+    const char* getName() override                      { return "Delay"; }
+    const char* getParameterName (int index) override;
+    const char* getParameterUnit (int index) override;
+    void prepare() override;
+    void process (float* frames, int count) override;
+
+    bool isParameterSynced (int index) override         { return index == 0 && sync; }
+    void setSyncedParameter (int index, float normalized, double seconds, double sampleRate) override;
+    double getSyncMinRate() override                    { return 0.25; }
+    double getSyncMaxRate() override                    { return 4.0; }
+
+    static constexpr int numParameters = 6;
+
+private:
+    friend struct FXUnitTestAccess;
+
+    /** The delay in samples per lane, restarted towards its target on every call. */
+    struct TimeRamp
+    {
+        F4 current, target, increment;
+        int stepsLeft = 0;
+        int rampLength = 256;
+    };
+
+    /** Free delay time in samples for a normalized Time value at the current rate. */
+    float freeTimeSamples (float normalizedTime) noexcept;
+    void updateLowPass (float frequency) noexcept;
+    void updateHighPass (float frequency) noexcept;
+    float nextDelayStep() noexcept;
+
+    Biquad4 lowPass, highPass;
+    FrameDelayLine line;
+
+    float time = 0.05f;
+    TimeRamp timeRamp;
+    bool sync = false;
+    float syncedDelay = 0.0f;
+    float feedback = 0.2f;
+    ParamSmoother feedbackRamp;
+    float lowPassValue = 0.35f;
+    ParamSmoother lowPassFrequency;
+    float highPassValue = 0.0f;
+    ParamSmoother highPassFrequency;
+    ParamSmoother mix;
+    F4 sampleRate { 44100.0f };
+
+    /** trunc (0.2 * sample rate): the frames of one glide restart. */
+    int glideLength = 8820;
+
+    // Values derived from unchanged inputs, kept because recomputing them gives the same bits:
+    // the free time for freeTimeKey at the current rate, and each filter's coefficients for the
+    // corner frequency they were last computed from. A NaN key forces a recomputation.
+    float freeTimeKey, freeTimeValue = 0.0f;
+    float lowPassKey, highPassKey;
+
+    static const float defaults[numParameters];
+};

@@ -1,0 +1,172 @@
+#include "units/FXUFlanger.h"
+
+#include <cmath>
+#include <limits>
+
+const float FXUFlanger::defaults[FXUFlanger::numParameters] { 0.2f, 0.25f, 0.6f, 0.7f, 0.5f };
+
+namespace
+{
+    const char* const parameterNames[FXUFlanger::numParameters] { "Speed", "Amount", "Feedback", "Tone", "Mix" };
+
+    constexpr float notComputed = std::numeric_limits<float>::quiet_NaN();
+
+    inline float toneCorner (float x) noexcept      { return 14800.0f * x * x + 200.0f; }
+
+    inline void restAt (ParamSmoother& ramp, float value) noexcept
+    {
+        ramp.setTarget (value, 256);
+        ramp.snap();
+    }
+}
+
+FXUFlanger::FXUFlanger()
+    : toneKey (notComputed)
+{
+    bypassed = false;
+}
+
+void FXUFlanger::init()
+{
+    line.resize (10000);
+
+    restAt (speed, defaults[0]);
+    restAt (amount, defaults[1]);
+    restAt (feedback, defaults[2]);
+    restAt (toneRamp, defaults[3]);
+    restAt (mix, defaults[4]);
+
+    rateRatio = F4 (1.0f);
+}
+
+void FXUFlanger::setSampleRate (float rate)
+{
+    sampleRate = F4 (rate);
+    toneKey = notComputed;
+
+    if (rate > 20000.0f)
+        rateRatio = F4 (rate / 44100.0f);
+}
+
+void FXUFlanger::reset()
+{
+    tone.reset();
+    line.clear();
+}
+
+void FXUFlanger::prepare()
+{
+    line.clear();
+    setSampleRate (sampleRate[0]);
+
+    speed.snap();
+    amount.snap();
+    feedback.snap();
+    mix.snap();
+
+    tone.reset();
+}
+
+float FXUFlanger::getParameter (int index)
+{
+    switch (index)
+    {
+        case 0: return speed.target;
+        case 1: return amount.target;
+        case 2: return feedback.target;
+        case 3: return toneRamp.target;
+        case 4: return mix.target;
+        default: return 0.0f;
+    }
+}
+
+void FXUFlanger::setParameter (int index, float normalized)
+{
+    switch (index)
+    {
+        case 0: speed.setTarget (normalized, 256); break;
+        case 1: amount.setTarget (normalized, 256); break;
+        case 2: feedback.setTarget (normalized, 256); break;
+        case 3: toneRamp.setTarget (normalized, 256); break;
+        case 4: mix.setTarget (normalized, 256); break;
+        default: break;
+    }
+}
+
+float FXUFlanger::getDefaultParameter (int index)
+{
+    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
+}
+
+float FXUFlanger::convertFromNormalized (int index, float x)
+{
+    switch (index)
+    {
+        case 0: return x;
+        case 3: return toneCorner (x);
+        default: return 100.0f * x;
+    }
+}
+
+const char* FXUFlanger::getParameterName (int index)
+{
+    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+}
+
+const char* FXUFlanger::getParameterUnit (int index)
+{
+    return index == 0 || index == 3 ? "Hz" : "%";
+}
+
+void FXUFlanger::updateTone (float frequency) noexcept
+{
+    // second-order Butterworth low-pass
+    const F4 root2 = sqrt4 (F4 (2.0f));
+    const F4 c = F4 (1.0f) / tan4 (F4 (3.1415927f) * F4 (frequency) / sampleRate);
+    const F4 cc = c * c;
+    const F4 n = F4 (1.0f) / (F4 (1.0f) + root2 * c + cc);
+    tone.b0 = n;
+    tone.b1 = F4 (2.0f) * n;
+    tone.b2 = n;
+    tone.a1 = F4 (2.0f) * n * (F4 (1.0f) - cc);
+    tone.a2 = n * (F4 (1.0f) - root2 * c + cc);
+    toneKey = frequency;
+}
+
+void FXUFlanger::process (float* frames, int count)
+{
+    const F4 tableLength = SineLFOTable::lengthLanes();
+
+    for (int k = 0; k < count; ++k)
+    {
+        float* frame = frames + 4 * k;
+        const F4 input = F4::loadUnaligned (frame);
+
+        const float corner = toneCorner (toneRamp.next());
+        if (! (corner == toneKey))
+            updateTone (corner);
+
+        // s Hz
+        const float s = speed.next();
+        lfoIncrement = F4 (s * 10000.0f) / sampleRate;
+
+        const F4 lfo = table.read (lfoPhase);
+        lfoPhase = lfoPhase + lfoIncrement;
+        lfoPhase = lfoPhase - ((lfoPhase >= tableLength) & tableLength);
+
+        const float a = amount.next();
+        feedbackGain = F4 (0.7f * feedback.next());
+
+        const F4 delay = F4 (15.0f) * rateRatio + lfo * F4 (a) * F4 (200.0f) * rateRatio;
+
+        line.setDelays (min4 (delay, line.lengthLanes));
+        const F4 wet = line.read();
+        line.write (input + feedbackGain * wet);
+        line.advance();
+
+        const F4 toned = tone.process (wet);
+
+        const float m = mix.next();
+        (F4 (m) * toned + F4 (1.0f - m) * input).storeUnaligned (frame);
+    }
+}

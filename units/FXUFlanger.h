@@ -1,0 +1,60 @@
+#pragma once
+
+#include "processor/FXUnit.h"
+#include "processor/ParamSmoother.h"
+#include "units/dsp/Biquad4.h"
+#include "units/dsp/FourLane.h"
+#include "units/dsp/FrameDelayLine.h"
+#include "units/dsp/SineLFOTable.h"
+
+/** "Flanger": a very short modulated delay (15 .. 215 samples at 44.1 kHz, scaled with the rate)
+    with feedback of up to 0.7 and a Butterworth tone low-pass on the wet signal.
+
+    Parameters: 0 Speed (0 .. 1 Hz), 1 Amount, 2 Feedback, 3 Tone (200 .. 15,000 Hz), 4 Mix, each a
+    256-frame ramp; prepare brings all but the tone ramp to rest. The LFO phase is never reset.
+
+    The sine table is built by the constructor, the 10,000-frame line by init. Threads as for
+    every FXUnit.
+*/
+class FXUFlanger final : public FXUnit
+{
+public:
+    FXUFlanger();
+
+    void init() override;
+    void reset() override;
+    void setSampleRate (float rate) override;
+    int getNumParameters() override                     { return numParameters; }
+    float getParameter (int index) override;
+    void setParameter (int index, float normalized) override;
+    float getDefaultParameter (int index) override;
+    float convertFromNormalized (int index, float normalized) override;
+    const char* getName() override                      { return "Flanger"; }
+    const char* getParameterName (int index) override;
+    const char* getParameterUnit (int index) override;
+    void prepare() override;
+    void process (float* frames, int count) override;
+
+    static constexpr int numParameters = 5;
+
+private:
+    friend struct FXUnitTestAccess;
+
+    void updateTone (float frequency) noexcept;
+
+    F4 sampleRate { 44100.0f };
+    F4 rateRatio { 1.0f };
+    Biquad4 tone;
+    ParamSmoother speed, amount, feedback, toneRamp, mix;
+    FrameDelayLine line;
+    F4 feedbackGain;
+
+    SineLFOTable table;
+    F4 lfoPhase, lfoIncrement;          ///< in table points
+
+    /** The tone corner the coefficients were computed from at the current rate; NaN when they
+        must be computed afresh. Recomputing from the same corner gives the same bits. */
+    float toneKey;
+
+    static const float defaults[numParameters];
+};

@@ -1,0 +1,200 @@
+#include "units/FXUPanner.h"
+
+#include <cmath>
+
+const float FXUPanner::defaults[FXUPanner::numParameters] { 0.25f, 0.25f, 0.0f, 0.0f, 0.5f };
+
+namespace
+{
+    const char* const parameterNames[FXUPanner::numParameters] { "Width", "Rate", "Waveform", "Sync", "Pan" };
+
+    inline void restAt (ParamSmoother& ramp, float value) noexcept
+    {
+        ramp.setTarget (value, 256);
+        ramp.snap();
+    }
+}
+
+FXUPanner::FXUPanner() noexcept
+{
+    bypassed = false;
+
+    // safe values for what init would set: every ramp at rest on its default
+    restAt (width, defaults[0]);
+    restAt (rate, 4.0f * defaults[1]);
+    restAt (waveformRamp, defaults[2]);
+    restAt (syncRamp, defaults[3]);
+    restAt (pan, defaults[4]);
+}
+
+void FXUPanner::init()
+{
+    restAt (width, defaults[0]);
+    restAt (rate, 4.0f * defaults[1]);
+    restAt (waveformRamp, defaults[2]);
+    restAt (syncRamp, defaults[3]);
+    restAt (pan, defaults[4]);
+}
+
+void FXUPanner::setSampleRate (float newRate)
+{
+    sampleRate = newRate;
+    smoothingRate = newRate;
+}
+
+void FXUPanner::reset()
+{
+    phase = 0.0f;
+    width.snap();
+    rate.snap();
+    waveformRamp.snap();
+    syncRamp.snap();
+    pan.snap();
+}
+
+float FXUPanner::getParameter (int index)
+{
+    switch (index)
+    {
+        case 0: return width.target;
+        case 1: return rate.target / 4.0f;
+        case 2: return waveformRamp.target;
+        case 3: return syncRamp.target;
+        case 4: return pan.target;
+        default: return 0.0f;
+    }
+}
+
+void FXUPanner::setParameter (int index, float normalized)
+{
+    switch (index)
+    {
+        case 0: width.setTarget (normalized); break;
+        case 1: rate.setTarget (4.0f * normalized); break;
+        case 2: waveformRamp.setTarget (normalized); break;
+        case 3: syncRamp.setTarget (normalized); break;
+        case 4: pan.setTarget (normalized); break;
+        default: break;
+    }
+}
+
+void FXUPanner::setSyncedParameter (int index, float, double seconds, double)
+{
+    if (index != 1)
+        return;
+
+    const float noteRate = (float) (1.0 / seconds);
+
+    if (std::isfinite (noteRate))
+        rate.setTarget (noteRate);
+}
+
+void FXUPanner::setHostPhase (double radians)
+{
+    if (! std::isfinite (radians))
+        return;
+
+    // The first frame reduces the phase by whole cycles one at a time; a phase far beyond any
+    // song position (2^20 radians and more) is first brought near its range here.
+    if (std::fabs (radians) >= 1048576.0)
+        radians = std::fmod (radians, (double) fullCycle);
+
+    phase = (float) radians;
+}
+
+float FXUPanner::getDefaultParameter (int index)
+{
+    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
+}
+
+float FXUPanner::convertFromNormalized (int index, float x)
+{
+    switch (index)
+    {
+        case 0: return 100.0f * x;
+        case 1: return 4.0f * x;
+        case 2:
+        case 3: return x < 0.5f ? 0.0f : 1.0f;
+        default: return x;
+    }
+}
+
+const char* FXUPanner::getParameterName (int index)
+{
+    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+}
+
+const char* FXUPanner::getParameterUnit (int index)
+{
+    switch (index)
+    {
+        case 0: return "%";
+        case 1: return "Hz";
+        default: return "";
+    }
+}
+
+void FXUPanner::process (float* frames, int count)
+{
+    const bool square = waveformRamp.target >= 0.5f;
+    waveform = square ? 1 : 0;
+
+    const float halfCycle = 0.5f * fullCycle;
+
+    for (int k = 0; k < count; ++k)
+    {
+        float* frame = frames + 4 * k;
+
+        // static balance
+        const float p = pan.next();
+        float gainLeft = 1.0f, gainRight = 1.0f;
+
+        if (p > 0.5f)
+            gainLeft = 2.0f * (1.0f - p);
+        else if (p < 0.5f)
+            gainRight = 2.0f * p;
+
+        // LFO phase, kept within one cycle (a host phase may be many cycles long)
+        const float r = rate.next();
+        phase = phase + r * fullCycle / sampleRate;
+
+        while (phase > fullCycle)
+            phase = phase - fullCycle;
+
+        const float theta = phase;
+        float lfo;
+
+        if (square)
+        {
+            lfo = theta <= halfCycle ? 1.0f : 0.0f;
+
+            const float coefficient = std::fmin (1.0f, std::fmax (400.0f, 30.0f * r) / smoothingRate);
+            squareState = squareState + (lfo - squareState) * coefficient;
+            lfo = squareState;
+        }
+        else
+        {
+            lfo = (std::cos (theta) + 1.0f) / 2.0f;
+        }
+
+        // position 0.5 + w (lfo - 0.5): 0 full left, 1 full right
+        const float w = width.next();
+        const float position = std::fma (lfo, w, (float) (0.5 - 0.5 * (double) w));
+
+        if (position > 0.5f)
+        {
+            frame[0] *= 2.0f * (1.0f - position) * gainLeft;
+            frame[1] *= gainRight;
+        }
+        else if (position < 0.5f)
+        {
+            frame[0] *= gainLeft;
+            frame[1] *= 2.0f * position * gainRight;
+        }
+        else
+        {
+            frame[0] *= gainLeft;
+            frame[1] *= gainRight;
+        }
+    }
+}

@@ -1,0 +1,202 @@
+#include "units/FXUPhaser.h"
+
+#include <cmath>
+#include <limits>
+
+const float FXUPhaser::defaults[FXUPhaser::numParameters] { 0.25f, 0.5f, 0.5f, 0.3f, 0.5f, 0.5f };
+
+namespace
+{
+    const char* const parameterNames[FXUPhaser::numParameters] { "Freq", "Depth", "Center", "Feedback", "Mix", "Stages" };
+
+    constexpr float notComputed = std::numeric_limits<float>::quiet_NaN();
+    constexpr float pi = 3.1415927f;
+
+    inline float centreFrequency (float x) noexcept     { return 3000.0f * x * x + 200.0f; }
+
+    /** 0.95 * Feedback, the product taken in double precision. */
+    inline float feedbackGain (float x) noexcept        { return (float) (0.95 * (double) x); }
+
+    inline void restAt (ParamSmoother& ramp, float value) noexcept
+    {
+        ramp.setTarget (value, 256);
+        ramp.snap();
+    }
+}
+
+FXUPhaser::FXUPhaser()
+    : outputLowPassKey (notComputed)
+{
+    bypassed = false;
+
+    for (int i = 0; i < numParameters; ++i)
+        values[i] = defaults[i];
+}
+
+int FXUPhaser::stageCountFor (float normalizedStages) noexcept
+{
+    const float stages = 7.0f * normalizedStages + 1.0f;
+
+    if (! (stages >= 2.0f))
+        return 1;
+
+    return stages >= 7.0f ? 7 : (int) stages;
+}
+
+void FXUPhaser::init()
+{
+    for (int i = 0; i < numParameters; ++i)
+        values[i] = defaults[i];
+
+    reset();
+}
+
+void FXUPhaser::setSampleRate (float rate)
+{
+    sampleRate = F4 (rate);
+    outputLowPassKey = notComputed;
+}
+
+void FXUPhaser::reset()
+{
+    stageSampleRate = sampleRate;
+
+    for (int i = 0; i < maxStages; ++i)
+        stageS1[i] = stageS2[i] = F4();
+
+    feedbackMemory = F4();
+    outputLowPass.reset();
+}
+
+void FXUPhaser::prepare()
+{
+    reset();
+
+    restAt (frequency, 2.0f * values[0]);
+    restAt (depth, values[1]);
+    restAt (center, centreFrequency (values[2]));
+    restAt (feedback, feedbackGain (values[3]));
+    restAt (mix, values[4]);
+}
+
+float FXUPhaser::getParameter (int index)
+{
+    return index >= 0 && index < numParameters ? values[index] : 0.0f;
+}
+
+void FXUPhaser::setParameter (int index, float normalized)
+{
+    if (index >= 0 && index < numParameters)
+        values[index] = normalized;
+}
+
+float FXUPhaser::getDefaultParameter (int index)
+{
+    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
+}
+
+float FXUPhaser::convertFromNormalized (int index, float x)
+{
+    switch (index)
+    {
+        case 0: return 2.0f * x;
+        case 2: return centreFrequency (x);
+        case 5: return std::trunc (8.0f * x);
+        default: return 100.0f * x;
+    }
+}
+
+const char* FXUPhaser::getParameterName (int index)
+{
+    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+}
+
+const char* FXUPhaser::getParameterUnit (int index)
+{
+    switch (index)
+    {
+        case 0: return "Hz";
+        case 1: return "%";
+        case 2: return "Hz";
+        case 3: return "%";
+        case 4: return "%";
+        case 5: return "";
+        default: return "%";
+    }
+}
+
+void FXUPhaser::updateOutputLowPass (float centre) noexcept
+{
+    // second-order low-pass at three times the centre, Q = 0.7
+    const F4 c = F4 (1.0f) / tan4 (F4 (pi) * F4 (3.0f * centre) / sampleRate);
+    const F4 cc = c * c;
+    const F4 n = F4 (1.0f) / (F4 (1.0f) + c * F4 (1.4285715f) + cc);
+    outputLowPass.b0 = n;
+    outputLowPass.b1 = F4 (2.0f) * n;
+    outputLowPass.b2 = n;
+    outputLowPass.a1 = F4 (2.0f) * n * (F4 (1.0f) - cc);
+    outputLowPass.a2 = n * (F4 (1.0f) - c * F4 (1.4285715f) + cc);
+    outputLowPassKey = centre;
+}
+
+void FXUPhaser::process (float* frames, int count)
+{
+    if (count <= 0)
+        return;
+
+    frequency.setTarget (2.0f * values[0], count);
+    depth.setTarget (values[1], count);
+    center.setTarget (centreFrequency (values[2]), count);
+    feedback.setTarget (feedbackGain (values[3]), count);
+    mix.setTarget (values[4], count);
+
+    const int stages = stageCountFor (values[5]);
+    const F4 tableLength = SineLFOTable::lengthLanes();
+    const F4 one (1.0f);
+
+    for (int k = 0; k < count; ++k)
+    {
+        float* frame = frames + 4 * k;
+        const F4 input = F4::loadUnaligned (frame);
+
+        const float fb = feedback.next();
+        const float fr = frequency.next();
+        const float dp = depth.next();
+        const float c = center.next();
+        const float m = mix.next();
+
+        const F4 lfo = table.read (lfoPhase);
+        lfoIncrement = F4 (fr * 10000.0f) / sampleRate;
+        lfoPhase = lfoPhase + lfoIncrement;
+        lfoPhase = lfoPhase - ((lfoPhase >= tableLength) & tableLength);
+
+        // the corner sweeps upwards from the centre by up to 4 kHz
+        const F4 corner = F4 (c) + F4 (dp) * lfo * F4 (4000.0f);
+
+        F4 x = F4 (fb) * feedbackMemory + input;
+
+        // all-pass at the corner, Q = 1 / sqrt 2: numerator a, b, 1 over denominator 1, b, a
+        stageCorner = corner;
+        const F4 sc = one / tan4 (F4 (pi) * corner / stageSampleRate);
+        const F4 scc = sc * sc;
+        const F4 n = one / (one + F4 (1.41421354f) * sc + scc);
+        const F4 a = n * (sc / F4 (-0.70710677f) + one + scc);
+        const F4 b = F4 (2.0f) * n * (one - scc);
+
+        for (int s = 0; s < stages; ++s)
+        {
+            const F4 y = a * x + stageS1[s];
+            stageS1[s] = b * x - b * y + stageS2[s];
+            stageS2[s] = x - a * y;
+            x = y;
+        }
+
+        if (! (c == outputLowPassKey))
+            updateOutputLowPass (c);
+
+        const F4 z = outputLowPass.process (x);
+        feedbackMemory = z;
+
+        (F4 (m) * z + F4 (1.0f - m) * input).storeUnaligned (frame);
+    }
+}

@@ -1,0 +1,139 @@
+#include "units/FXUVibrato.h"
+
+const float FXUVibrato::defaults[FXUVibrato::numParameters] { 0.25f, 0.4f, 0.5f, 0.0f };
+
+namespace
+{
+    const char* const parameterNames[FXUVibrato::numParameters] { "Amount", "Frequency", "Duty", "Phase" };
+
+    /** 9.5 x + 0.5 Hz, computed in double precision. */
+    inline float lfoFrequency (float x) noexcept    { return (float) (9.5 * (double) x + 0.5); }
+}
+
+FXUVibrato::FXUVibrato() noexcept
+{
+    bypassed = false;
+
+    for (int i = 0; i < numParameters; ++i)
+        values[i] = defaults[i];
+
+    // safe values for what init, setSampleRate and prepare would set
+    frequencyHz = lfoFrequency (values[1]);
+    increment = frequencyHz / sampleRate;
+}
+
+void FXUVibrato::init()
+{
+    sampleRate = 44100.0f;
+    lfo.resetPhases();
+    line.resize (65000);
+
+    for (int i = 0; i < numParameters; ++i)
+        setParameter (i, defaults[i]);
+}
+
+void FXUVibrato::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    increment = frequencyHz / rate;
+}
+
+void FXUVibrato::reset()
+{
+    line.clear();
+    lfo.resetPhases();
+}
+
+void FXUVibrato::prepare()
+{
+    line.clear();
+
+    amount.setTarget (values[0], 256);
+    amount.snap();
+    phaseOffset.setTarget (values[3], 256);
+    phaseOffset.snap();
+    incrementRamp.setTarget (increment, 256);
+    incrementRamp.snap();
+}
+
+float FXUVibrato::getParameter (int index)
+{
+    return index >= 0 && index < numParameters ? values[index] : 0.0f;
+}
+
+void FXUVibrato::setParameter (int index, float normalized)
+{
+    if (index < 0 || index >= numParameters)
+        return;
+
+    values[index] = normalized;
+
+    if (index == 1)
+    {
+        frequencyHz = lfoFrequency (normalized);
+        increment = frequencyHz / sampleRate;
+    }
+}
+
+float FXUVibrato::getDefaultParameter (int index)
+{
+    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
+}
+
+float FXUVibrato::convertFromNormalized (int index, float x)
+{
+    switch (index)
+    {
+        case 1: return 9.5f * x + 0.5f;
+        case 2: return (2.0f * x - 1.0f) * 100.0f;
+        case 3: return 360.0f * x;
+        default: return 100.0f * x;
+    }
+}
+
+const char* FXUVibrato::getParameterName (int index)
+{
+    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+}
+
+const char* FXUVibrato::getParameterUnit (int index)
+{
+    switch (index)
+    {
+        case 1: return "Hz";
+        case 3: return "deg";
+        default: return "%";
+    }
+}
+
+void FXUVibrato::process (float* frames, int count)
+{
+    if (count <= 0)
+        return;
+
+    amount.setTarget (values[0], count);
+    dutyExponent.setTarget (1.5f * values[2] + 0.5f, count);
+    phaseOffset.setTarget (values[3], count);
+    incrementRamp.setTarget (increment, count);
+
+    const F4 sweep (sampleRate);
+
+    for (int k = 0; k < count; ++k)
+    {
+        float* frame = frames + 4 * k;
+        const F4 input = F4::loadUnaligned (frame);
+
+        const F4 shape = lfo.next (phaseOffset, incrementRamp, dutyExponent);
+        const float a = amount.next();
+
+        // one sample plus up to 2 ms
+        const F4 delay = F4 (1.0f) + shape * F4 (a) * sweep * F4 (0.002f);
+        line.setDelays (min4 (delay, line.lengthLanes));
+
+        const F4 wet = line.read();
+        line.write (input);
+        line.advance();
+
+        wet.storeUnaligned (frame);
+    }
+}
