@@ -291,6 +291,92 @@ inline F4 clamp4 (const F4& x, const F4& lo, const F4& hi) noexcept
 }
 
 //==============================================================================
+// Integer lane work of the transcendental functions
+
+namespace f4detail
+{
+   #if PIVREL_F4_SCALAR
+    /** 2^n for lanes holding whole numbers n in -127..127 (n = -127 gives 0). */
+    inline F4 powerOfTwo (const F4& n) noexcept
+    {
+        uint32_t bits[4];
+        for (int i = 0; i < 4; ++i)
+            bits[i] = (uint32_t) (truncToInt (n.v[i]) + 127) << 23;
+        return F4::fromBits (bits);
+    }
+
+    /** The biased exponent of positive x minus 126, as a float. */
+    inline F4 exponentPlusOne (const F4& x) noexcept
+    {
+        F4 r;
+        for (int i = 0; i < 4; ++i)
+            r.v[i] = (float) ((int32_t) (bitsOf (x.v[i]) >> 23) - 126);
+        return r;
+    }
+
+    /** The even octant index j = (trunc (y) + 1) with bit 0 cleared, for y = |x| * 4 / pi. */
+    struct Octants
+    {
+        F4 j;               // j as a float
+        F4 swap;            // mask: bit 1 of j set (sine and cosine polynomials exchange)
+        F4 sineSign;        // bit 2 of j, moved to the sign bit
+        F4 cosineSign;      // bit 2 of j - 2 clear, as the sign bit
+    };
+
+    inline Octants octants (const F4& y) noexcept
+    {
+        uint32_t swap[4], sineSign[4], cosineSign[4];
+        Octants o;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const uint32_t j = ((uint32_t) truncToInt (y.v[i]) + 1u) & ~1u;
+            o.j.v[i] = (float) (int32_t) j;
+            swap[i] = (j & 2u) != 0 ? 0xffffffffu : 0u;
+            sineSign[i] = (j & 4u) << 29;
+            cosineSign[i] = (~(j - 2u) & 4u) << 29;
+        }
+
+        o.swap = F4::fromBits (swap);
+        o.sineSign = F4::fromBits (sineSign);
+        o.cosineSign = F4::fromBits (cosineSign);
+        return o;
+    }
+   #else
+    inline F4 powerOfTwo (const F4& n) noexcept
+    {
+        const __m128i biased = _mm_add_epi32 (_mm_cvttps_epi32 (n.v), _mm_set1_epi32 (127));
+        return F4 (_mm_castsi128_ps (_mm_slli_epi32 (biased, 23)));
+    }
+
+    inline F4 exponentPlusOne (const F4& x) noexcept
+    {
+        const __m128i e = _mm_sub_epi32 (_mm_srli_epi32 (_mm_castps_si128 (x.v), 23), _mm_set1_epi32 (126));
+        return F4 (_mm_cvtepi32_ps (e));
+    }
+
+    struct Octants
+    {
+        F4 j, swap, sineSign, cosineSign;
+    };
+
+    inline Octants octants (const F4& y) noexcept
+    {
+        __m128i j = _mm_add_epi32 (_mm_cvttps_epi32 (y.v), _mm_set1_epi32 (1));
+        j = _mm_and_si128 (j, _mm_set1_epi32 (~1));
+
+        const __m128i two = _mm_set1_epi32 (2), four = _mm_set1_epi32 (4);
+        Octants o;
+        o.j = F4 (_mm_cvtepi32_ps (j));
+        o.swap = F4 (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_and_si128 (j, two), two)));
+        o.sineSign = F4 (_mm_castsi128_ps (_mm_slli_epi32 (_mm_and_si128 (j, four), 29)));
+        o.cosineSign = F4 (_mm_castsi128_ps (_mm_slli_epi32 (_mm_andnot_si128 (_mm_sub_epi32 (j, two), four), 29)));
+        return o;
+    }
+   #endif
+}
+
+//==============================================================================
 // Exponential and logarithm
 
 /** e^x per lane. The argument is clamped to ±88.3762626647949 first (a NaN becomes the upper
@@ -322,11 +408,7 @@ inline F4 exp4 (F4 x) noexcept
     y = y + F4 (1.0f);
 
     // 2^f: f (now an integer between -127 and 127) added to the exponent field of 1.0
-    int32_t n[4];
-    truncToInts4 (fx, n);
-    const uint32_t bits[4] { (uint32_t) (n[0] + 127) << 23, (uint32_t) (n[1] + 127) << 23,
-                             (uint32_t) (n[2] + 127) << 23, (uint32_t) (n[3] + 127) << 23 };
-    return y * F4::fromBits (bits);
+    return y * f4detail::powerOfTwo (fx);
 }
 
 /** ln(x) per lane. The argument is first raised to the smallest normal float 1.17549435e-38
@@ -336,15 +418,9 @@ inline F4 log4 (F4 x) noexcept
 {
     x = max4 (x, F4 (1.17549435e-38f));
 
-    uint32_t b[4];
-    x.toBits (b);
-
     // e: the unbiased exponent plus one; m: the mantissa scaled into [0.5, 1)
-    const F4 e0 ((float) ((int32_t) (b[0] >> 23) - 126), (float) ((int32_t) (b[1] >> 23) - 126),
-                 (float) ((int32_t) (b[2] >> 23) - 126), (float) ((int32_t) (b[3] >> 23) - 126));
-    const uint32_t mb[4] { (b[0] & 0x007fffffu) | 0x3f000000u, (b[1] & 0x007fffffu) | 0x3f000000u,
-                           (b[2] & 0x007fffffu) | 0x3f000000u, (b[3] & 0x007fffffu) | 0x3f000000u };
-    F4 m = F4::fromBits (mb);
+    const F4 e0 = f4detail::exponentPlusOne (x);
+    F4 m = (x & F4::fromBits (0x007fffffu)) | F4 (0.5f);
 
     // below sqrt(0.5): one octave down, m = 2m - 1; otherwise m = m - 1
     const F4 low = m < F4 (0.70710677f);
@@ -385,7 +461,7 @@ namespace f4detail
     struct SinCosParts
     {
         F4 s, c;            // the sine and cosine polynomials of the reduced argument
-        int32_t j[4];       // the even octant index
+        Octants octant;
     };
 
     inline SinCosParts sinCosParts (const F4& x) noexcept
@@ -393,13 +469,8 @@ namespace f4detail
         SinCosParts parts;
         const F4 ax = abs4 (x);
 
-        int32_t n[4];
-        truncToInts4 (ax * F4 (1.2732395f), n);
-
-        for (int i = 0; i < 4; ++i)
-            parts.j[i] = (int32_t) (((uint32_t) n[i] + 1u) & ~1u);
-
-        const F4 y = intsToF4 (parts.j);
+        parts.octant = octants (ax * F4 (1.2732395f));
+        const F4 y = parts.octant.j;
 
         F4 r = ax - y * F4 (0.78515625f);
         r = r - y * F4 (0.00024187565f);
@@ -426,21 +497,13 @@ namespace f4detail
 
     inline F4 sineFromParts (const SinCosParts& p, const F4& x) noexcept
     {
-        const uint32_t swapBits[4] { ((uint32_t) p.j[0] & 2u) ? 0xffffffffu : 0u, ((uint32_t) p.j[1] & 2u) ? 0xffffffffu : 0u,
-                                     ((uint32_t) p.j[2] & 2u) ? 0xffffffffu : 0u, ((uint32_t) p.j[3] & 2u) ? 0xffffffffu : 0u };
-        const uint32_t signBits[4] { ((uint32_t) p.j[0] & 4u) << 29, ((uint32_t) p.j[1] & 4u) << 29,
-                                     ((uint32_t) p.j[2] & 4u) << 29, ((uint32_t) p.j[3] & 4u) << 29 };
-        const F4 sign = F4::fromBits (signBits) ^ (x & F4 (-0.0f));
-        return select4 (F4::fromBits (swapBits), p.c, p.s) ^ sign;
+        const F4 sign = p.octant.sineSign ^ (x & F4 (-0.0f));
+        return select4 (p.octant.swap, p.c, p.s) ^ sign;
     }
 
     inline F4 cosineFromParts (const SinCosParts& p) noexcept
     {
-        const uint32_t swapBits[4] { ((uint32_t) p.j[0] & 2u) ? 0xffffffffu : 0u, ((uint32_t) p.j[1] & 2u) ? 0xffffffffu : 0u,
-                                     ((uint32_t) p.j[2] & 2u) ? 0xffffffffu : 0u, ((uint32_t) p.j[3] & 2u) ? 0xffffffffu : 0u };
-        const uint32_t signBits[4] { (~((uint32_t) p.j[0] - 2u) & 4u) << 29, (~((uint32_t) p.j[1] - 2u) & 4u) << 29,
-                                     (~((uint32_t) p.j[2] - 2u) & 4u) << 29, (~((uint32_t) p.j[3] - 2u) & 4u) << 29 };
-        return select4 (F4::fromBits (swapBits), p.s, p.c) ^ F4::fromBits (signBits);
+        return select4 (p.octant.swap, p.s, p.c) ^ p.octant.cosineSign;
     }
 }
 

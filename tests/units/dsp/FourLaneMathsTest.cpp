@@ -304,7 +304,7 @@ TEST (FourLaneMaths, PlainFormIsBitIdenticalToTheVectorForm)
     {
         switch (i % 4)
         {
-            case 0:  a[(size_t) i] = floatOf (random()); b[(size_t) i] = floatOf (random()); break;
+            case 0:  a[(size_t) i] = floatOf ((uint32_t) random()); b[(size_t) i] = floatOf ((uint32_t) random()); break;
             case 1:  a[(size_t) i] = wide (random); b[(size_t) i] = wide (random); break;
             case 2:  a[(size_t) i] = -9000.0f + 18000.0f * (float) i / (float) count; b[(size_t) i] = wide (random); break;
             default: a[(size_t) i] = (float) (i / 4 % 64) * 0.5f - 16.0f; b[(size_t) i] = (float) (i / 256 % 64) * 0.5f - 16.0f; break;
