@@ -1,11 +1,25 @@
 #include "units/FXUnitFactory.h"
 
 #include "processor/FXUBypass.h"
+#include "units/FXUChorus.h"
+#include "units/FXUDelay.h"
+#include "units/FXUFlanger.h"
+#include "units/FXUPanner.h"
+#include "units/FXUPhaser.h"
+#include "units/FXUTremolo.h"
+#include "units/FXUVibrato.h"
 
 FXUnit* createFXUnit (int type)
 {
     switch (type)
     {
+        case FXUnitType::panner:            return new FXUPanner();
+        case FXUnitType::delay:             return new FXUDelay();
+        case FXUnitType::chorus:            return new FXUChorus();
+        case FXUnitType::flanger:           return new FXUFlanger();
+        case FXUnitType::phaser:            return new FXUPhaser();
+        case FXUnitType::vibrato:           return new FXUVibrato();
+        case FXUnitType::tremolo:           return new FXUTremolo();
         default: break;
     }
 
