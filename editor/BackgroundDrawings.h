@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editor/BVImageKnob.h"
+
+#include <vector>
+
+/** A transparent drawing layer behind the delay-section controls: one straight connecting line
+    and, for every registered knob, three tick marks (start, middle and end of its 270-degree
+    travel) and the knob's drop-shadow picture.
+
+    The knobs are not owned; they must be children of the same parent, which this layer
+    covers from its origin, so their positions are used as they are. The owner writes the
+    public fields and repaints. The drawing is buffered to an image, so it is redrawn only
+    when this layer is repainted. Message thread only.
+*/
+class BackgroundDrawings : public juce::Component
+{
+public:
+    BackgroundDrawings();
+    ~BackgroundDrawings() override = default;
+
+    void paint (juce::Graphics&) override;
+
+    std::vector<BVImageKnob*> knobs;           ///< not owned
+    juce::Image shadowImage;                   ///< "small_knob_shadow"; drawn from 18 px left of each knob
+    juce::Line<float> line;                    ///< the connecting line, in this layer's coordinates
+    juce::Colour lineColour { 0x00000000 };
+    juce::Colour tickColour { 0x00000000 };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackgroundDrawings)
+};

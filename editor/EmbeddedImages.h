@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Loads the embedded picture of an image name ("small_knob_on", "background", ...).
+
+    The 2x variant (resource name + "2x_png") is chosen when the primary display's scale is
+    above 1, else the 1x variant (+ "_png"); forceTriple asks for "3x_png", which the table
+    does not hold. Decoding goes through juce::ImageCache keyed by the data address, so
+    repeated loads share one decoded picture while it stays cached.
+
+    Returns a null image for a name that is not in the table (and for every forced 3x
+    request); nothing is reported. Message thread only.
+*/
+juce::Image loadEmbeddedImage (const char* name, bool forceTriple = false);
+
+/** Draws an embedded picture with its top-left corner at (x, y), covering its logical size:
+    on a high-density display the picture (a 2x one) is drawn at half its pixel size.
+
+    Sets opacity on g first; it stays set after the call. A null image draws nothing. */
+void drawImageAt (juce::Graphics& g, const juce::Image& image, int x, int y, float opacity);
+
+/** Draws an embedded picture rotated by angle (radians, positive turns clockwise on screen)
+    about its own centre, scaled by scale / d (d = 2 on a high-density display, else 1), with
+    the picture's centre landing on (centreX, centreY).
+
+    Sets opacity on g first; it stays set after the call. A null image draws nothing. When
+    no transform is needed the picture is placed at whole pixels (truncated toward zero). */
+void drawRotatedImage (juce::Graphics& g, const juce::Image& image, float centreX, float centreY,
+                       float opacity, float scale, float angle);

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "editor/BVUICallback.h"
+#include "editor/EComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+#include <vector>
+
+namespace widget_test
+{
+    /** One call a control made to its owner. */
+    struct Call
+    {
+        std::string kind;          // "begin", "value", "end", "show", "released", "entered", "exited"
+        int index = 0;
+        float value = 0.0f;
+        juce::Point<float> centre;
+    };
+
+    /** A BVUICallback that records every call, in order, and answers getValue and
+        getDefaultValue from two fields. */
+    class RecordingCallback : public BVUICallback
+    {
+    public:
+        void valueChanged (EComponent*, int index, float value) override   { calls.push_back ({ "value", index, value, {} }); }
+        void gestureBegin (EComponent*, int index) override                { calls.push_back ({ "begin", index, 0.0f, {} }); }
+        void gestureEnd (EComponent*, int index) override                  { calls.push_back ({ "end", index, 0.0f, {} }); }
+        void controlEntered (EComponent*, int index) override              { calls.push_back ({ "entered", index, 0.0f, {} }); }
+        void controlExited (EComponent*, int index) override               { calls.push_back ({ "exited", index, 0.0f, {} }); }
+        void controlReleased (EComponent*, int index) override             { calls.push_back ({ "released", index, 0.0f, {} }); }
+        void showValue (EComponent*, int index, juce::Point<float> c) override { calls.push_back ({ "show", index, 0.0f, c }); }
+        float getDefaultValue (int) override                               { return defaultValue; }
+        float getValue (int) override                                      { return ownerValue; }
+
+        /** The kinds of the recorded calls, joined by blanks ("begin value end"). */
+        std::string kinds() const
+        {
+            std::string s;
+
+            for (auto& c : calls)
+                s += (s.empty() ? "" : " ") + c.kind;
+
+            return s;
+        }
+
+        std::vector<float> values() const
+        {
+            std::vector<float> v;
+
+            for (auto& c : calls)
+                if (c.kind == "value")
+                    v.push_back (c.value);
+
+            return v;
+        }
+
+        std::vector<Call> calls;
+        float defaultValue = 0.0f;
+        float ownerValue = 0.0f;
+    };
+
+    /** A mouse event at a position in the component's own coordinates, the modifier keys taken
+        from mods (as a real event carries them). */
+    inline juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> position,
+                                     juce::ModifierKeys mods = {}, int clicks = 1,
+                                     juce::Point<float> downPosition = {})
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &c, &c, now, downPosition, now, clicks, false);
+    }
+
+    inline juce::ModifierKeys leftButton (bool alt = false)
+    {
+        return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | (alt ? juce::ModifierKeys::altModifier : 0));
+    }
+
+    /** Press at from, drag in whole-pixel steps along dy (vertical) or dx (horizontal) to `to`,
+        release there. */
+    inline void drag (juce::Component& c, juce::Point<float> from, juce::Point<float> to, bool alt = false, int steps = 10)
+    {
+        c.mouseDown (mouseAt (c, from, leftButton (alt), 1, from));
+
+        for (int i = 1; i <= steps; ++i)
+        {
+            const auto p = from + (to - from) * ((float) i / (float) steps);
+            c.mouseDrag (mouseAt (c, { std::round (p.x), std::round (p.y) }, leftButton (alt), 1, from));
+        }
+
+        c.mouseUp (mouseAt (c, to, alt ? juce::ModifierKeys (juce::ModifierKeys::altModifier) : juce::ModifierKeys(), 1, from));
+    }
+
+    inline void click (juce::Component& c, juce::Point<float> at)
+    {
+        c.mouseDown (mouseAt (c, at, leftButton(), 1, at));
+        c.mouseUp (mouseAt (c, at, {}, 1, at));
+    }
+
+    /** Paints the component (and its children) into a transparent ARGB image of its size. */
+    inline juce::Image paintToImage (juce::Component& c, juce::Colour background = juce::Colours::transparentBlack)
+    {
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
+        juce::Graphics g (image);
+
+        if (! background.isTransparent())
+            g.fillAll (background);
+
+        c.paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** The smallest rectangle holding every pixel whose alpha is above the threshold. */
+    inline juce::Rectangle<int> opaqueBounds (const juce::Image& image, int alphaThreshold = 0)
+    {
+        int left = image.getWidth(), top = image.getHeight(), right = -1, bottom = -1;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > alphaThreshold)
+                {
+                    left = juce::jmin (left, x);
+                    top = juce::jmin (top, y);
+                    right = juce::jmax (right, x);
+                    bottom = juce::jmax (bottom, y);
+                }
+
+        if (right < 0)
+            return {};
+
+        return { left, top, right - left + 1, bottom - top + 1 };
+    }
+
+    /** An opaque image of one colour. */
+    inline juce::Image solidImage (int w, int h, juce::Colour colour = juce::Colours::white)
+    {
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        juce::Graphics (image).fillAll (colour);
+        return image;
+    }
+}
