@@ -1,15 +1,101 @@
 #include "processor/PivrelAudioProcessor.h"
 
+#include "processor/NoteValue.h"
+#include "units/FXUnitType.h"
+
+#include <cmath>
+#include <limits>
+
+// The state block, all numbers little-endian, floats IEEE-754 single precision:
+//
+//   offset  size  field
+//        0   376  94 float32: normalised values of host parameters 0..93
+//      376    48  12 int32: requested unit type of each slot, Pre 0..3, Loop 0..3, Post 0..3
+//   ---- preset form ends here (424 bytes) ----
+//      424    13  reserved zeros: int32, int32, one byte, int32
+//      437     4  int32 layoutMode
+//      441     4  int32 shownRackRow
+//      445     4  int32 mixLock
+//      449     4  float32: normalised value of host parameter 94 (Feedback Mode)
+//   ---- 453 bytes ----
+//      453     4  int32 hash of the current preset's folder name  } only while a library
+//      457     4  int32 hash of the current preset's name         } preset is current
+//
+// The block carries no version and no length: the caller says which form it holds. A short block
+// is absorbed field by field: whatever is missing reads as zero.
+
+namespace
+{
+    constexpr int numStoredParameters = 94;
+    constexpr int pitchShifterRangeParameter = 2;
+
+    juce::AudioProcessorParameter& parameterAt (const PivrelAudioProcessor& processor, int index)
+    {
+        return *static_cast<juce::AudioProcessorParameter*> (processor.hostParameter (index));
+    }
+
+    /** Applies a stored value without notifying the host. The parameter limits it to 0..1; a value
+        that is not finite (a corrupt block) counts as a missing one. */
+    void applyStoredValue (PivrelAudioProcessor& processor, int index, float value)
+    {
+        processor.setHostParameterValue (index, std::isfinite (value) ? value : 0.0f);
+    }
+
+    /** Reads an int32; `whole` tells whether all four bytes were there (a short read gives 0). */
+    int32_t readInt (juce::MemoryInputStream& in, bool& whole)
+    {
+        whole = in.getNumBytesRemaining() >= 4;
+        return in.readInt();
+    }
+
+    float finiteOrZero (float value) noexcept
+    {
+        return std::isfinite (value) ? value : 0.0f;
+    }
+
+    /** Hands the delay time that Time and Sync now select to the delay engine, which applies it at
+        the start of its next block; the calling thread never moves the line's read position.
+
+        Synced: the note length at the current tempo and effective sample rate, at most 8 seconds
+        (delayTimeLimited tells whether it was cut), reached at once. Free: Time × 4 seconds at the
+        line's rate, reached over half a second. */
+    void requestDelayTimeFromParameters (PivrelAudioProcessor& processor)
+    {
+        const float time = parameterAt (processor, DelayParameter::time).getValue();
+        const float sync = parameterAt (processor, DelayParameter::sync).getValue();
+
+        if (sync >= 0.5f)
+        {
+            const double sampleRate = juce::jmax (44100.0, processor.getSampleRate());
+            const int index = noteValueIndexFor (time, 0, numNoteValues - 1);
+            const auto samples = (float) (((1.0 / noteValueAt (index)) * (60.0 / processor.tempoBpm.load())) * sampleRate);
+            const float limit = 8.0f * (float) sampleRate;
+
+            processor.delayTimeLimited.store (samples > limit);
+            processor.delayLine.requestDelayTime (juce::jmin (samples, limit), true);
+        }
+        else
+        {
+            processor.delayLine.requestDelayTime (time * 4.0f * processor.delayLine.sampleRate, false);
+        }
+    }
+}
+
 void PivrelAudioProcessor::writeState (juce::MemoryBlock& destination, bool isPreset)
 {
     juce::MemoryOutputStream out (destination, true);
 
-    for (int i = 0; i < 94; ++i)
-        out.writeFloat (hostParameter (i)->get());
+    for (int i = 0; i < numStoredParameters; ++i)
+        out.writeFloat (parameterAt (*this, i).getValue());
 
     for (auto& row : slotRequests)
+    {
         for (auto& request : row)
-            out.writeInt (request.type.load());
+        {
+            const auto type = request.type.load();
+            out.writeInt (FXUnitType::isValid (type) ? type : 0);
+        }
+    }
 
     if (isPreset)
         return;
@@ -18,36 +104,94 @@ void PivrelAudioProcessor::writeState (juce::MemoryBlock& destination, bool isPr
     out.writeInt (0);
     out.writeByte (0);
     out.writeInt (0);
+
     out.writeInt (layoutMode.load());
     out.writeInt (shownRackRow.load());
     out.writeInt (mixLock.load());
-    out.writeFloat (hostParameter (DelayParameter::feedbackMode)->get());
+    out.writeFloat (parameterAt (*this, DelayParameter::feedbackMode).getValue());
+
+    int folderNameHash = 0, presetNameHash = 0;
+
+    if (presetLibrary.getCurrentNameHashes (folderNameHash, presetNameHash))
+    {
+        out.writeInt (folderNameHash);
+        out.writeInt (presetNameHash);
+    }
 }
 
 void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
 {
-    juce::MemoryInputStream in (data, (size_t) juce::jmax (0, size), false);
+    // A negative size, or no data at all, is an empty block.
+    static const char noBytes = 0;
+    const bool hasBytes = data != nullptr && size > 0;
+    juce::MemoryInputStream in (hasBytes ? data : &noBytes, hasBytes ? (size_t) size : 0, false);
 
-    for (int i = 0; i < 94; ++i)
+    // Parameter values. Freeze never loads; a preset leaves Mix alone under the mix lock and sets
+    // it to one half otherwise.
+    for (int i = 0; i < numStoredParameters; ++i)
     {
-        auto value = in.readFloat();
+        const float value = in.readFloat();
 
-        if (isPreset && i == DelayParameter::mix && mixLock.load() == 0)
-            value = 0.5f;
-
-        if (i == DelayParameter::freeze || (isPreset && i == DelayParameter::mix && mixLock.load() != 0))
+        if (i == DelayParameter::freeze)
             continue;
 
-        setHostParameterValue (i, std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f);
+        if (isPreset && i == DelayParameter::mix)
+        {
+            if (mixLock.load() == 0)
+                applyStoredValue (*this, i, 0.5f);
+
+            continue;
+        }
+
+        applyStoredValue (*this, i, value);
     }
 
+    // Slot types: the audio thread switches the units at its next block.
     for (auto& row : slotRequests)
+    {
         for (auto& request : row)
         {
             const auto type = in.readInt();
-            request.type.store (FXUnitType::isValid (type) ? type : 0);
+            request.type.store (FXUnitType::isValid (type) ? type : FXUnitType::empty);
         }
+    }
 
     if (isPreset)
-        setHostParameterValue (DelayParameter::feedbackMode, 0.0f);
+    {
+        applyStoredValue (*this, DelayParameter::feedbackMode, 0.0f);
+
+        for (int r = 0; r < numRacks; ++r)
+            for (int s = 0; s < numSlotsPerRack; ++s)
+                if (slotRequests[r][s].type.load() == FXUnitType::pitchShift)
+                    applyStoredValue (*this, slotParameterIndex (r, s, pitchShifterRangeParameter), 1.0f);
+    }
+    else
+    {
+        in.readInt();
+        in.readInt();
+        in.readByte();
+        in.readInt();
+
+        bool whole = false;
+
+        const auto layout = readInt (in, whole);
+        layoutMode.store (whole && layout > 0 ? 1 : 0);
+
+        const auto row = readInt (in, whole);
+        shownRackRow.store (! whole ? 0 : (row >= 0 && row <= 2 ? row : 1));
+
+        mixLock.store (in.isExhausted() ? 0 : in.readInt());
+
+        applyStoredValue (*this, DelayParameter::feedbackMode, in.isExhausted() ? 0.0f : finiteOrZero (in.readFloat()));
+
+        if (! in.isExhausted())
+        {
+            const auto folderNameHash = in.readInt();
+            const auto presetNameHash = in.readInt();
+            presetLibrary.selectPresetByNameHashes (folderNameHash, presetNameHash);
+        }
+    }
+
+    requestDelayTimeFromParameters (*this);
+    sendChangeMessage();
 }
