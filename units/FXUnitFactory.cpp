@@ -8,6 +8,11 @@
 #include "units/FXUPhaser.h"
 #include "units/FXUTremolo.h"
 #include "units/FXUVibrato.h"
+#include "units/FXUMBGate.h"
+#include "units/FXUPitchShift.h"
+#include "units/FXUReverb.h"
+#include "units/FXUStereoWidth.h"
+#include "units/FXUTapeSaturation.h"
 
 FXUnit* createFXUnit (int type)
 {
@@ -20,6 +25,11 @@ FXUnit* createFXUnit (int type)
         case FXUnitType::phaser:            return new FXUPhaser();
         case FXUnitType::vibrato:           return new FXUVibrato();
         case FXUnitType::tremolo:           return new FXUTremolo();
+        case FXUnitType::reverb:            return new FXUReverb();
+        case FXUnitType::multibandGate:     return new FXUMBGate();
+        case FXUnitType::pitchShift:        return new FXUPitchShift();
+        case FXUnitType::tapeSaturation:    return new FXUTapeSaturation();
+        case FXUnitType::stereoWidth:       return new FXUStereoWidth();
         default: break;
     }
 

@@ -1,0 +1,171 @@
+#include "units/FXUMBGate.h"
+
+#include "units/dsp/SIMDConstants.h"
+
+void FXUMBGate::BandSection::updateCoefficients() noexcept
+{
+    attackCoeff = onePoleCoefficient4 (attackTime, sampleRate);
+    releaseCoeff = onePoleCoefficient4 (releaseTime, sampleRate);
+}
+
+FXUMBGate::FXUMBGate()
+{
+    for (auto& s : sections)
+    {
+        s.attackTime = F4 (5.0f / 2197.0f);
+        s.releaseTime = F4 (10.0f / 2197.0f);
+    }
+}
+
+void FXUMBGate::init()
+{
+    sampleRate = 44100.0f;
+
+    for (int i = 0; i < 5; ++i)
+        values[i] = defaults[i];
+
+    for (auto& s : sections)
+    {
+        s.sampleRate = F4 (44100.0f);
+        s.envelope = F4();
+        s.slope = F4 (-0.995f);
+        s.threshold = F4();
+        s.halfKnee = F4 (1.5f);
+        s.doubleKnee = F4 (6.0f);
+        s.kneeLow = F4 (-1.5f);
+        s.kneeHigh = F4 (1.5f);
+        s.attackTime = F4 (5.0f / 2197.0f);
+        s.releaseTime = F4 (10.0f / 2197.0f);
+        s.updateCoefficients();
+    }
+
+    timesValid = false;
+}
+
+void FXUMBGate::reset()
+{
+    for (auto& s : sections)
+    {
+        s.sampleRate = F4 (sampleRate);
+        s.updateCoefficients();
+        s.envelope = F4();
+    }
+
+    crossover.design (sampleRate, 200.0f, 2000.0f, 6000.0f, FXUMBGateCrossover::Tangent::fourLane);
+    crossover.clear();
+    timesValid = false;
+}
+
+void FXUMBGate::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    reset();
+}
+
+float FXUMBGate::getParameter (int index)
+{
+    return index >= 0 && index < 5 ? values[index] : 0.0f;
+}
+
+void FXUMBGate::setParameter (int index, float x)
+{
+    if (index >= 0 && index < 5)
+        values[index] = x;
+}
+
+float FXUMBGate::convertFromNormalized (int index, float x)
+{
+    return index == 4 ? 100.0f * x : -160.0f * (1.0f - x);
+}
+
+const char* FXUMBGate::getParameterName (int index)
+{
+    switch (index)
+    {
+        case 0:  return "Thrs Bass";
+        case 1:  return "Thrs Low Mid";
+        case 2:  return "Thrs High Mid";
+        case 3:  return "Thrs Treble";
+        case 4:  return "Release";
+        default: return "";
+    }
+}
+
+const char* FXUMBGate::getParameterUnit (int index)    { return index == 4 ? "%" : "dB"; }
+
+void FXUMBGate::updateTimes() noexcept
+{
+    const float r = 100.0f * values[4] + 5.0f;
+    const F4 release = F4 (r, 0.9f * r, 0.7f * r, 0.5f * r) / F4 (2197.0f);
+    const F4 attack = F4 (10.0f, 7.0f, 4.0f, 2.0f) / F4 (2197.0f);
+
+    sections[0].attackTime = attack;
+    sections[0].releaseTime = release;
+    sections[0].updateCoefficients();
+
+    // Both sections run at the unit's rate, so the right one takes the left one's results.
+    sections[1].attackTime = attack;
+    sections[1].releaseTime = release;
+    sections[1].attackCoeff = sections[0].attackCoeff;
+    sections[1].releaseCoeff = sections[0].releaseCoeff;
+
+    timesRelease = values[4];
+    timesValid = true;
+}
+
+namespace
+{
+/** One channel's four bands through their gates; returns each band minus its compressed self. */
+inline F4 gateBands (FXUMBGate::BandSection& s, const F4& v) noexcept
+{
+    const F4 magnitude = abs4 (v);
+    const F4 level = gainToDecibels4 (magnitude);
+    const F4 overThreshold = level - s.threshold;
+
+    const F4 linear = s.slope * overThreshold;
+    const F4 kneeDistance = overThreshold + s.halfKnee;
+    const F4 knee = s.slope * (kneeDistance * kneeDistance) / s.doubleKnee;
+
+    F4 reduction = select4 (level >= s.kneeLow, knee, F4());
+    reduction = select4 (level >= s.kneeHigh, linear, reduction);
+    reduction = andNot4 (magnitude == F4(), reduction);
+
+    const F4 e = reduction * reduction;
+    const F4 c = select4 (e > s.envelope, s.attackCoeff, s.releaseCoeff);
+    s.envelope = c * e + (F4 (1.0f) - c) * s.envelope;
+
+    const F4 gain = decibelsToGain4 (-sqrt4 (s.envelope));
+    return (F4 (1.0f) - gain) * v;
+}
+} // namespace
+
+void FXUMBGate::process (float* frames, int count)
+{
+    const F4 threshold = F4 (-160.0f) * (F4 (1.0f) - F4 (values[0], values[1], values[2], values[3]));
+
+    for (auto& s : sections)
+    {
+        s.threshold = threshold;
+        s.kneeLow = threshold - s.halfKnee;
+        s.kneeHigh = threshold + s.halfKnee;
+    }
+
+    if (! timesValid || values[4] != timesRelease)
+        updateTimes();
+
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 4 * i;
+
+        F4 b1, b2, b3, b4;
+        crossover.process (F4::loadUnaligned (frame), b1, b2, b3, b4);
+        FXUMBGateCrossover::transpose (b1, b2, b3, b4);   // b1: left bands, b2: right bands
+
+        F4 left = gateBands (sections[0], b1);
+        F4 right = gateBands (sections[1], b2);
+        F4 zero3, zero4;
+        FXUMBGateCrossover::transpose (left, right, zero3, zero4);   // rows: band k of [left, right, 0, 0]
+
+        ((left + right) + (zero3 + zero4)).storeUnaligned (frame);
+    }
+}

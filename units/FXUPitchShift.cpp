@@ -1,0 +1,205 @@
+#include "units/FXUPitchShift.h"
+
+#include <cmath>
+
+FXUPitchShift::FXUPitchShift()
+{
+    setSampleRate (44000.0f);
+    pitch = defaults[0];
+    gainValue = defaults[1];
+}
+
+float FXUPitchShift::ratioFor (float pitchValue, float range) noexcept
+{
+    const float p = 0.5f + (pitchValue - 0.5f) * (0.95f * range + 0.05f);
+    return 1.5f * std::pow (p, 1.5849625f) + 0.5f;
+}
+
+void FXUPitchShift::init()
+{
+    rangeTarget = defaults[2];
+
+    ratio.rampLength = 256;
+    ratio.target = ratioFor (defaults[0], rangeTarget);
+    ratio.snap();
+
+    gain.rampLength = 256;
+    gain.target = 20.0f * defaults[1] - 10.0f;
+    gain.snap();
+}
+
+void FXUPitchShift::setSampleRate (float rate)
+{
+    if (rate == sampleRate)
+        return;
+
+    sampleRate = rate;
+    const int newLength = (int) (0.02f * rate);
+
+    if (newLength != length)
+    {
+        // A shorter ring must not be read at the old phase: both taps would land past its end.
+        length = newLength;
+        phase = 0.0f;
+        ring.allocate ((std::size_t) length + 11);
+        window.allocate ((std::size_t) length + 11);
+
+        if (ring.size() != (std::size_t) length + 11 || window.size() != (std::size_t) length + 11)
+        {
+            ring.release();
+            window.release();
+            length = 0;
+        }
+    }
+
+    reset();
+
+    for (int i = 0; i < length; ++i)
+    {
+        const float w = std::sin (3.1415927f * (float) i / (float) length);
+        F4 (w).store (window[(std::size_t) i]);
+    }
+
+    const float k = std::tan (3.1415927f * 45.0f / rate);
+    const float d = 1.0f + 1.4142135f * k + k * k;
+    b0 = F4 (1.0f / d);
+    b1 = F4 (-2.0f / d);
+    b2 = F4 (1.0f / d);
+    a1 = F4 (2.0f * (k * k - 1.0f) / d);
+    a2 = F4 ((1.0f - 1.4142135f * k + k * k) / d);
+}
+
+void FXUPitchShift::reset()
+{
+    writeIndex = 0;
+
+    if (length > 0)
+        for (int i = 0; i < length + 10; ++i)
+            ring[(std::size_t) i] = SampleFrame();
+
+    ratio.snap();
+    gain.snap();
+}
+
+float FXUPitchShift::getParameter (int index)
+{
+    switch (index)
+    {
+        case 0:  return pitch;
+        case 1:  return gainValue;
+        case 2:  return rangeTarget;
+        default: return 0.0f;
+    }
+}
+
+void FXUPitchShift::setParameter (int index, float x)
+{
+    switch (index)
+    {
+        case 0:
+            pitch = x;
+            ratio.setTarget (ratioFor (pitch, rangeTarget), 256);
+            break;
+        case 1:
+            gainValue = x;
+            gain.setTarget (20.0f * x - 10.0f, 256);
+            break;
+        case 2:
+            rangeTarget = x;
+            ratio.setTarget (ratioFor (pitch, rangeTarget), 256);
+            break;
+        default:
+            break;
+    }
+}
+
+float FXUPitchShift::convertFromNormalized (int index, float x)
+{
+    switch (index)
+    {
+        case 0:
+        {
+            const float p = 0.5f + (x - 0.5f) * (0.95f * rangeTarget + 0.05f);
+            return (2.0f * p - 1.0f) * 100.0f;
+        }
+        case 1:  return 20.0f * x - 10.0f;
+        case 2:  return (0.95f * x + 0.05f) * 100.0f;
+        default: return x;
+    }
+}
+
+const char* FXUPitchShift::getParameterName (int index)
+{
+    switch (index)
+    {
+        case 0:  return "Pitch";
+        case 1:  return "Gain";
+        case 2:  return "Range";
+        default: return "";
+    }
+}
+
+const char* FXUPitchShift::getParameterUnit (int index)
+{
+    switch (index)
+    {
+        case 0:  return "%";
+        case 1:  return "dB";
+        case 2:  return "%";
+        default: return "";
+    }
+}
+
+void FXUPitchShift::process (float* frames, int count)
+{
+    if (length <= 0)
+        return;
+
+    const float lengthF = (float) length;
+    const int halfLength = length / taps;
+
+    for (int n = 0; n < count; ++n)
+    {
+        float* frame = frames + 4 * n;
+
+        // the two taps, half a ring apart, each weighted by the window at its distance from the write
+        F4 sum;
+
+        for (int k = 0; k < taps; ++k)
+        {
+            float q = phase + (float) (k * halfLength);
+
+            if (q >= lengthF)
+                q -= lengthF;
+
+            const int i = (int) q;
+            const float f = q - (float) i;
+            const F4 a = ring[(std::size_t) i];
+            const F4 b = ring[(std::size_t) (i + 1 == length ? 0 : i + 1)];
+            int j = i - writeIndex;
+
+            if (j < 0)
+                j += length;
+
+            sum += (a + (b - a) * F4 (f)) * F4 (window[(std::size_t) j]);
+        }
+
+        phase += ratio.next();
+
+        if (phase >= lengthF)
+            phase -= lengthF;
+
+        // 45 Hz high-pass into the ring
+        const F4 x = F4::loadUnaligned (frame);
+        const F4 y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        y.store (ring[(std::size_t) writeIndex]);
+
+        const float g = gain.next();
+        (sum / F4 ((float) taps) * F4 (2.2387211f) * F4 (std::exp (g * 0.115129255f))).storeUnaligned (frame);
+
+        if (++writeIndex >= length)
+            writeIndex = 0;
+    }
+}

@@ -1,0 +1,117 @@
+#include "units/FXUReverb.h"
+
+#include <algorithm>
+
+FXUReverb::FXUReverb()
+    : leftBuffer (new float[scratchFrames]()),
+      rightBuffer (new float[scratchFrames]())
+{
+    parameters.roomSize = 0.5f;
+    parameters.damping = 0.5f;
+    parameters.wetLevel = 0.33f;
+    parameters.dryLevel = 0.4f;
+    parameters.width = 1.0f;
+    parameters.freezeMode = 0.0f;
+}
+
+void FXUReverb::init()
+{
+    parameters.roomSize = defaults[2];
+    parameters.damping = defaults[1];
+    parameters.wetLevel = defaults[3];
+    parameters.dryLevel = 1.0f - defaults[3];
+    parameters.width = defaults[0];
+    parameters.freezeMode = 0.0f;
+
+    reverb.setParameters (parameters);
+    applied = parameters;
+    appliedValid = true;
+
+    reverb.setSampleRate (44100.0);
+}
+
+void FXUReverb::reset()                     { reverb.reset(); }
+void FXUReverb::prepare()                   { reverb.reset(); }
+void FXUReverb::setSampleRate (float rate)  { reverb.setSampleRate ((double) rate); }
+
+float FXUReverb::getParameter (int index)
+{
+    switch (index)
+    {
+        case 0:  return parameters.width;
+        case 1:  return parameters.damping;
+        case 2:  return parameters.roomSize;
+        case 3:  return parameters.wetLevel;
+        default: return 0.0f;
+    }
+}
+
+void FXUReverb::setParameter (int index, float x)
+{
+    switch (index)
+    {
+        case 0:  parameters.width = x; break;
+        case 1:  parameters.damping = x; break;
+        case 2:  parameters.roomSize = x; break;
+        case 3:  parameters.wetLevel = x; parameters.dryLevel = 1.0f - x; break;
+        default: break;
+    }
+}
+
+float FXUReverb::convertFromNormalized (int, float x)   { return 100.0f * x; }
+
+const char* FXUReverb::getParameterName (int index)
+{
+    switch (index)
+    {
+        case 0:  return "Width";
+        case 1:  return "Damping";
+        case 2:  return "Size";
+        case 3:  return "Mix";
+        default: return "";
+    }
+}
+
+const char* FXUReverb::getParameterUnit (int)     { return "%"; }
+
+static bool sameParameters (const juce::Reverb::Parameters& a, const juce::Reverb::Parameters& b) noexcept
+{
+    return a.roomSize == b.roomSize && a.damping == b.damping && a.wetLevel == b.wetLevel
+        && a.dryLevel == b.dryLevel && a.width == b.width && a.freezeMode == b.freezeMode;
+}
+
+void FXUReverb::process (float* frames, int count)
+{
+    if (! appliedValid || ! sameParameters (parameters, applied))
+    {
+        reverb.setParameters (parameters);
+        applied = parameters;
+        appliedValid = true;
+    }
+
+    while (count > 0)
+    {
+        const int n = std::min (count, scratchFrames);
+        float* left = leftBuffer.get();
+        float* right = rightBuffer.get();
+
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = frames[4 * i] * 0.5f;
+            right[i] = frames[4 * i + 1] * 0.5f;
+        }
+
+        reverb.processStereo (left, right, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            frames[4 * i] = left[i];
+            frames[4 * i + 1] = right[i];
+            frames[4 * i + 2] = 0.0f;
+            frames[4 * i + 3] = 0.0f;
+        }
+
+        frames += 4 * n;
+        count -= n;
+    }
+}

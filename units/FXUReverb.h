@@ -1,0 +1,56 @@
+#pragma once
+
+#include "processor/FXUnit.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <memory>
+
+/** Reverb insert (unit type 6): maps Width, Damping, Size and Mix onto juce::Reverb.
+
+    The input reaches the reverberator at half level; Mix sets the wet level and its complement the
+    dry level, so Mix 0 returns the input unchanged once the reverberator's own gain smoothing has
+    settled. Parameter smoothing is left entirely to juce::Reverb.
+
+    The two scratch channels are allocated by the constructor and hold scratchFrames samples each;
+    process works through longer runs in pieces of at most that many frames, so a call of any length
+    stays inside them.
+*/
+class FXUReverb final : public FXUnit
+{
+public:
+    static constexpr int scratchFrames = 16000;
+
+    FXUReverb();
+    ~FXUReverb() override = default;
+
+    void init() override;
+    void reset() override;
+    void setSampleRate (float rate) override;
+    void prepare() override;
+
+    int getNumParameters() override                     { return 4; }
+    float getParameter (int index) override;
+    void setParameter (int index, float normalized) override;
+    float getDefaultParameter (int index) override      { return defaults[index]; }
+    float convertFromNormalized (int index, float normalized) override;
+
+    const char* getName() override                      { return "Reverb"; }
+    const char* getParameterName (int index) override;
+    const char* getParameterUnit (int index) override;
+
+    void process (float* frames, int count) override;
+
+private:
+    juce::Reverb reverb;
+    juce::Reverb::Parameters parameters;
+
+    // The record last handed to the reverberator. Handing it an equal record changes nothing in it
+    // (its gain ramps ignore an unchanged target), so process skips the hand-over while the two match.
+    juce::Reverb::Parameters applied;
+    bool appliedValid = false;
+
+    std::unique_ptr<float[]> leftBuffer, rightBuffer;
+
+    const float defaults[4] { 0.4f, 0.5f, 0.3f, 0.3f };
+};

@@ -1,0 +1,184 @@
+#include "units/FXUStereoWidth.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float diffusionSeconds = 0.0077f;
+constexpr float diffusionCoefficient = 0.707f;
+}
+
+FXUStereoWidth::FXUStereoWidth()
+{
+    width.current = width.target = 1.0f;
+}
+
+int FXUStereoWidth::targetDelay() const noexcept
+{
+    const int d = (int) (sampleRate * 0.05f * offsetTarget);
+    return d < 0 ? 0 : (d > ringSize - 1 ? ringSize - 1 : d);
+}
+
+void FXUStereoWidth::pointReadBehindWrite() noexcept
+{
+    readPointer = writePointer - offsetDelay;
+
+    if (readPointer < 0)
+        readPointer += ringSize;
+}
+
+void FXUStereoWidth::configureDiffusion() noexcept
+{
+    diffusionLine.resize ((int) std::ceil (0.1f * sampleRate));
+    diffusionLine.setDelays (F4 (diffusionSeconds * sampleRate));
+}
+
+void FXUStereoWidth::init()
+{
+    width.rampLength = 256;
+    width.target = 1.0f;
+    width.snap();
+    offsetTarget = 0.0f;
+    diffusion.rampLength = 256;
+    diffusion.target = 0.0f;
+    diffusion.snap();
+
+    if (diffusionLine.length == 0)
+        configureDiffusion();
+}
+
+void FXUStereoWidth::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    configureDiffusion();
+}
+
+void FXUStereoWidth::reset()
+{
+    width.snap();
+    diffusion.snap();
+
+    for (auto& s : offsetRing)
+        s = 0.0f;
+
+    offsetDelay = targetDelay();
+    pointReadBehindWrite();
+    diffusionLine.clear();
+}
+
+float FXUStereoWidth::getParameter (int index)
+{
+    switch (index)
+    {
+        case 0:  return width.target / 2.0f;
+        case 1:  return offsetTarget;
+        case 2:  return sideOn ? 1.0f : 0.0f;
+        case 3:  return diffusionOn ? 1.0f : 0.0f;
+        default: return 0.0f;
+    }
+}
+
+void FXUStereoWidth::setParameter (int index, float x)
+{
+    switch (index)
+    {
+        case 0:
+            width.setTarget (2.0f * x, width.rampLength);
+            break;
+        case 1:
+            offsetTarget = x;
+            break;
+        case 2:
+            sideOn = x >= 0.5f;
+            break;
+        case 3:
+            diffusionOn = x >= 0.5f;
+            diffusion.setTarget (diffusionOn ? 1.0f : 0.0f, (int) (0.05f * sampleRate));
+            break;
+        default:
+            break;
+    }
+}
+
+float FXUStereoWidth::convertFromNormalized (int index, float x)
+{
+    switch (index)
+    {
+        case 0:  return 200.0f * x;
+        case 1:  return 50.0f * x;
+        case 2:
+        case 3:  return x < 0.5f ? 0.0f : 1.0f;
+        default: return x;
+    }
+}
+
+const char* FXUStereoWidth::getParameterName (int index)
+{
+    switch (index)
+    {
+        case 0:  return "Width";
+        case 1:  return "Offset";
+        case 2:  return "Side";
+        case 3:  return "Diffusion";
+        default: return "";
+    }
+}
+
+const char* FXUStereoWidth::getParameterUnit (int index)
+{
+    switch (index)
+    {
+        case 0:  return "%";
+        case 1:  return "ms";
+        default: return "";
+    }
+}
+
+void FXUStereoWidth::process (float* frames, int count)
+{
+    const int target = targetDelay();
+    const F4 g (diffusionCoefficient);
+
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 4 * i;
+
+        // width
+        const float w = width.next();
+        const float m = w > 1.0f ? 1.0f / (w + 1.0f) : 0.5f;
+        const float left = frame[0], right = frame[1];
+        const float side = (right - left) * w * m;
+        const float mid = (left + right) * m;
+        float l = mid - side;
+        float r = side + mid;
+
+        // offset
+        if (offsetDelay != target)
+        {
+            offsetDelay += offsetDelay > target ? -1 : 1;
+            pointReadBehindWrite();
+        }
+
+        float& delayed = sideOn ? l : r;
+        offsetRing[writePointer] = delayed;
+        delayed = offsetRing[readPointer];
+
+        if (++writePointer >= ringSize)
+            writePointer = 0;
+
+        if (++readPointer >= ringSize)
+            readPointer = 0;
+
+        // diffusion: an all-pass on both channels, crossfaded in and out
+        const F4 x (l, r, 0.0f, 0.0f);
+        const F4 d = diffusionLine.read();
+        const F4 v = x + g * d;
+        diffusionLine.write (v);
+        diffusionLine.advance();
+        const F4 y = -g * v + d;
+
+        const float k = diffusion.next();
+        frame[0] = y[0] * k + l * (1.0f - k);
+        frame[1] = y[1] * k + r * (1.0f - k);
+    }
+}

@@ -1,0 +1,229 @@
+#include "units/FXUTapeSaturation.h"
+
+#include "units/dsp/SIMDConstants.h"
+
+namespace
+{
+// Saturation curve per band (lane b is band b + 1).
+const F4 curveThreshold()   { return F4 (-13.2f, -4.8f, -25.2f, -23.4f); }
+const F4 curveSlope()       { return F4 (1.0f) / F4 (2.98f, 6.94f, 4.96f, 6.94f) - F4 (1.0f); }
+const F4 curveHalfKnee()    { return F4 (30.0f, 30.0f, 30.0f, 5.35f) * F4 (0.5f); }
+const F4 curveDoubleKnee()  { return F4 (30.0f, 30.0f, 30.0f, 5.35f) * F4 (2.0f); }
+const F4 bandDrive()        { return F4 (1.513561f, 0.758577f, 1.148153f, 2.630268f); }
+const F4 makeup()           { return F4 (0.47863f, 1.153088f, 1.659587f, 0.416869f); }
+
+// Tone chain: lane 0 low shelf, lane 1 high shelf, lane 2 high-pass, lane 3 top cut.
+const F4 baseGain()         { return F4 (3.000878f, 0.461318f, 1.0f, 1.122018f); }
+const F4 chainQ()           { return F4 (0.227686f, 0.459f, 0.146157f, 0.818f); }
+
+/** [history lanes 1, 2, 3, x]: the next input of a three-frame pipeline whose output is lane 0. */
+inline F4 shiftIn (const F4& history, float x) noexcept
+{
+   #if PIVREL_F4_SCALAR
+    return F4 (history[1], history[2], history[3], x);
+   #else
+    // [h1, h2, h3, h3] then lane 3 replaced by x
+    const __m128 shifted = _mm_shuffle_ps (history.v, history.v, _MM_SHUFFLE (3, 3, 2, 1));
+    const __m128 high = _mm_shuffle_ps (shifted, _mm_set_ss (x), _MM_SHUFFLE (0, 0, 2, 2));   // [h3, h3, x, x]
+    return F4 (_mm_shuffle_ps (shifted, high, _MM_SHUFFLE (2, 0, 1, 0)));                      // [h1, h2, h3, x]
+   #endif
+}
+
+struct Curve
+{
+    F4 threshold = curveThreshold();
+    F4 slope = curveSlope();
+    F4 halfKnee = curveHalfKnee();
+    F4 doubleKnee = curveDoubleKnee();
+    F4 lowerKnee = threshold - halfKnee;
+    F4 upperKnee = threshold + halfKnee;
+    F4 drive = bandDrive();
+    F4 gain = makeup();
+};
+
+const Curve& curve()
+{
+    static const Curve c;
+    return c;
+}
+
+/** Drives one channel's four bands into their curves; returns the saturated bands. */
+inline F4 saturate (const F4& bands, float drive, float inGain) noexcept
+{
+    const Curve& c = curve();
+    const F4 d = bands * F4 (drive) * F4 (inGain) * c.drive;
+    const F4 level = gainToDecibels4 (max4 (abs4 (d), F4 (0.00001f)));
+    const F4 over = level - c.threshold;
+    const F4 kneeDistance = over + c.halfKnee;
+
+    F4 reduction = c.slope * (kneeDistance * kneeDistance) / c.doubleKnee;
+    reduction = select4 (level < c.lowerKnee, F4 (0.00001f), reduction);
+    reduction = select4 (level >= c.upperKnee, c.slope * over, reduction);
+
+    return d * decibelsToGain4 (reduction) * c.gain;
+}
+
+inline float pipelineStep (Biquad4& chain, F4& history, float x) noexcept
+{
+    history = chain.process (shiftIn (history, x));
+    return history[0];
+}
+} // namespace
+
+FXUTapeSaturation::FXUTapeSaturation()
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        smoothers[i].current = smoothers[i].target = defaults[i];
+        smoothers[i].rampLength = 256;
+    }
+
+    lastQuality = defaults[qualityParam];
+    (void) curve();
+    setSampleRate (44100.0f);
+}
+
+void FXUTapeSaturation::designToneChain (float q) noexcept
+{
+    const F4 wetGain = baseGain() * F4 (q + 0.2f, 1.5f * q + 0.2f, 1.0f, 1.0f) + F4 (15.0f * q, 0.0f, 0.0f, 0.0f);
+    const F4 wetFrequency (196.0f, 4600.0f, 71.37714f, 12800.0f + 9000.0f * (q * q * q * q));
+    const F4 rate (sampleRate);
+
+    BiquadCoefficients4 wet, dry;
+    designBiquads (wet, rate, wetFrequency, chainQ(), 0, false, wetGain);
+    designBiquads (dry, rate, wetFrequency, chainQ(), 1, true, F4 (1.0f));
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        wetChain[ch].setCoefficients (wet);
+        dryChain[ch].setCoefficients (dry);
+    }
+}
+
+void FXUTapeSaturation::init()
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        smoothers[i].rampLength = 256;
+        smoothers[i].target = defaults[i];
+        smoothers[i].snap();
+    }
+
+    lastQuality = defaults[qualityParam];
+    designToneChain (lastQuality);
+}
+
+void FXUTapeSaturation::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    designToneChain (lastQuality);
+    crossover.design (rate, 419.6f, 1818.2f, 5015.0f, FXUMBGateCrossover::Tangent::standard);
+}
+
+void FXUTapeSaturation::reset()
+{
+    crossover.clear();
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        wetChain[ch].reset();
+        dryChain[ch].reset();
+        wetHistory[ch] = F4();
+        dryHistory[ch] = F4();
+    }
+}
+
+float FXUTapeSaturation::getParameter (int index)
+{
+    return index >= 0 && index < 5 ? smoothers[index].target : 0.0f;
+}
+
+void FXUTapeSaturation::setParameter (int index, float x)
+{
+    if (index >= 0 && index < 5)
+        smoothers[index].setTarget (x, 256);
+}
+
+float FXUTapeSaturation::convertFromNormalized (int index, float x)
+{
+    return index == inputParam || index == outputParam ? 72.0f * x - 48.0f : 100.0f * x;
+}
+
+const char* FXUTapeSaturation::getParameterName (int index)
+{
+    switch (index)
+    {
+        case 0:  return "Input";
+        case 1:  return "Output";
+        case 2:  return "Gloss";
+        case 3:  return "Quality";
+        case 4:  return "Mix";
+        default: return "";
+    }
+}
+
+const char* FXUTapeSaturation::getParameterUnit (int index)
+{
+    return index == inputParam || index == outputParam ? "dB" : "%";
+}
+
+void FXUTapeSaturation::process (float* frames, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 4 * i;
+
+        const float in = smoothers[inputParam].next();
+        const float out = smoothers[outputParam].next();
+        const float mix = smoothers[mixParam].next();
+        const float gloss = smoothers[glossParam].next();
+        const float quality = smoothers[qualityParam].next();
+
+        if (in != inValue)
+        {
+            inValue = in;
+            inGain = decibelsToGain4 (F4 (72.0f * in - 48.0f))[0];
+        }
+
+        if (out != outValue)
+        {
+            outValue = out;
+            outGain = decibelsToGain4 (F4 (72.0f * out - 48.0f))[0];
+        }
+
+        const float glossLevel = 0.2f * (gloss * gloss * gloss * gloss) + 0.15f;
+
+        if (quality != lastQuality)
+        {
+            lastQuality = quality;
+            designToneChain (quality);
+        }
+
+        const float drive = 1.0f + 12.0f * (1.0f - gloss) + 2.0f * (1.0f - quality);
+
+        F4 b1, b2, b3, b4;
+        crossover.process (F4::loadUnaligned (frame), b1, b2, b3, b4);
+        const F4 dryIn = ((b1 + b2) + b3) + b4;     // [left, right, 0, 0]
+
+        FXUMBGateCrossover::transpose (b1, b2, b3, b4);   // b1: left bands, b2: right bands
+        F4 s1 = saturate (b1, drive, inGain);
+        F4 s2 = saturate (b2, drive, inGain);
+        F4 s3, s4;
+        FXUMBGateCrossover::transpose (s1, s2, s3, s4);   // rows: band k of [left, right, 0, 0]
+        const F4 wetIn = (((s1 + s2) + s3) + s4) * F4 (glossLevel);
+
+        float result[2];
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float wet = pipelineStep (wetChain[ch], wetHistory[ch], wetIn[ch]);
+            const float dry = pipelineStep (dryChain[ch], dryHistory[ch], dryIn[ch]);
+            result[ch] = wet * mix * outGain + dry * (1.0f - mix);
+        }
+
+        frame[0] = result[0];
+        frame[1] = result[1];
+        frame[2] = 0.0f;
+        frame[3] = 0.0f;
+    }
+}
