@@ -1,0 +1,146 @@
+#include "units/FXUBooster.h"
+
+namespace
+{
+    void jumpTo (ParamSmoother& ramp, float value) noexcept
+    {
+        ramp.setTarget (value, 256);
+        ramp.snap();
+    }
+}
+
+ParamSmoother* FXUBooster::rampFor (int index) noexcept
+{
+    switch (index)
+    {
+        case 0: return &boost;
+        case 1: return &bass;
+        case 2: return &treble;
+        default: return nullptr;
+    }
+}
+
+void FXUBooster::init()
+{
+    for (int i = 0; i < numParameters; ++i)
+        jumpTo (*rampFor (i), defaults[i]);
+}
+
+void FXUBooster::reset()
+{
+    lowShelf.reset();
+    highShelf.reset();
+}
+
+void FXUBooster::prepare()
+{
+    for (int i = 0; i < numParameters; ++i)
+        jumpTo (*rampFor (i), rampFor (i)->target);
+
+    reset();
+}
+
+void FXUBooster::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    lowShelfDesigned = highShelfDesigned = -1.0f;
+}
+
+float FXUBooster::getParameter (int index)
+{
+    const auto* ramp = rampFor (index);
+    return ramp != nullptr ? ramp->target : 0.0f;
+}
+
+void FXUBooster::setParameter (int index, float x)
+{
+    if (auto* ramp = rampFor (index))
+        ramp->setTarget (x, 256);
+}
+
+float FXUBooster::getDefaultParameter (int index)
+{
+    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
+}
+
+const char* FXUBooster::getParameterName (int index)
+{
+    switch (index)
+    {
+        case 0: return "Boost";
+        case 1: return "Bass";
+        case 2: return "Treble";
+        default: return "";
+    }
+}
+
+void FXUBooster::designLowShelf (float b) noexcept
+{
+    const F4 one (1.0f);
+    const F4 a = sqrt4 (one + F4 (5.0f) * F4 (b));
+    F4 s, c;
+    sinCos4 (F4 (1256.63708f) / F4 (sampleRate), s, c);      // 2 pi 200 Hz
+    const F4 t = sqrt4 (a) * s / F4 (0.7f);
+    const F4 ap1 = a + one, am1 = a - one;
+    const F4 a0 = ap1 + am1 * c + t;
+
+    BiquadCoefficients4 k;
+    k.b0 = a * (ap1 - am1 * c + t) / a0;
+    k.b1 = F4 (2.0f) * a * (am1 - ap1 * c) / a0;
+    k.b2 = a * (ap1 - am1 * c - t) / a0;
+    k.a1 = F4 (-2.0f) * (am1 + ap1 * c) / a0;
+    k.a2 = (ap1 + am1 * c - t) / a0;
+    lowShelf.setCoefficients (k);
+    lowShelfDesigned = b;
+}
+
+void FXUBooster::designHighShelf (float tr) noexcept
+{
+    const F4 one (1.0f);
+    const F4 a = sqrt4 (one + F4 (5.0f) * F4 (tr));
+    F4 s, c;
+    sinCos4 (F4 (25132.7422f) / F4 (sampleRate), s, c);      // 2 pi 4000 Hz
+    const F4 t = sqrt4 (a) * s / F4 (0.7f);
+    const F4 ap1 = a + one, am1 = a - one;
+    const F4 a0 = ap1 - am1 * c + t;
+
+    BiquadCoefficients4 k;
+    k.b0 = a * (ap1 + am1 * c + t) / a0;
+    k.b1 = F4 (-2.0f) * a * (am1 + ap1 * c) / a0;
+    k.b2 = a * (ap1 + am1 * c - t) / a0;
+    k.a1 = F4 (2.0f) * (am1 - ap1 * c) / a0;
+    k.a2 = (ap1 - am1 * c - t) / a0;
+    highShelf.setCoefficients (k);
+    highShelfDesigned = tr;
+}
+
+void FXUBooster::process (float* frames, int count)
+{
+    const F4 one (1.0f);
+
+    for (int n = 0; n < count; ++n)
+    {
+        float* frame = frames + 4 * n;
+
+        const float b = bass.next();
+        const float t = treble.next();
+        const float bo = boost.next();
+
+        if (b != lowShelfDesigned)
+            designLowShelf (b);
+
+        if (t != highShelfDesigned)
+            designHighShelf (t);
+
+        const F4 y1 = lowShelf.process (F4::load (frame));
+        const F4 y2 = highShelf.process (y1);
+
+        // 1 - e^-g for positive y2, e^g - 1 otherwise.
+        const F4 g = F4 (1.0f + 0.5f * bo) * y2;
+        const F4 positive = y2 > F4 (0.0f);
+        const F4 e = exp4 (select4 (positive, -g, g));
+        const F4 s = select4 (positive, one - e, e - one);
+
+        (F4 (1.0f + 5.0f * bo) * s).store (frame);
+    }
+}

@@ -1,0 +1,224 @@
+#include "units/FXUCompressor.h"
+
+#include "units/dsp/SIMDConstants.h"
+
+#include <cmath>
+
+FXUCompressor::FXUCompressor() noexcept
+{
+    // A neutral curve (ratio 1, no slope) with a defined threshold until prepare sets the real one.
+    curve.ratio = 1.0f;
+    curve.inverseRatio = 1.0f;
+    curve.slope = 0.0f;
+    curve.thresholdDb = 0.0f;
+    curve.kneeWidth = 2.0f;
+    curve.halfKnee = 1.0f;
+    curve.doubleKnee = 4.0f;
+
+    output.current = output.target = defaults[1];
+    fade.current = fade.target = 1.0f;
+
+    designSidechain();
+    updateTimeCoefficients (false);
+}
+
+void FXUCompressor::init()
+{
+    autoMakeup = true;
+    makeupDb = curve.thresholdDb * 0.5f * curve.slope;
+    sampleRate = 44100.0f;
+    designSidechain();
+    sustain = 0.0f;
+    type = 0.0f;
+
+    output.rampLength = 256;
+    output.current = output.target = 0.5f;
+    output.increment = 0.0f;
+    output.stepsLeft = 0;
+
+    fade.rampLength = 256;
+    fade.current = fade.target = 1.0f;
+    fade.increment = 0.0f;
+    fade.stepsLeft = 0;
+}
+
+void FXUCompressor::reset()
+{
+    envelope = F4();
+    sidechain.reset();
+}
+
+void FXUCompressor::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    designSidechain();
+    coefficientsRate = -1.0f;
+}
+
+void FXUCompressor::designSidechain() noexcept
+{
+    const F4 one (1.0f);
+    const F4 k = tan4 (F4 (251.32742f) / F4 (sampleRate));
+    const F4 kk = k * k;
+    const F4 rootTwoK = F4 (1.4142135f) * k;
+    const F4 d = one + rootTwoK + kk;
+
+    BiquadCoefficients4 c;
+    c.b0 = one / d;
+    c.b1 = F4 (-2.0f) / d;
+    c.b2 = c.b0;
+    c.a1 = F4 (2.0f) * (kk - one) / d;
+    c.a2 = (one - rootTwoK + kk) / d;
+    sidechain.setCoefficients (c);
+}
+
+void FXUCompressor::updateTimeCoefficients (bool fast) noexcept
+{
+    attackTime = fast ? 0.02f : 0.001f;
+    releaseTime = fast ? 0.2f : 0.05f;
+
+    const F4 rate (sampleRate);
+    attackCoeff = F4 (1.0f) - exp4 (F4 (-1.0f) / (F4 (attackTime) * rate));
+    releaseCoeff = F4 (1.0f) - exp4 (F4 (-1.0f) / (F4 (releaseTime) * rate));
+
+    coefficientsFast = fast;
+    coefficientsRate = sampleRate;
+}
+
+float FXUCompressor::getParameter (int index)
+{
+    switch (index)
+    {
+        case 0: return sustain;
+        case 1: return output.target;
+        case 2: return type;
+        default: return 0.0f;
+    }
+}
+
+void FXUCompressor::setParameter (int index, float x)
+{
+    switch (index)
+    {
+        case 0: sustain = x; break;
+        case 1: output.setTarget (x, 256); break;
+        case 2: type = x; break;
+        default: break;
+    }
+}
+
+float FXUCompressor::getDefaultParameter (int index)
+{
+    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
+}
+
+float FXUCompressor::convertFromNormalized (int index, float x)
+{
+    switch (index)
+    {
+        case 1:
+        {
+            const float gain = 2.0f * x;
+            return gain <= 0.00001f ? -100.0f : 20.0f * std::log10 (gain);
+        }
+        case 2: return x < 0.5f ? 0.0f : 1.0f;
+        default: return 100.0f * x;
+    }
+}
+
+const char* FXUCompressor::getParameterName (int index)
+{
+    switch (index)
+    {
+        case 0: return "Sustain";
+        case 1: return "Output";
+        case 2: return "Type";
+        default: return "";
+    }
+}
+
+const char* FXUCompressor::getParameterUnit (int index)
+{
+    switch (index)
+    {
+        case 1: return "dB";
+        case 2: return "";
+        default: return "%";
+    }
+}
+
+void FXUCompressor::prepare()
+{
+    curve.ratio = 10.0f;
+    curve.inverseRatio = 0.1f;
+    curve.slope = -0.9f;
+    curve.kneeWidth = 2.0f;
+    curve.halfKnee = 1.0f;
+    curve.doubleKnee = 4.0f;
+
+    if (autoMakeup)
+        makeupDb = curve.thresholdDb * 0.5f * curve.slope;
+
+    output.snap();
+}
+
+void FXUCompressor::onActivated()
+{
+    fade.current = 0.0f;
+    fade.target = 1.0f;
+    fade.rampLength = fadeInFrames;
+    fade.stepsLeft = fadeInFrames;
+    fade.increment = 1.0f / (float) fadeInFrames;
+}
+
+void FXUCompressor::process (float* frames, int count)
+{
+    if (count <= 0)
+        return;
+
+    curve.thresholdDb = -48.0f * sustain;
+
+    if (autoMakeup)
+        makeupDb = curve.thresholdDb * 0.5f * curve.slope;
+
+    const bool fast = ! (type < 0.5f);
+
+    if (fast != coefficientsFast || sampleRate != coefficientsRate)
+        updateTimeCoefficients (fast);
+
+    const F4 one (1.0f);
+    const F4 threshold (curve.thresholdDb);
+    const F4 slope (curve.slope);
+    const F4 halfKnee (curve.halfKnee);
+    const F4 doubleKnee (curve.doubleKnee);
+    const F4 kneeBottom = threshold - halfKnee;
+    const F4 kneeTop = threshold + halfKnee;
+    const F4 makeup (makeupDb);
+    const F4 ln10 (simdConstants.ln10);
+
+    for (int n = 0; n < count; ++n)
+    {
+        float* frame = frames + 4 * n;
+        const F4 x = F4::load (frame);
+
+        const F4 f (fade.next());
+        const F4 y = sidechain.process (x);
+
+        const F4 level = gainToDecibels4 (max4 (abs4 (y), F4 (0.00001f)));
+
+        const F4 kneeDistance = level - threshold + halfKnee;
+        F4 reduction = slope * (kneeDistance * kneeDistance) / doubleKnee;
+        reduction = select4 (level >= kneeTop, slope * (level - threshold), reduction);
+        reduction = select4 (level < kneeBottom, F4 (0.00001f), reduction);
+
+        const F4 squared = reduction * reduction;
+        const F4 c = select4 (envelope < squared, attackCoeff, releaseCoeff);
+        envelope = c * squared + (one - c) * envelope;
+
+        const F4 gain = exp4 (ln10 * (makeup - sqrt4 (envelope)) / F4 (20.0f));
+        const F4 o (output.next());
+
+        const F4 out = x * (one - f) + f * (F4 (2.0f) * o * gain * x);
+        out.store (frame);
+    }
+}

@@ -1,0 +1,228 @@
+#include "units/FXUEqualizer.h"
+
+namespace
+{
+    // Both cuts are Butterworth sections: K / Q = sqrt (2) * K.
+    constexpr float sqrtTwo = 1.4142135f;
+}
+
+FXUEqualizer::FXUEqualizer() noexcept
+{
+    for (auto& s : smoothers)
+        s.rampLength = 256;
+}
+
+void FXUEqualizer::init()
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        setParameter (i, defaults[i]);
+
+        auto& s = smoothers[i];
+        s.current = s.target = convertFromNormalized (i, defaults[i]);
+        s.increment = 0.0f;
+        s.stepsLeft = 0;
+        s.rampLength = 256;
+    }
+}
+
+void FXUEqualizer::reset()
+{
+    lowCut.reset();
+    lowShelf.reset();
+    highShelf.reset();
+    highCut.reset();
+}
+
+void FXUEqualizer::prepare()
+{
+    reset();
+
+    for (auto& s : smoothers)
+        s.snap();
+}
+
+void FXUEqualizer::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    sampleRateLanes = F4 (rate);
+
+    lowCutDesigned = highCutDesigned = -1.0f;
+    lowShelfDesigned[0] = highShelfDesigned[0] = -1.0f;
+}
+
+float FXUEqualizer::getParameter (int index)
+{
+    return index >= 0 && index < numParameters ? values[index] : 0.0f;
+}
+
+void FXUEqualizer::setParameter (int index, float x)
+{
+    if (index >= 0 && index < numParameters)
+        values[index] = x;
+}
+
+float FXUEqualizer::getDefaultParameter (int index)
+{
+    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
+}
+
+float FXUEqualizer::convertFromNormalized (int index, float x)
+{
+    switch (index)
+    {
+        case 0: return 100.0f * x + 20.0f;
+        case 1: return 420.0f * x + 80.0f;
+        case 2: return 48.0f * x - 24.0f;
+        case 3: return 12500.0f * x + 7500.0f;
+        case 4: return 16400.0f * x + 1600.0f;
+        case 5: return 48.0f * x - 24.0f;
+        default: return x;
+    }
+}
+
+const char* FXUEqualizer::getParameterName (int index)
+{
+    switch (index)
+    {
+        case 0: return "Lo Cut";
+        case 1: return "Lo Shelf";
+        case 2: return "Lo Gain";
+        case 3: return "Hi Cut";
+        case 4: return "Hi Shelf";
+        case 5: return "Hi Gain";
+        default: return "";
+    }
+}
+
+const char* FXUEqualizer::getParameterUnit (int index)
+{
+    switch (index)
+    {
+        case 0:
+        case 1:
+        case 3:
+        case 4: return "Hz";
+        default: return index < 0 ? "" : "dB";
+    }
+}
+
+void FXUEqualizer::designLowCut (float f) noexcept
+{
+    const F4 one (1.0f);
+    const F4 k = tan4 (F4 (3.1415927f) * F4 (f) / sampleRateLanes);
+    const F4 kk = k * k;
+    const F4 kOverQ = F4 (sqrtTwo) * k;
+    const F4 d = one + kOverQ + kk;
+
+    BiquadCoefficients4 c;
+    c.b0 = one / d;
+    c.b1 = F4 (-2.0f) / d;
+    c.b2 = c.b0;
+    c.a1 = F4 (2.0f) * (kk - one) / d;
+    c.a2 = (one - kOverQ + kk) / d;
+    lowCut.setCoefficients (c);
+    lowCutDesigned = f;
+}
+
+void FXUEqualizer::designHighCut (float f) noexcept
+{
+    const F4 one (1.0f);
+    const F4 k = tan4 (F4 (3.1415927f) * F4 (f) / sampleRateLanes);
+    const F4 kk = k * k;
+    const F4 kOverQ = F4 (sqrtTwo) * k;
+    const F4 d = one + kOverQ + kk;
+
+    BiquadCoefficients4 c;
+    c.b0 = kk / d;
+    c.b1 = F4 (2.0f) * kk / d;
+    c.b2 = c.b0;
+    c.a1 = F4 (2.0f) * (kk - one) / d;
+    c.a2 = (one - kOverQ + kk) / d;
+    highCut.setCoefficients (c);
+    highCutDesigned = f;
+}
+
+void FXUEqualizer::designLowShelf (float f, float gainDb) noexcept
+{
+    const F4 one (1.0f);
+    const F4 a = sqrt4 (exp4 (F4 (gainDb) * F4 (0.115129255f)));
+    F4 s, c;
+    sinCos4 (F4 (6.2831855f) * F4 (f) / sampleRateLanes, s, c);
+    const F4 beta = sqrt4 (a) * s / F4 (0.6f);
+
+    const F4 ap1 = a + one, am1 = a - one;
+    const F4 a0 = ap1 + am1 * c + beta;
+
+    BiquadCoefficients4 k;
+    k.b0 = a * (ap1 - am1 * c + beta) / a0;
+    k.b1 = F4 (2.0f) * a * (am1 - ap1 * c) / a0;
+    k.b2 = a * (ap1 - am1 * c - beta) / a0;
+    k.a1 = F4 (-2.0f) * (am1 + ap1 * c) / a0;
+    k.a2 = (ap1 + am1 * c - beta) / a0;
+    lowShelf.setCoefficients (k);
+    lowShelfDesigned[0] = f;
+    lowShelfDesigned[1] = gainDb;
+}
+
+void FXUEqualizer::designHighShelf (float f, float gainDb) noexcept
+{
+    const F4 one (1.0f);
+    const F4 a = sqrt4 (exp4 (F4 (gainDb) * F4 (0.115129255f)));
+    F4 s, c;
+    sinCos4 (F4 (6.2831855f) * F4 (f) / sampleRateLanes, s, c);
+    const F4 beta = sqrt4 (a) * s / F4 (0.6f);
+
+    const F4 ap1 = a + one, am1 = a - one;
+    const F4 a0 = ap1 - am1 * c + beta;
+
+    BiquadCoefficients4 k;
+    k.b0 = a * (ap1 + am1 * c + beta) / a0;
+    k.b1 = F4 (-2.0f) * a * (am1 + ap1 * c) / a0;
+    k.b2 = a * (ap1 + am1 * c - beta) / a0;
+    k.a1 = F4 (2.0f) * (am1 - ap1 * c) / a0;
+    k.a2 = (ap1 - am1 * c - beta) / a0;
+    highShelf.setCoefficients (k);
+    highShelfDesigned[0] = f;
+    highShelfDesigned[1] = gainDb;
+}
+
+void FXUEqualizer::process (float* frames, int count)
+{
+    if (count <= 0)
+        return;
+
+    // Retargeted once per call through the interface, over the call's frame count.
+    for (int i = 0; i < numParameters; ++i)
+        smoothers[i].setTarget (convertFromNormalized (i, values[i]), count);
+
+    for (int n = 0; n < count; ++n)
+    {
+        float* frame = frames + 4 * n;
+
+        const float lowCutHz = smoothers[0].next();
+        if (lowCutHz != lowCutDesigned)
+            designLowCut (lowCutHz);
+
+        const float lowShelfHz = smoothers[1].next();
+        const float lowGainDb = smoothers[2].next();
+        if (lowShelfHz != lowShelfDesigned[0] || lowGainDb != lowShelfDesigned[1])
+            designLowShelf (lowShelfHz, lowGainDb);
+
+        const float highShelfHz = smoothers[4].next();
+        const float highGainDb = smoothers[5].next();
+        if (highShelfHz != highShelfDesigned[0] || highGainDb != highShelfDesigned[1])
+            designHighShelf (highShelfHz, highGainDb);
+
+        const float highCutHz = smoothers[3].next();
+        if (highCutHz != highCutDesigned)
+            designHighCut (highCutHz);
+
+        F4 x = F4::load (frame);
+        x = lowCut.process (x);
+        x = lowShelf.process (x);
+        x = highShelf.process (x);
+        x = highCut.process (x);
+        x.store (frame);
+    }
+}
