@@ -13,6 +13,12 @@
 #include "units/FXUReverb.h"
 #include "units/FXUStereoWidth.h"
 #include "units/FXUTapeSaturation.h"
+#include "units/FXUBitCrush.h"
+#include "units/FXUBooster.h"
+#include "units/FXUCompressor.h"
+#include "units/FXUDistortion.h"
+#include "units/FXUEqualizer.h"
+#include "units/FXUFilter.h"
 
 FXUnit* createFXUnit (int type)
 {
@@ -30,6 +36,12 @@ FXUnit* createFXUnit (int type)
         case FXUnitType::pitchShift:        return new FXUPitchShift();
         case FXUnitType::tapeSaturation:    return new FXUTapeSaturation();
         case FXUnitType::stereoWidth:       return new FXUStereoWidth();
+        case FXUnitType::equalizer:         return new FXUEqualizer();
+        case FXUnitType::compressor:        return new FXUCompressor();
+        case FXUnitType::booster:           return new FXUBooster();
+        case FXUnitType::distortion:        return new FXUDistortion();
+        case FXUnitType::filter:            return new FXUFilter();
+        case FXUnitType::bitCrush:          return new FXUBitCrush();
         default: break;
     }
 

@@ -1,0 +1,105 @@
+// Behaviour shared by the filter, equalizer, compressor, distortion, booster and bit crusher: finite
+// output for loud noise at any settings, and derived values reused only where the output stays
+// bit-identical to computing them afresh on every frame.
+
+#include "ToneUnitSignal.h"
+
+#include <gtest/gtest.h>
+
+using namespace toneunits;
+
+namespace
+{
+const int toneAndDynamicsTypes[] { FXUnitType::filter, FXUnitType::equalizer, FXUnitType::compressor,
+                                   FXUnitType::distortion, FXUnitType::booster, FXUnitType::bitCrush };
+
+std::vector<float> settingsFor (FXUnit& unit, int which, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> dist (0.0f, 1.0f);
+    std::vector<float> v ((size_t) unit.getNumParameters());
+
+    for (int i = 0; i < unit.getNumParameters(); ++i)
+        v[(size_t) i] = which == 0 ? 0.0f : which == 1 ? 1.0f : which == 2 ? unit.getDefaultParameter (i) : dist (random);
+
+    return v;
+}
+}
+
+TEST (ToneAndDynamicsUnits, StayFiniteForLoudNoiseAtAnySettings)
+{
+    const auto input = noise (24000, 3.16f, 3);
+    std::mt19937 random (11);
+
+    for (int type : toneAndDynamicsTypes)
+        for (int which = 0; which < 6; ++which)     // all 0, all 1, defaults, three random sets
+            for (bool option : { false, true })
+            {
+                std::unique_ptr<FXUnit> unit (createFXUnit (type));
+                unit->setParameterOption (0, option);
+                unit->init();
+                const auto settings = settingsFor (*unit, std::min (which, 3), random);
+
+                for (size_t i = 0; i < settings.size(); ++i)
+                    unit->setParameter ((int) i, settings[i]);
+
+                unit->setSampleRate (sampleRate);
+                unit->reset();
+                unit->prepare();
+                unit->onActivated();
+
+                // Half the time at the settings, then everything jumps to the opposite end while running.
+                const auto out = run (*unit, (int) input.size(), [&] (int i)
+                {
+                    if (i == (int) input.size() / 2)
+                        for (size_t p = 0; p < settings.size(); ++p)
+                            unit->setParameter ((int) p, 1.0f - settings[p]);
+
+                    return input[(size_t) i];
+                });
+
+                for (size_t i = 0; i < out.size(); ++i)
+                    ASSERT_TRUE (std::isfinite (out[i]) && std::abs (out[i]) < 1000.0f)
+                        << unit->getName() << " settings " << which << " option " << option << " frame " << i << ": " << out[i];
+            }
+}
+
+TEST (ToneAndDynamicsUnits, ReusedCoefficientsGiveBitIdenticalOutput)
+{
+    // The reference unit is handed its sample rate again before every frame, which discards every
+    // reused value, so it computes all of them afresh each frame. Parameters move now and then, so
+    // that both ramping and resting stretches are compared.
+    const int n = 24000;
+    const auto input = noise (n, 1.0f, 5);
+
+    for (int type : toneAndDynamicsTypes)
+    {
+        auto cached = prepared (type);
+        auto fresh = prepared (type);
+        std::mt19937 random (17);
+        std::uniform_real_distribution<float> dist (0.0f, 1.0f);
+
+        juce::ScopedNoDenormals noDenormals;
+        alignas (16) float a[4], b[4];
+
+        for (int i = 0; i < n; ++i)
+        {
+            if (i % 3000 == 1000)
+            {
+                const int p = (int) (dist (random) * (float) cached->getNumParameters());
+                const float v = dist (random);
+                cached->setParameter (p, v);
+                fresh->setParameter (p, v);
+            }
+
+            a[0] = b[0] = input[(size_t) i];
+            a[1] = b[1] = -0.5f * input[(size_t) i];
+            a[2] = a[3] = b[2] = b[3] = 0.0f;
+
+            fresh->setSampleRate (sampleRate);
+            cached->process (a, 1);
+            fresh->process (b, 1);
+
+            ASSERT_TRUE (std::memcmp (a, b, sizeof (a)) == 0) << cached->getName() << " frame " << i;
+        }
+    }
+}
