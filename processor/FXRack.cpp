@@ -5,10 +5,13 @@
 #include "processor/FXUnit.h"
 #include "units/FXUnitFactory.h"
 
-FXRack::FXRack (int slots)
+FXRack::FXRack (int slots, UnitMaker makeUnit)
     : numSlots (slots),
       numUnitParameters (6 * slots)
 {
+    if (makeUnit == nullptr)
+        makeUnit = createFXUnit;
+
     units = new FXUnit* [numSlots][FXUnitType::numTypes];
     activeTypes = new int[(std::size_t) numSlots];
 
@@ -19,7 +22,7 @@ FXRack::FXRack (int slots)
 
         for (int t = 0; t < FXUnitType::numTypes; ++t)
         {
-            units[s][t] = createFXUnit (t);
+            units[s][t] = makeUnit (t);
             units[s][t]->init();
         }
 

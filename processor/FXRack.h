@@ -15,7 +15,12 @@ class FXUnit;
 class FXRack
 {
 public:
-    explicit FXRack (int numSlots);
+    /** Makes a unit of a type number; the rack owns what it returns. */
+    using UnitMaker = FXUnit* (*) (int type);
+
+    /** Builds numSlots slots, each with one initialised unit of every type made by makeUnit
+        (the unit factory unless a test supplies its own), every slot on the empty unit. */
+    explicit FXRack (int numSlots, UnitMaker makeUnit = nullptr);
     ~FXRack();
 
     FXRack (const FXRack&) = delete;

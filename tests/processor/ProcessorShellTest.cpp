@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "processor/PivrelAudioProcessor.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TemporaryFolders.h"
+#include "units/FXUnitType.h"
+
+#include <memory>
+
+namespace
+{
+    struct ProcessorWithoutPresetFolders : public ::testing::Test
+    {
+        ScopedTemporaryDataFolders folders;
+        std::unique_ptr<PivrelAudioProcessor> processor { std::make_unique<PivrelAudioProcessor>() };
+    };
+
+    juce::String expectedName (int index)
+    {
+        static const char* rows[] { "Pre", "Loop", "Post" };
+
+        if (index < 10)
+            return delayParameters[index].name;
+
+        if (index == 94)
+            return "Feedback Mode";
+
+        const int row = (index - 10) / 28, k = (index - 10) % 28;
+        return k < 24 ? juce::String (rows[row]) + " Slot " + juce::String (k / 6 + 1) + " param " + juce::String (k % 6 + 1)
+                      : juce::String (rows[row]) + " Slot " + juce::String (k - 23) + " bypass";
+    }
+}
+
+TEST_F (ProcessorWithoutPresetFolders, ExposesNinetyFiveParametersWithTheirNamesIdentifiersAndDefaults)
+{
+    const auto& parameters = processor->getParameters();
+    ASSERT_EQ (parameters.size(), 95);
+
+    for (int i = 0; i < 95; ++i)
+    {
+        auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (parameters[i]);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getName (100), expectedName (i)) << i;
+        EXPECT_EQ (parameter->getParameterIndex(), i);
+        EXPECT_EQ (parameter->range.start, 0.0f);
+        EXPECT_EQ (parameter->range.end, 1.0f);
+        EXPECT_EQ (parameter->getLabel(), "");
+        EXPECT_EQ (processor->hostParameter (i), parameter);
+    }
+
+    const std::pair<int, const char*> identifiers[] {
+        { 0, "0Time" }, { 4, "4Freeze Mode" }, { 9, "9Mix" }, { 10, "pid_pre_slot_1_param_1" },
+        { 34, "pid_pre_slot_1_bypass" }, { 37, "pid_pre_slot_4_bypass" }, { 38, "pid_loop_slot_1_param_1" },
+        { 65, "pid_loop_slot_4_bypass" }, { 66, "pid_post_slot_1_param_1" }, { 93, "pid_post_slot_4_bypass" },
+        { 94, "pid_feedback_mode" } };
+
+    for (const auto& [index, identifier] : identifiers)
+        EXPECT_EQ (processor->hostParameter (index)->getParameterID(), identifier) << index;
+
+    const std::pair<int, float> defaults[] { { 0, 0.125f }, { 1, 0.0f }, { 2, 0.1f }, { 5, 0.2f }, { 6, 0.125f },
+                                             { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f }, { 10, 0.0f }, { 50, 0.0f },
+                                             { 93, 0.0f }, { 94, 0.0f } };
+
+    for (const auto& [index, value] : defaults)
+        EXPECT_FLOAT_EQ (static_cast<juce::AudioProcessorParameter*> (processor->hostParameter (index))->getDefaultValue(), value) << index;
+}
+
+TEST_F (ProcessorWithoutPresetFolders, StartsFromTheBuiltInStateWithEverySlotEmpty)
+{
+    const std::pair<int, float> values[] { { 0, 0.65f }, { 1, 1.0f }, { 2, 0.25f }, { 3, 0.0f }, { 5, 0.16000065f },
+                                           { 8, 0.5f }, { 9, 0.5f }, { 22, 0.5f }, { 23, 0.4f }, { 94, 0.0f } };
+
+    for (const auto& [index, value] : values)
+        EXPECT_EQ (processor->hostParameter (index)->get(), value) << index;
+
+    for (auto& row : processor->slotRequests)
+        for (auto& request : row)
+        {
+            EXPECT_EQ (request.type.load(), FXUnitType::empty);
+            EXPECT_FALSE (request.activate.load());
+        }
+
+    for (auto* rack : processor->racks)
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ (rack->activeType (s), FXUnitType::empty);
+
+    EXPECT_EQ (processor->layoutMode.load(), 0);
+    EXPECT_EQ (processor->shownRackRow.load(), 1);
+    EXPECT_EQ (processor->mixLock.load(), 0);
+    EXPECT_EQ (processor->tempoBpm.load(), 120.0);
+    EXPECT_FALSE (processor->delayTimeLimited.load());
+}
+
+TEST_F (ProcessorWithoutPresetFolders, AcceptsMonoOrStereoOnEachSideIndependently)
+{
+    using Set = juce::AudioChannelSet;
+    const struct { Set in, out; bool accepted; } cases[] {
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::mono(), true },
+        { Set::mono(), Set::stereo(), true },
+        { Set::stereo(), Set::mono(), true },
+        { Set::stereo(), Set::createLCR(), false },
+        { Set::create5point1(), Set::stereo(), false },
+        { Set::disabled(), Set::stereo(), false },
+        { Set::stereo(), Set::disabled(), false },
+        { Set::discreteChannels (2), Set::stereo(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (processor->checkBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+        EXPECT_EQ (processor->setBusesLayout (layout), c.accepted);
+    }
+}
+
+TEST_F (ProcessorWithoutPresetFolders, HasOneEmptyProgramThatNothingChanges)
+{
+    EXPECT_EQ (processor->getName(), "Pivrel");
+    EXPECT_EQ (processor->getNumPrograms(), 1);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    processor->setCurrentProgram (3);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    EXPECT_EQ (processor->getProgramName (0), "");
+    EXPECT_EQ (processor->getProgramName (7), "");
+    EXPECT_TRUE (processor->hasEditor());
+    EXPECT_FALSE (processor->isMidiEffect());
+}
+
+TEST_F (ProcessorWithoutPresetFolders, TheSlotHandOverSwitchesAtTheNextBlockAndClearsTheFlag)
+{
+    processor->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    buffer.clear();
+
+    processor->slotRequests[1][2].request (FXUnitType::delay, true);
+    processor->slotRequests[2][0].request (FXUnitType::empty, true);
+    EXPECT_EQ (processor->racks[1]->activeType (2), FXUnitType::empty);
+
+    processor->processBlock (buffer, midi);
+
+    EXPECT_EQ (processor->racks[1]->activeType (2), FXUnitType::delay);
+    EXPECT_EQ (processor->slotRequests[1][2].type.load(), FXUnitType::delay);
+    EXPECT_FALSE (processor->slotRequests[1][2].activate.load());
+    EXPECT_FALSE (processor->slotRequests[2][0].activate.load());
+    EXPECT_EQ (processor->racks[2]->activeType (0), FXUnitType::empty);
+}
+
+TEST_F (ProcessorWithoutPresetFolders, NeitherBlockProcessingNorTheSlotHandOverAllocates)
+{
+    if (! isAllocationCountingAvailable())
+        GTEST_SKIP() << "the sanitizer runner keeps its own allocator";
+
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+
+    for (int block = 0; block < 3 * FXUnitType::numTypes; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+
+        // Every block asks each slot for another type, half of them flagged.
+        for (int r = 0; r < 3; ++r)
+            for (int s = 0; s < 4; ++s)
+                processor->slotRequests[r][s].request ((block + 5 * r + s) % FXUnitType::numTypes, (block + s) % 2 == 0);
+
+        ScopedAllocationCounter counter;
+        processor->processBlock (buffer, midi);
+        ASSERT_EQ (counter.allocations(), 0u) << "block " << block;
+        ASSERT_EQ (counter.deallocations(), 0u) << "block " << block;
+    }
+}
