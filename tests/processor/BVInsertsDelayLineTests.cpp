@@ -124,6 +124,25 @@ TEST (BVInsertsDelayLine, ClearRecoversAPoisonedFeedbackPath)
     EXPECT_GT (std::abs (line.feedbackFrame.lanes[0]) + std::abs (line.frames[(size_t) line.readIndex].lanes[0]), 0.0f);
 }
 
+TEST (BVInsertsDelayLine, ClearSilencesBothFeedbackFilters)
+{
+    BVInsertsDelayLine line;
+    prepareLine (line, 48000.0f, 480.0f);
+
+    // Leftover state from earlier audio, finite but loud, in both filters.
+    line.highPass.z1 = F4 (1.0e6f);
+    line.highPass.z2 = F4 (-1.0e6f);
+    line.lowPass.z1 = F4 (1.0e6f);
+    line.clear();
+
+    for (int n = 0; n < 1000; ++n)
+    {
+        line.processFrame (frame (0.0f, 0.0f));
+        ASSERT_EQ (line.feedbackFrame.lanes[0], 0.0f) << n;
+        ASSERT_EQ (line.feedbackFrame.lanes[1], 0.0f) << n;
+    }
+}
+
 TEST (BVInsertsDelayLine, NonFiniteFeedbackResetsThePathAndNeverReachesTheLine)
 {
     BVInsertsDelayLine line;
