@@ -1,0 +1,175 @@
+#include "presets/PresetFileWriter.h"
+
+#include "presets/PresetFileHeader.h"
+
+#include <cstdio>
+
+namespace
+{
+    constexpr size_t maxFileNameBytes = 255;
+
+    /** Creates the directory path below base, part by part. Returns an invalid File when a part
+        exists as something other than a directory. */
+    juce::File makeFolder (const juce::File& base, const juce::String& relativePath)
+    {
+        auto folder = base;
+
+        for (const auto& part : juce::StringArray::fromTokens (relativePath, "/", {}))
+        {
+            if (part.isEmpty())
+                continue;
+
+            folder = folder.getChildFile (part);
+
+            if (folder.exists() && ! folder.isDirectory())
+            {
+                std::puts ("Invalid path (pathname is file)");
+                return {};
+            }
+
+            if (! folder.exists())
+                folder.createDirectory();
+        }
+
+        return folder;
+    }
+
+    /** The file to write: an existing file in the folder whose name equals fileName ignoring case
+        (the first in listing order), else the child of that name. */
+    juce::File targetFileIn (const juce::File& folder, const juce::String& fileName)
+    {
+        for (const auto& existing : AppFolders::findSortedChildFiles (folder, juce::File::findFiles, "*"))
+            if (existing.getFileName().equalsIgnoreCase (fileName))
+                return existing;
+
+        return folder.getChildFile (fileName);
+    }
+
+    bool fileHolds (const juce::File& file, const juce::MemoryBlock& expected)
+    {
+        juce::MemoryBlock actual;
+        return file.loadFileAsData (actual) && actual == expected;
+    }
+
+    /** Writes the bytes to a temporary file beside target and renames it over target. On any
+        failure the temporary file is removed and target is untouched. */
+    bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
+    {
+        const auto folder = target.getParentDirectory();
+        const auto temp = folder.getNonexistentChildFile (".pivrel-save", ".tmp", false);
+
+        bool ok = false;
+
+        {
+            juce::FileOutputStream out (temp, 8192);
+
+            if (out.openedOk())
+            {
+                ok = out.write (bytes.getData(), bytes.getSize());
+                out.flush();
+                ok = ok && out.getStatus().wasOk();
+            }
+        }
+
+        // A short write is not reported by the stream, so the file is read back.
+        ok = ok && fileHolds (temp, bytes);
+
+        ok = ok && std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+
+        if (! ok && temp.exists())
+            temp.deleteFile();
+
+        return ok;
+    }
+}
+
+bool isSafePresetName (const juce::String& name)
+{
+    if (name.isEmpty() || name == "." || name == ".." || name.startsWithChar ('~'))
+        return false;
+
+    if (name.containsAnyOf ("/\\"))
+        return false;
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    }
+
+    const auto fileName = name + "." + PresetLibrary::extension;
+    return fileName.getNumBytesAsUTF8() <= maxFileNameBytes;
+}
+
+PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& state, const juce::String& name,
+                                   int folderIndex)
+{
+    juce::String folderPath;
+
+    {
+        const juce::ScopedLock sl (library.getLock());
+
+        if (! juce::isPositiveAndBelow (folderIndex, library.folders.size()))
+            return PresetWriteResult::notUserFolder;
+
+        const auto& folder = library.folders.getReference (folderIndex);
+
+        if (! folder.isUser)
+            return PresetWriteResult::notUserFolder;
+
+        folderPath = folder.path;
+    }
+
+    if (! isSafePresetName (name))
+        return PresetWriteResult::unsafeName;
+
+    PresetFileHeader::addTo (state, library.headerVersion);
+
+    const auto fileName = name + "." + PresetLibrary::extension;
+    bool written = false;
+
+    if (const auto folder = makeFolder (library.appFolders.userDataFolder, folderPath); folder != juce::File())
+    {
+        const auto target = targetFileIn (folder, fileName);
+
+        if (target.getParentDirectory() == folder && target.getFileName().equalsIgnoreCase (fileName))
+            written = replaceFileAtomically (target, state);
+    }
+
+    library.rescanFolder (folderIndex, false);
+
+    {
+        const juce::ScopedLock sl (library.getLock());
+
+        if (juce::isPositiveAndBelow (folderIndex, library.folders.size()))
+        {
+            for (const auto& entry : library.folders.getReference (folderIndex).presets)
+            {
+                if (entry.name.equalsIgnoreCase (name))
+                {
+                    library.current = entry;
+                    break;
+                }
+            }
+        }
+    }
+
+    return written ? PresetWriteResult::written : PresetWriteResult::writeFailed;
+}
+
+std::unique_ptr<juce::MemoryBlock> unwrapPresetData (const PresetLibrary& library, const void* data, int size)
+{
+    if (size <= 0 || data == nullptr)
+        return nullptr;
+
+    juce::MemoryBlock copy (data, (size_t) size);
+    const auto payload = library.findPresetPayload (copy.getData(), copy.getSize());
+
+    if (! payload)
+        return nullptr;
+
+    return std::make_unique<juce::MemoryBlock> (static_cast<const char*> (copy.getData()) + payload->offset,
+                                                payload->size);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "processor/PresetLibrary.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** What writePresetFile did. */
+enum class PresetWriteResult
+{
+    written,        ///< the file is on disk, the folder rescanned and the saved preset current
+    notUserFolder,  ///< the folder index is out of range or names a factory folder: nothing happened
+    unsafeName,     ///< the name cannot be a file name in the folder: nothing happened
+    writeFailed     ///< no file was written (any old file of that name is intact); the folder was
+                    ///< still rescanned and the name looked up
+};
+
+/** True when name, followed by "." and the preset extension, is a plain file name that stays
+    inside its folder: not empty, not "." or "..", no "/" or "\\", no leading "~", no control
+    characters, and at most 255 bytes in UTF-8 with the extension. */
+bool isSafePresetName (const juce::String& name);
+
+/** Saves a preset-form state as the preset `name` of the user folder at folderIndex and makes it
+    the library's current preset.
+
+    The header is put in front of the state block in place (unless the call returns notUserFolder
+    or unsafeName). The file is written to a temporary file in the target folder and renamed over
+    the old file only once complete, so a failed write never loses an existing preset and leaves
+    no temporary file. A file whose name differs from the new one only in letter case is that same
+    preset and is overwritten, so no second file appears. The folder is then rescanned and its first
+    entry whose name equals `name` ignoring case becomes current.
+
+    The file lands in the folder's own directory below the per-user data folder: "User Presets" for
+    the root user folder, its own directory for a user sub-folder. A part of that path that exists
+    as a plain file stops the write with the line "Invalid path (pathname is file)" on standard
+    output.
+
+    Message thread; blocks on file work.
+*/
+PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& state, const juce::String& name,
+                                   int folderIndex);
+
+/** Copies bytes that hold a preset (with or without header) and returns only their payload, or
+    null when the library's acceptance rule rejects them or size is 0 or less. data may be null
+    only when size is 0. The caller owns the result. */
+std::unique_ptr<juce::MemoryBlock> unwrapPresetData (const PresetLibrary& library, const void* data, int size);

@@ -1,0 +1,321 @@
+#include "presets/PresetFileHeader.h"
+#include "presets/PresetFileWriter.h"
+#include "processor/PivrelAudioProcessor.h"
+#include "processor/PresetLibrary.h"
+
+#include "tests/processor/PresetTestFiles.h"
+#include "tests/support/TemporaryFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <sys/resource.h>
+
+using namespace presettest;
+
+namespace
+{
+    struct WriterFolders
+    {
+        ScopedTemporaryDataFolders folders;
+
+        juce::File factoryRoot() const  { return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets"); }
+        juce::File userProduct() const  { return folders.userDataHome().getChildFile ("Brisvalde/Pivrel"); }
+        juce::File userRoot() const     { return userProduct().getChildFile ("User Presets"); }
+
+        /** Every file below both temporary roots with its content. */
+        std::map<juce::String, std::vector<uint8_t>> snapshot() const
+        {
+            std::map<juce::String, std::vector<uint8_t>> result;
+
+            for (const auto& root : { folders.userDataHome(), folders.sharedDataBase() })
+                for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*",
+                                                                        juce::File::findFilesAndDirectories))
+                    result[entry.getFile().getFullPathName()] = entry.isDirectory() ? std::vector<uint8_t> { 0xd1 }
+                                                                                    : fileBytes (entry.getFile());
+            return result;
+        }
+
+        juce::StringArray userRootFileNames() const
+        {
+            juce::StringArray names;
+            for (const auto& f : userRoot().findChildFiles (juce::File::findFiles, false, "*"))
+                names.add (f.getFileName());
+            names.sort (true);
+            return names;
+        }
+    };
+
+    juce::MemoryBlock stateBlock (int seed = 1)
+    {
+        const auto bytes = presetForm (distinctPreset (seed));
+        return { bytes.ptr(), bytes.size() };
+    }
+
+    int rootFolderIndex (const PresetLibrary& library)   { return library.folders.size() - 1; }
+}
+
+TEST (PresetFileWriter, SavesAHeaderedFileAndMakesItCurrent)
+{
+    WriterFolders dirs;
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_FALSE (dirs.userRoot().exists());
+
+    auto state = stateBlock();
+    const auto payload = toVector (state);
+
+    EXPECT_EQ (writePresetFile (library, state, "My Lead", rootFolderIndex (library)), PresetWriteResult::written);
+
+    const auto file = dirs.userRoot().getChildFile ("My Lead.pivrelpreset");
+    ASSERT_TRUE (file.existsAsFile());
+
+    const auto bytes = fileBytes (file);
+    ASSERT_EQ (bytes.size(), 440u);
+
+    Bytes expectedHeader;
+    expectedHeader.text ("sirBqhmJ").u8 (0).u8 (0).u8 (0).u8 (1).u8 (0xb8).u8 (0x01).u8 (0).u8 (0);
+    EXPECT_EQ (std::vector<uint8_t> (bytes.begin(), bytes.begin() + 16), expectedHeader.data);
+    EXPECT_EQ (std::vector<uint8_t> (bytes.begin() + 16, bytes.end()), payload);
+    EXPECT_EQ (toVector (state), bytes) << "the header is added to the caller's block in place";
+
+    EXPECT_TRUE (library.current.isLibraryEntry);
+    EXPECT_EQ (library.current.name, "My Lead");
+    EXPECT_EQ (library.current.folderIndex, rootFolderIndex (library));
+    EXPECT_EQ (library.current.filePath, file.getFullPathName());
+    EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "My Lead.pivrelpreset" })) << "no temporary file left";
+}
+
+TEST (PresetFileWriter, SavesTheProcessorsPresetForm)
+{
+    WriterFolders dirs;
+    PivrelAudioProcessor processor;
+    auto& library = processor.presetLibrary;
+
+    juce::MemoryBlock state;
+    processor.writeState (state, true);
+    ASSERT_EQ (state.getSize(), 424u);
+
+    EXPECT_EQ (writePresetFile (library, state, "From Processor", rootFolderIndex (library)), PresetWriteResult::written);
+    EXPECT_EQ (dirs.userRoot().getChildFile ("From Processor.pivrelpreset").getSize(), 440);
+    EXPECT_EQ (library.getCurrentPreset().name, "From Processor");
+    EXPECT_EQ (library.folders.getLast().presets.size(), 1);
+}
+
+TEST (PresetFileWriter, OverwritesTheSameNameIgnoringCaseWithoutASecondFile)
+{
+    WriterFolders dirs;
+    writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+    writeFile (dirs.userRoot().getChildFile ("Other.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+
+    PresetLibrary library;
+    library.rescan();
+
+    for (const auto* name : { "Lead", "LEAD", "lead" })
+    {
+        auto state = stateBlock (5);
+        const auto expected = presetFile (presetForm (distinctPreset (5))).data;
+
+        EXPECT_EQ (writePresetFile (library, state, name, rootFolderIndex (library)), PresetWriteResult::written) << name;
+        EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset", "Other.pivrelpreset" })) << name;
+        EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), expected) << name;
+        EXPECT_EQ (library.current.name, "Lead") << name;
+        EXPECT_EQ (library.current.presetIndex, 0) << name;
+    }
+}
+
+TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
+{
+    WriterFolders dirs;
+    writeFile (dirs.userRoot().getChildFile ("Keep.pivrelpreset"), presetFile (presetForm (distinctPreset())));
+    dirs.factoryRoot().getChildFile ("01_Basic").createDirectory();
+
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_TRUE (library.setCurrentPreset (rootFolderIndex (library), 0));
+
+    const auto before = dirs.snapshot();
+
+    const juce::String unsafe[] {
+        "", ".", "..", "a/b", "../escape", "../../Factory Presets/01_Basic/x", "/tmp/abs", "a\\b", "~", "~user",
+        "line\nbreak", "tab\tin", juce::String::charToString (0x7f), juce::String::charToString (0x01),
+        juce::String::repeatedString ("x", 243),
+        juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 122),   // 244 bytes in UTF-8
+    };
+
+    for (const auto& name : unsafe)
+    {
+        auto state = stateBlock();
+        EXPECT_EQ (writePresetFile (library, state, name, rootFolderIndex (library)), PresetWriteResult::unsafeName)
+            << name.quoted();
+        EXPECT_EQ (state.getSize(), 424u) << "no header added";
+        EXPECT_EQ (library.current.name, "Keep");
+    }
+
+    EXPECT_EQ (dirs.snapshot(), before);
+
+    // Names that are odd but stay plain file names in the folder are written.
+    const juce::String fine[] { "a.b", " spaced ", "x~", "..dots", juce::String::fromUTF8 ("\xc3\x9cmlaut"),
+                                juce::String::repeatedString ("y", 242) };
+
+    for (const auto& name : fine)
+    {
+        auto state = stateBlock();
+        EXPECT_EQ (writePresetFile (library, state, name, rootFolderIndex (library)), PresetWriteResult::written)
+            << name.quoted();
+        EXPECT_TRUE (dirs.userRoot().getChildFile (name + ".pivrelpreset").existsAsFile()) << name.quoted();
+        EXPECT_EQ (library.current.name, name);
+    }
+}
+
+TEST (PresetFileWriter, FactoryFoldersAndBadIndicesChangeNothing)
+{
+    WriterFolders dirs;
+    writeFile (dirs.factoryRoot().getChildFile ("01_Basic/01_A.pivrelpreset"), presetFile (presetForm (distinctPreset())));
+
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_TRUE (library.setCurrentPreset (0, 0));
+    const auto before = dirs.snapshot();
+
+    for (int index : { 0, 2, 99, -1 })
+    {
+        auto state = stateBlock();
+        EXPECT_EQ (writePresetFile (library, state, "New", index), PresetWriteResult::notUserFolder) << index;
+        EXPECT_EQ (state.getSize(), 424u);
+    }
+
+    EXPECT_EQ (dirs.snapshot(), before);
+    EXPECT_EQ (library.current.name, "A");
+}
+
+TEST (PresetFileWriter, APlainFileInPlaceOfTheFolderStopsTheWrite)
+{
+    WriterFolders dirs;
+    PresetLibrary library;
+    library.rescan();
+
+    writeFile (dirs.userRoot(), Bytes().text ("not a folder"));
+    const auto before = dirs.snapshot();
+
+    auto state = stateBlock();
+    testing::internal::CaptureStdout();
+    const auto result = writePresetFile (library, state, "Lead", rootFolderIndex (library));
+    const auto output = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ (result, PresetWriteResult::writeFailed);
+    EXPECT_EQ (output, "Invalid path (pathname is file)\n");
+    EXPECT_EQ (dirs.snapshot(), before);
+}
+
+TEST (PresetFileWriter, AFailedWriteKeepsTheOldPresetAndLeavesNoTemporaryFile)
+{
+    WriterFolders dirs;
+    const auto old = presetFile (presetForm (distinctPreset (1)));
+    writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), old);
+
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_TRUE (library.setCurrentPreset (rootFolderIndex (library), 0));
+
+    // The file system refuses to let any file grow beyond 100 bytes while the preset is written.
+    rlimit previous {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 100;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+
+    auto state = stateBlock (9);
+    const auto result = writePresetFile (library, state, "Lead", rootFolderIndex (library));
+
+    setrlimit (RLIMIT_FSIZE, &previous);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_EQ (result, PresetWriteResult::writeFailed);
+    EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), old.data);
+    EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset" }));
+    EXPECT_TRUE (library.current.isLibraryEntry);
+    EXPECT_EQ (library.current.name, "Lead");
+
+    // A directory standing where the file should go cannot be replaced either.
+    dirs.userRoot().getChildFile ("Dir.pivrelpreset").createDirectory();
+    auto another = stateBlock();
+    EXPECT_EQ (writePresetFile (library, another, "Dir", rootFolderIndex (library)), PresetWriteResult::writeFailed);
+    EXPECT_TRUE (dirs.userRoot().getChildFile ("Dir.pivrelpreset").isDirectory());
+    EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset" }));
+}
+
+TEST (PresetFileWriter, SavingInAUserSubFolderWritesThereAndLeavesTheRootAlone)
+{
+    WriterFolders dirs;
+    const auto sub = dirs.userRoot().getChildFile ("01_Mine");
+    writeFile (sub.getChildFile ("Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+    const auto rootPad = presetFile (presetForm (distinctPreset (2)));
+    writeFile (dirs.userRoot().getChildFile ("Pad.pivrelpreset"), rootPad);
+
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_EQ (library.folders.getReference (0).name, "Mine");
+    library.rescanFolder (0, false);
+    ASSERT_TRUE (library.setCurrentPreset (0, 0));
+
+    auto state = stateBlock (7);
+    EXPECT_EQ (writePresetFile (library, state, "Pad", 0), PresetWriteResult::written);
+
+    EXPECT_EQ (fileBytes (sub.getChildFile ("Pad.pivrelpreset")), presetFile (presetForm (distinctPreset (7))).data);
+    EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Pad.pivrelpreset")), rootPad.data);
+    EXPECT_EQ (library.current.folderIndex, 0);
+    EXPECT_EQ (library.current.name, "Pad");
+}
+
+TEST (PresetFileWriter, AnEmptyStateGivesAHeaderOnlyFileThatNoReaderAccepts)
+{
+    WriterFolders dirs;
+    PresetLibrary library;
+    library.rescan();
+
+    juce::MemoryBlock empty;
+    EXPECT_EQ (writePresetFile (library, empty, "Empty", rootFolderIndex (library)), PresetWriteResult::written);
+
+    const auto file = dirs.userRoot().getChildFile ("Empty.pivrelpreset");
+    EXPECT_EQ (file.getSize(), 16);
+    EXPECT_FALSE (library.isValidPresetFile (file.getFullPathName()));
+    EXPECT_TRUE (library.folders.getLast().presets.isEmpty());
+    EXPECT_FALSE (library.current.isLibraryEntry);
+}
+
+TEST (PresetFileWriter, UnwrapReturnsOnlyThePayloadOfAcceptedBytes)
+{
+    WriterFolders dirs;
+    PresetLibrary library;
+
+    const auto payload = presetForm (distinctPreset());
+    const auto file = presetFile (payload);
+    const auto copyOfFile = file.data;
+
+    const auto unwrapped = unwrapPresetData (library, file.ptr(), file.intSize());
+    ASSERT_NE (unwrapped, nullptr);
+    EXPECT_EQ (toVector (*unwrapped), payload.data);
+    EXPECT_EQ (file.data, copyOfFile);
+
+    const auto bare = unwrapPresetData (library, payload.ptr(), payload.intSize());
+    ASSERT_NE (bare, nullptr);
+    EXPECT_EQ (toVector (*bare), payload.data);
+
+    EXPECT_EQ (unwrapPresetData (library, nullptr, 0), nullptr);
+    EXPECT_EQ (unwrapPresetData (library, file.ptr(), 0), nullptr);
+    EXPECT_EQ (unwrapPresetData (library, file.ptr(), -4), nullptr);
+    EXPECT_EQ (unwrapPresetData (library, file.ptr(), file.intSize() - 1), nullptr);
+}
+
+TEST (PresetFileHeader, AddingTheHeaderMovesTheContentUp)
+{
+    juce::MemoryBlock block ("abc", 3);
+    PresetFileHeader::addTo (block, 0x01000000u);
+
+    Bytes expected;
+    expected.text ("sirBqhmJ").u32 (0x01000000u).u32 (19).text ("abc");
+    EXPECT_EQ (toVector (block), expected.data);
+}
