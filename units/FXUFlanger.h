@@ -38,7 +38,7 @@ public:
     static constexpr int numParameters = 5;
 
 private:
-    friend struct FXUnitTestAccess;
+    friend struct DelayModulationCacheProbe;
 
     void updateTone (float frequency) noexcept;
 

@@ -42,7 +42,7 @@ public:
     static int stageCountFor (float normalizedStages) noexcept;
 
 private:
-    friend struct FXUnitTestAccess;
+    friend struct DelayModulationCacheProbe;
 
     void updateOutputLowPass (float centre) noexcept;
 
