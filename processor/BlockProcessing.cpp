@@ -268,8 +268,8 @@ void PivrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         const float wetR = finiteOrZero (wet.lanes[1]);
 
         const float threshold = thresholdSmoother.next();
-        outputLimiter.leftCurve.thresholdDb = threshold;
-        outputLimiter.rightCurve.thresholdDb = threshold;
+        outputLimiter.leftCurve.setThreshold (threshold);
+        outputLimiter.rightCurve.setThreshold (threshold);
         const float gL = DynamicsStage::computeGain (outputLimiter.leftCurve, wetL);
         const float gR = DynamicsStage::computeGain (outputLimiter.rightCurve, wetR);
 

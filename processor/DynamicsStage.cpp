@@ -16,11 +16,26 @@ DynamicsStage::KneeCurve DynamicsStage::makeLimiterCurve (float thresholdDb) noe
     volatile float ratio = c.ratio;
     c.inverseRatio = 1.0f / ratio;
     c.slope = c.inverseRatio - 1.0f;
-    c.thresholdDb = thresholdDb;
+    c.thresholdDb = 0.0f;
     c.kneeWidth = 3.0f;
     c.halfKnee = c.kneeWidth / 2.0f;
     c.doubleKnee = 2.0f * c.kneeWidth;
+    c.quietBelow = 0.0f;
+    c.setThreshold (thresholdDb);
     return c;
+}
+
+void DynamicsStage::KneeCurve::setThreshold (float newThresholdDb) noexcept
+{
+    if (newThresholdDb == thresholdDb && quietBelow > 0.0f)
+        return;
+
+    thresholdDb = newThresholdDb;
+
+    // 0.999 keeps the bound about 0.009 dB under the edge, far more than the logarithm's rounding,
+    // so every sample below it would also land below the knee (gain exactly 1) the long way round.
+    const float edge = powf (10.0f, (newThresholdDb - halfKnee) / 20.0f) * 0.999f;
+    quietBelow = std::isfinite (edge) ? edge : 0.0f;
 }
 
 DynamicsStage::DynamicsStage() noexcept
@@ -34,7 +49,7 @@ float DynamicsStage::computeGain (const KneeCurve& curve, float s) noexcept
 {
     const float a = std::fabs (s);
 
-    if (! (a >= floatEpsilon))   // also catches NaN
+    if (! (a >= floatEpsilon) || a < curve.quietBelow)   // the first test also catches NaN
         return 1.0f;
 
     const float level = 20.0f * log10f (a);

@@ -22,6 +22,13 @@ public:
         float kneeWidth;
         float halfKnee;
         float doubleKnee;
+
+        /** A linear level safely below the knee's lower edge (T - halfKnee dB): samples quieter than
+            this get a gain of exactly 1 without a logarithm. Kept by setThreshold. */
+        float quietBelow;
+
+        /** Sets thresholdDb and, when it changed, quietBelow. */
+        void setThreshold (float newThresholdDb) noexcept;
     };
 
     DynamicsStage() noexcept;

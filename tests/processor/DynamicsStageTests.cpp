@@ -20,7 +20,7 @@ namespace
     {
         DynamicsStage stage;
         auto c = stage.leftCurve;
-        c.thresholdDb = thresholdDb;
+        c.setThreshold (thresholdDb);
         return c;
     }
 }
@@ -103,4 +103,20 @@ TEST (DynamicsStage, NonFiniteSamplesGetUnityGain)
     EXPECT_EQ (DynamicsStage::computeGain (curve, std::numeric_limits<float>::infinity()), 1.0f);
     EXPECT_EQ (DynamicsStage::computeGain (curve, -std::numeric_limits<float>::infinity()), 1.0f);
     EXPECT_EQ (DynamicsStage::computeGain (curve, 0.0f), 1.0f);
+}
+
+TEST (DynamicsStage, QuietSignalShortcutGivesTheSameGainsAsTheFullCurve)
+{
+    for (float threshold = -10.0f; threshold <= 10.0f; threshold += 0.37f)
+    {
+        auto fast = curveAt (threshold);
+        auto full = fast;
+        full.quietBelow = 0.0f;   // always the logarithm
+
+        for (float level = 1.0e-6f; level < 100.0f; level *= 1.0007f)
+        {
+            ASSERT_EQ (DynamicsStage::computeGain (fast, level), DynamicsStage::computeGain (full, level))
+                << "threshold " << threshold << " dB, level " << level;
+        }
+    }
 }
