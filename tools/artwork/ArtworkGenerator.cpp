@@ -230,8 +230,8 @@ namespace
 
     void drawProductLogo (Graphics& g, float w, float h)
     {
-        const auto title = font (fonts.semiBold, 34.0f, 0.16f);
-        const juce::Rectangle<float> titleArea (0.0f, 2.0f, w, 36.0f);
+        const auto title = font (fonts.semiBold, 33.0f, 0.16f);
+        const juce::Rectangle<float> titleArea (0.0f, 0.0f, w, 33.0f);
 
         // The name with two fading echoes trailing to the right: a delay, drawn.
         g.setFont (title);
@@ -244,7 +244,7 @@ namespace
 
         g.setFont (font (fonts.light, 10.0f, 0.32f));
         g.setColour (Palette::caption.withAlpha (0.72f));
-        g.drawText ("MODULATED DELAY", juce::Rectangle<float> (0.0f, 38.0f, w, 12.0f), juce::Justification::centred, false);
+        g.drawText ("MODULATED DELAY", juce::Rectangle<float> (0.0f, 32.0f, w, 12.0f), juce::Justification::centred, false);
 
         juce::ignoreUnused (h);
     }
