@@ -129,30 +129,41 @@ PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& st
 
     const auto fileName = name + "." + PresetLibrary::extension;
     bool written = false;
+    juce::String writtenPath;
 
     if (const auto folder = makeFolder (library.appFolders.userDataFolder, folderPath); folder != juce::File())
     {
         const auto target = targetFileIn (folder, fileName);
 
         if (target.getParentDirectory() == folder && target.getFileName().equalsIgnoreCase (fileName))
+        {
             written = replaceFileAtomically (target, state);
+            writtenPath = target.getFullPathName();
+        }
     }
 
     library.rescanFolder (folderIndex, false);
 
+    // The saved preset becomes current: the entry of the file just written, else the first entry
+    // whose name matches ignoring case.
     {
         const juce::ScopedLock sl (library.getLock());
 
         if (juce::isPositiveAndBelow (folderIndex, library.folders.size()))
         {
-            for (const auto& entry : library.folders.getReference (folderIndex).presets)
-            {
-                if (entry.name.equalsIgnoreCase (name))
-                {
-                    library.current = entry;
-                    break;
-                }
-            }
+            const auto& presets = library.folders.getReference (folderIndex).presets;
+            const PresetEntry* chosen = nullptr;
+
+            for (const auto& entry : presets)
+                if (written && entry.filePath == writtenPath)
+                    chosen = &entry;
+
+            for (const auto& entry : presets)
+                if (chosen == nullptr && entry.name.equalsIgnoreCase (name))
+                    chosen = &entry;
+
+            if (chosen != nullptr)
+                library.current = *chosen;
         }
     }
 

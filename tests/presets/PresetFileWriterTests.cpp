@@ -125,6 +125,24 @@ TEST (PresetFileWriter, OverwritesTheSameNameIgnoringCaseWithoutASecondFile)
     }
 }
 
+TEST (PresetFileWriter, WithTwoFilesDifferingInCaseTheWrittenOneBecomesCurrent)
+{
+    WriterFolders dirs;
+    writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+    writeFile (dirs.userRoot().getChildFile ("lead.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+
+    PresetLibrary library;
+    library.rescan();
+
+    auto state = stateBlock (6);
+    const auto expected = presetFile (presetForm (distinctPreset (6))).data;
+    EXPECT_EQ (writePresetFile (library, state, "LEAD", rootFolderIndex (library)), PresetWriteResult::written);
+    EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset", "lead.pivrelpreset" }));
+
+    ASSERT_TRUE (library.current.isLibraryEntry);
+    EXPECT_EQ (fileBytes (juce::File (library.current.filePath)), expected) << "current is the file just written";
+}
+
 TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
 {
     WriterFolders dirs;
