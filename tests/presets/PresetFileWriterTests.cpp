@@ -42,7 +42,7 @@ namespace
             juce::StringArray names;
             for (const auto& f : userRoot().findChildFiles (juce::File::findFiles, false, "*"))
                 names.add (f.getFileName());
-            names.sort (true);
+            names.sort (false);
             return names;
         }
     };
