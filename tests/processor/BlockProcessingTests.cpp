@@ -1,9 +1,11 @@
 #include "tests/processor/ProcessorHarness.h"
 
 #include "processor/NoteValue.h"
+#include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -422,4 +424,60 @@ TEST (BlockProcessing, PreparationDropsAPendingDelayRequest)
     h.prepare();
     h.runStereo (silence (512));
     EXPECT_EQ (h->delayLine.getDelay(), 24000.0f);
+}
+
+//==================================================================================================
+namespace
+{
+    /** Runs noise through a processor whose first Loop slot holds a loud booster (or nothing), with
+        Feedback 0 so that what is written into the line does not depend on the Loop rack, and
+        freezes the line halfway. */
+    std::vector<float> runWithLoopUnit (bool withUnit, float feedbackMode, float freezeMode, bool freeze)
+    {
+        ProcessorHarness h (44100.0);
+        h.setPlainDelay (0.025f);
+        h.set (DelayParameter::feedbackMode, feedbackMode);
+        h.set (DelayParameter::freezeMode, freezeMode);
+
+        if (withUnit)
+        {
+            h->slotRequests[1][0].request (FXUnitType::booster, false);
+            for (int p = 0; p < 6; ++p)
+                h.set (PivrelAudioProcessor::slotParameterIndex (1, 0, p), 1.0f);
+        }
+
+        h.prepare();
+        const int freezeAt = 40 * 512;
+        return h.runStereo (noise (3 * 44100, 0.3f, 21), [&] (int start)
+        {
+            h.set (DelayParameter::freeze, freeze && start >= freezeAt ? 1.0f : 0.0f);
+        })[0];
+    }
+
+    bool sameFrom (const std::vector<float>& a, const std::vector<float>& b, int from)
+    {
+        return std::equal (a.begin() + from, a.end(), b.begin() + from);
+    }
+}
+
+TEST (BlockProcessing, TheLoopRackSitsWhereTheFeedbackAndFreezeModesPutIt)
+{
+    const int settled = 2 * 44100;
+
+    // NORM: the Loop rack works on the read, so it shapes the wet output.
+    EXPECT_FALSE (sameFrom (runWithLoopUnit (true, 0.0f, 0.0f, false), runWithLoopUnit (false, 0.0f, 0.0f, false), settled));
+
+    // DIRECT with no feedback: the wet output is the Loop-processed input, without any delay.
+    {
+        const auto direct = runWithLoopUnit (true, 1.0f, 0.0f, false);
+        const auto plain = runWithLoopUnit (false, 1.0f, 0.0f, false);
+        EXPECT_FALSE (sameFrom (direct, plain, settled));
+        EXPECT_GT (rms (direct, 0, 4410), 0.05) << "sound before the first echo could arrive";
+    }
+
+    // Frozen, "Pre": the plain read, untouched by the Loop rack.
+    EXPECT_TRUE (sameFrom (runWithLoopUnit (true, 0.0f, 0.0f, true), runWithLoopUnit (false, 0.0f, 0.0f, true), settled));
+
+    // Frozen, "Post": the read after the Loop rack.
+    EXPECT_FALSE (sameFrom (runWithLoopUnit (true, 0.0f, 1.0f, true), runWithLoopUnit (false, 0.0f, 1.0f, true), settled));
 }
