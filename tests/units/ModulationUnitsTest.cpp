@@ -479,4 +479,32 @@ TEST (ModulationUnitLFOs, TenSecondsOfFullScaleNoiseAtTheHighestFeedbackStayFini
         EXPECT_GT (peak, 0.1f) << "type " << c.type;
     }
 }
+TEST (ModulationUnitLFOs, UnitsThatNeverGotASampleRateStillGiveFiniteOutput)
+{
+    // Straight from the factory, and initialised and prepared but never given a rate: whatever
+    // only setSampleRate or prepare would set has a safe value from the constructor.
+    for (int type : { FXUnitType::panner, FXUnitType::delay, FXUnitType::chorus, FXUnitType::flanger,
+                      FXUnitType::phaser, FXUnitType::vibrato, FXUnitType::tremolo })
+    {
+        for (const bool initialised : { false, true })
+        {
+            std::unique_ptr<FXUnit> unit (createFXUnit (type));
+
+            if (initialised)
+            {
+                unit->init();
+                unit->prepare();
+            }
+
+            for (int p = 0; p < unit->getNumParameters(); ++p)
+                unit->setParameter (p, 1.0f);
+
+            const auto out = frames::run (*unit, 4000, noiseInput (31));
+
+            for (size_t i = 0; i < out.size(); ++i)
+                ASSERT_TRUE (std::isfinite (out.left[i]) && std::isfinite (out.right[i]))
+                    << "type " << type << (initialised ? " initialised" : " fresh") << " frame " << i;
+        }
+    }
+}
 } // namespace
