@@ -163,15 +163,16 @@ TEST (DelayModulationDisplayUnits, FactoryTypesOutsideTheRangeGiveTheEmptyUnit)
 
 TEST (DelayModulationDisplayUnits, SyncSwitchesMakeOnlyTheirRateParameterFollowTheTempo)
 {
-    struct Case { int type; int syncIndex; int syncedIndex; };
+    struct Case { int type; int syncIndex; int syncedIndex; float readBack; };
 
-    for (const Case c : { Case { FXUnitType::delay, 4, 0 }, Case { FXUnitType::tremolo, 4, 1 }, Case { FXUnitType::panner, 3, 1 } })
+    // the delay and tremolo keep the switch as a flag, the panner as a ramp target
+    for (const Case c : { Case { FXUnitType::delay, 4, 0, 1.0f }, Case { FXUnitType::tremolo, 4, 1, 1.0f }, Case { FXUnitType::panner, 3, 1, 0.5f } })
     {
         std::unique_ptr<FXUnit> unit (createFXUnit (c.type));
         unit->init();
         unit->setParameter (c.syncIndex, 0.5f);    // a switch is on at exactly one half
 
-        EXPECT_EQ (1.0f, unit->getParameter (c.syncIndex) >= 0.5f ? 1.0f : 0.0f) << c.type;
+        EXPECT_EQ (c.readBack, unit->getParameter (c.syncIndex)) << c.type;
 
         for (int i = 0; i <= 6; ++i)
             EXPECT_EQ (i == c.syncedIndex, unit->isParameterSynced (i)) << "type " << c.type << " index " << i;
