@@ -1,0 +1,163 @@
+// Widgets in a real desktop window, driven through the window's own event dispatch rather than
+// by calling the handlers directly. These need an X display: run the runner under xvfb-run.
+// Without a display they are skipped (and everything else in the runner works headless).
+
+#include "editor/BVImageKnob.h"
+#include "editor/DisplayScale.h"
+#include "editor/HorizontalSwitch.h"
+#include "tests/editor/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+using namespace widget_test;
+
+namespace
+{
+    /** A bare X server (Xvfb without a window manager) has not interned the window-manager atoms
+        that JUCE looks up without creating them, and JUCE then sets window properties with atom
+        0, which the server rejects with a fatal BadAtom error. Interning them on a connection of
+        our own, before JUCE opens its display, gives them ids for the life of the server. This
+        runs at load time because any earlier test may already make JUCE open the display. */
+    const bool windowManagerAtomsInterned = []
+    {
+        const char* display = std::getenv ("DISPLAY");
+
+        if (display == nullptr || *display == 0)
+            return false;
+
+        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+
+        if (x11 == nullptr)
+            return false;
+
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+        using Flush = int (*) (void*);
+        auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
+        auto internAtom = (InternAtom) dlsym (x11, "XInternAtom");
+        auto flush = (Flush) dlsym (x11, "XFlush");
+
+        if (openDisplay == nullptr || internAtom == nullptr || flush == nullptr)
+            return false;
+
+        // Kept open: atoms live until the server resets, which happens only when its last
+        // client disconnects.
+        auto* connection = openDisplay (nullptr);
+
+        if (connection == nullptr)
+            return false;
+
+        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                            "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                            "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
+                            "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS",
+                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO" })
+            internAtom (connection, name, 0);
+
+        flush (connection);
+        return true;
+    }();
+
+    bool hasDisplay()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    }
+
+    struct DesktopWindow : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            if (! hasDisplay())
+                GTEST_SKIP() << "no display (run under xvfb-run)";
+
+            window.setSize (200, 120);
+            window.addAndMakeVisible (knob);
+            window.addAndMakeVisible (toggle);
+            knob.setBounds (20, 40, 42, 42);
+            knob.size = 42;
+            knob.image = &picture;
+            knob.setParameterIndex (5);
+            knob.setCallback (&owner);
+            toggle.setBounds (120, 50, 38, 20);
+            toggle.setParameterIndex (25);
+            toggle.setCallback (&owner);
+
+            window.addToDesktop (0);
+            window.setVisible (true);
+            peer = window.getPeer();
+            ASSERT_NE (peer, nullptr);
+            time = juce::Time::currentTimeMillis();
+        }
+
+        void TearDown() override
+        {
+            if (window.isOnDesktop())
+                window.removeFromDesktop();
+        }
+
+        void mouse (juce::Point<float> at, juce::ModifierKeys mods)
+        {
+            time += 40;
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                    juce::MouseInputSource::defaultPressure, 0.0f, time);
+        }
+
+        void wheel (juce::Point<float> at, float deltaY)
+        {
+            time += 40;
+            juce::MouseWheelDetails details {};
+            details.deltaY = deltaY;
+            peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, details);
+        }
+
+        juce::Component window;
+        BVImageKnob knob;
+        HorizontalSwitch toggle;
+        juce::Image picture { solidImage (42, 42) };
+        RecordingCallback owner;
+        juce::ComponentPeer* peer = nullptr;
+        juce::int64 time = 0;
+    };
+}
+
+TEST_F (DesktopWindow, KnobDragAndWheelArriveAsBracketedGestures)
+{
+    EXPECT_GE (primaryDisplayScale(), 1.0f);
+
+    const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    knob.setValue (0.2f);
+
+    mouse ({ 41.0f, 70.0f }, {});
+    mouse ({ 41.0f, 70.0f }, button);
+    for (int i = 1; i <= 10; ++i)
+        mouse ({ 41.0f, 70.0f - 4.0f * (float) i }, button);
+    mouse ({ 41.0f, 30.0f }, {});
+
+    EXPECT_NEAR (knob.getValue(), 0.2f + 40.0f * 0.45f / 60.0f, 1.0e-4f);
+    ASSERT_GE (owner.calls.size(), 4u);
+    EXPECT_EQ (owner.calls.front().kind, "entered");
+    const auto kinds = owner.kinds();
+    EXPECT_NE (kinds.find ("begin show value"), std::string::npos) << kinds;
+    EXPECT_NE (kinds.find ("value released end"), std::string::npos) << kinds;
+
+    mouse ({ 41.0f, 60.0f }, {});          // back over the knob
+    owner.calls.clear();
+    wheel ({ 41.0f, 60.0f }, 0.1f);
+    EXPECT_EQ (owner.kinds(), "begin value end");
+}
+
+TEST_F (DesktopWindow, SwitchClickedThroughTheWindowTogglesOnce)
+{
+    const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
+    mouse ({ 130.0f, 60.0f }, {});
+    owner.calls.clear();
+    mouse ({ 130.0f, 60.0f }, button);
+    mouse ({ 130.0f, 60.0f }, {});
+
+    EXPECT_FLOAT_EQ (toggle.getValue(), 1.0f);
+    EXPECT_EQ (owner.kinds(), "begin value end");
+}
