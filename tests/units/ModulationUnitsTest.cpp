@@ -306,6 +306,37 @@ TEST (FXUPanner, PanAtAnEndSilencesTheOtherLaneWhateverTheLFODoes)
     }
 }
 
+TEST (ModulationUnitLFOs, PannerWidthZeroAndTremoloDepthZeroLeaveOnlyStaticGains)
+{
+    struct Case { int type; std::vector<std::pair<int, float>> settings; float leftGain, rightGain; };
+
+    const Case cases[] {
+        { FXUnitType::panner, { { 0, 0.0f }, { 1, 1.0f }, { 4, 0.25f } }, 1.0f, 0.5f },
+        { FXUnitType::panner, { { 0, 0.0f }, { 1, 1.0f }, { 2, 1.0f }, { 4, 0.75f } }, 0.5f, 1.0f },
+        { FXUnitType::panner, { { 0, 0.0f }, { 1, 1.0f }, { 4, 0.5f } }, 1.0f, 1.0f },
+        { FXUnitType::tremolo, { { 0, 0.0f }, { 1, 1.0f }, { 2, 0.0f }, { 3, 1.0f } }, 1.0f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto unit = frames::prepared (c.type, rate, c.settings);
+        std::vector<float> in;
+        const auto out = frames::run (*unit, 20000, [&] (int i, float& l, float& r)
+        {
+            l = std::sin (0.01f * (float) i);
+            r = std::cos (0.013f * (float) i);
+            in.push_back (l);
+            in.push_back (r);
+        });
+
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            ASSERT_EQ (c.leftGain * in[2 * i], out.left[i]) << "type " << c.type << " frame " << i;
+            ASSERT_EQ (c.rightGain * in[2 * i + 1], out.right[i]) << "type " << c.type << " frame " << i;
+        }
+    }
+}
+
 TEST (FXUPanner, SyncedToTheHostItsRightmostPositionFallsOnEveryBeat)
 {
     // One cycle per beat at 120 beats per minute, full width, raised cosine: the sound sits fully
