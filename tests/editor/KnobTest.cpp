@@ -49,7 +49,6 @@ TEST_F (KnobFixture, DragUpwardRaisesByPointFourFivePerPixelOverSixty)
     for (auto& c : cases)
     {
         knob.setSize (c.height, c.height);
-        knob.setValue (0.2f);
         const float start = c.dy < 0 ? 0.1f : 0.9f;
         knob.setValue (start);
         owner.calls.clear();

@@ -92,8 +92,7 @@ namespace
 
     /** One slot of a rack row: plate, header switch and name, knobs with their ticks, shadows
         and labels, the move handle. */
-    void addSlot (Gallery& gallery, const char* row, int x, int y, const char* unitName, bool bypassed,
-                  std::vector<std::unique_ptr<juce::Image>>& keepAlive)
+    void addSlot (Gallery& gallery, const char* row, int x, int y, const char* unitName, bool bypassed)
     {
         gallery.picture ((juce::String (row) + "_insert_background").toRawUTF8(), x, y);
         gallery.picture ("move_symbol", x + 195, y + 198);
@@ -132,10 +131,9 @@ namespace
         mode.setEnabled (! bypassed);
         gallery.label ("MODE", { x + 108, y + 182, 80, 20 }, EmbeddedFonts::unitPanelLabelFont(), ink);
 
-        juce::ignoreUnused (keepAlive);
     }
 
-    void buildScene (Gallery& g, std::vector<std::unique_ptr<juce::Image>>& keepAlive, juce::Image& whiteKnob)
+    void buildScene (Gallery& g, juce::Image& whiteKnob)
     {
         g.picture ("background", 0, 0);
 
@@ -159,7 +157,7 @@ namespace
                 }
                 else
                 {
-                    addSlot (g, rows[r], 42 + 231 * s, 12 + 240 * r, units[r][s], r == 1 && s == 2, keepAlive);
+                    addSlot (g, rows[r], 42 + 231 * s, 12 + 240 * r, units[r][s], r == 1 && s == 2);
                 }
             }
         }
@@ -368,11 +366,10 @@ namespace
     {
         ScopedDisplayScaleOverride display (scale);
         auto whiteKnob = loadEmbeddedImage ("small_knob_white");
-        std::vector<std::unique_ptr<juce::Image>> keepAlive;
 
         Gallery gallery;
         gallery.setSize (1224, 1020);
-        buildScene (gallery, keepAlive, whiteKnob);
+        buildScene (gallery, whiteKnob);
         buildStates (gallery, 720, whiteKnob);
 
         const int f = scale > 1.0f ? 2 : 1;
