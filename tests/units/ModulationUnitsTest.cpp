@@ -243,7 +243,9 @@ TEST (FXUTremolo, DCInputShowsTheGainCurveItsPeriodAndTheRightLanesLead)
                 lead = std::min (lead, l - r);
 
         if (lead < (1 << 30))
+        {
             EXPECT_NEAR (period / 4.0, lead, 3.0);
+        }
     }
 }
 
