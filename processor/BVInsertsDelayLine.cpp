@@ -30,6 +30,13 @@ BVInsertsDelayLine::~BVInsertsDelayLine() = default;
 
 bool BVInsertsDelayLine::setLength (int newLength)
 {
+    if (newLength <= 0)
+    {
+        length = 0;
+        frames.release();
+        return false;
+    }
+
     if (newLength < 2)
         newLength = 2;
 

@@ -38,7 +38,7 @@ public:
 
     /** Makes the line `frames` long. A new buffer starts cleared (see clear); an existing buffer of
         that length is kept as it is. Allocates: prepareToPlay only. Returns false, leaving the line
-        without a buffer (length 0), when the memory cannot be had. */
+        without a buffer (length 0), for a length of 0 or less or when the memory cannot be had. */
     bool setLength (int frames);
 
     /** True once the line has a buffer; processFrame needs one. */

@@ -10,6 +10,9 @@ namespace
     constexpr double twoPi = 6.283185307179586;
     constexpr double fallbackTempo = 120.0;
 
+    /** 8.1 s at about 3 MHz; a line longer than this (2 GB of frames) is not attempted. */
+    constexpr int maximumDelayLineFrames = 1 << 27;
+
     /** The effective sample rate: a host rate below 44.1 kHz (or none at all) runs as 44.1 kHz. */
     double effectiveSampleRate (double hostRate) noexcept
     {
@@ -158,10 +161,16 @@ namespace
 void PivrelAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     const double sr = effectiveSampleRate (sampleRate);
-    const int len = (int) (sr * (double) 8.1f);
+    const double frames = sr * (double) 8.1f;
 
     delayLine.discardPendingDelayTime();   // this preparation sets the delay itself
-    delayLine.setLength (len);
+
+    // A rate so high that the line cannot be held leaves it without a buffer: processBlock then
+    // passes the input through instead of reading memory it does not have.
+    if (frames < (double) maximumDelayLineFrames)
+        delayLine.setLength ((int) frames);
+    else
+        delayLine.setLength (0);
     delayLine.clear();
     delayLine.setSampleRate ((float) sr);
 

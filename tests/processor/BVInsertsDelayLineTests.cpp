@@ -237,3 +237,20 @@ TEST (BVInsertsDelayLine, CrossfadeLengthFollowsTheDelay)
         EXPECT_EQ (line.crossfadeLength, c.crossfade) << c.delay;
     }
 }
+
+TEST (BVInsertsDelayLine, ALengthThatCannotBeHeldLeavesTheLineWithoutABuffer)
+{
+    BVInsertsDelayLine line;
+    EXPECT_FALSE (line.hasBuffer());
+    line.clear();   // harmless without a buffer
+
+    EXPECT_TRUE (line.setLength (1000));
+    EXPECT_TRUE (line.hasBuffer());
+
+    EXPECT_FALSE (line.setLength (0));
+    EXPECT_FALSE (line.hasBuffer());
+    EXPECT_EQ (line.getLength(), 0);
+
+    EXPECT_TRUE (line.setLength (500));
+    EXPECT_EQ (line.getLength(), 500);
+}

@@ -481,3 +481,17 @@ TEST (BlockProcessing, TheLoopRackSitsWhereTheFeedbackAndFreezeModesPutIt)
     // Frozen, "Post": the read after the Loop rack.
     EXPECT_FALSE (sameFrom (runWithLoopUnit (true, 0.0f, 1.0f, true), runWithLoopUnit (false, 0.0f, 1.0f, true), settled));
 }
+
+TEST (BlockProcessing, ABlockBeforeAnyPreparationPassesTheInputThrough)
+{
+    ProcessorHarness h (48000.0);
+    h.setPlainDelay (0.01f);
+    EXPECT_FALSE (h->delayLine.hasBuffer());
+
+    const auto input = noise (1024, 0.5f, 30);
+    EXPECT_EQ (h.runStereo (input)[0], input);
+
+    h.prepare();
+    EXPECT_TRUE (h->delayLine.hasBuffer());
+    EXPECT_EQ (indexOfPeak (h.runStereo (impulse (2000, 0.5f))[0]), 1920);
+}
