@@ -84,6 +84,7 @@ void FXUDelay::prepare()
     const float samples = sampleRate[0] / freeTimeDenominator (time);
     timeRamp.current = timeRamp.target = F4 (samples);
     timeRamp.increment = F4();
+    timeRamp.gathered = F4();
     timeRamp.stepsLeft = 0;
     timeRamp.rampLength = 256;
 
@@ -244,32 +245,54 @@ void FXUDelay::process (float* frames, int count)
             --timeRamp.stepsLeft;
             const F4 stepped = timeRamp.current + timeRamp.increment;
 
-            // Near its target the per-frame step of a long delay can fall below half a float
-            // step and would leave the delay stuck short of the target (by up to 34 samples at
-            // 1.5 s and 44.1 kHz); it then moves by one float step per frame until it lands,
-            // and lands at once when less than a thousandth of a sample is left.
+            // Near its target the per-frame step of a long delay falls below half a float step
+            // and would leave the delay stuck short of the target (by up to 34 samples at 1.5 s
+            // and 44.1 kHz). A stuck lane then gathers its steps and moves by whole float steps
+            // as they add up, keeping what the rounding left over, so that the glide goes on at
+            // its own pace and lands on the target; it lands at once when less than a thousandth
+            // of a sample is left.
             const F4 stalled = (stepped == timeRamp.current) & (timeRamp.current != timeRamp.target);
 
             if (anyLane4 (stalled))
             {
-                alignas (16) float lanes[4], targets[4];
-                stepped.store (lanes);
+                alignas (16) float now[4], next[4], targets[4], increments[4], gathered[4];
+                timeRamp.current.store (now);
+                stepped.store (next);
                 timeRamp.target.store (targets);
+                timeRamp.increment.store (increments);
+                timeRamp.gathered.store (gathered);
 
                 for (int l = 0; l < 4; ++l)
                 {
-                    if (lanes[l] == targets[l])
-                        continue;
+                    if (next[l] != now[l] || now[l] == targets[l])
+                    {
+                        gathered[l] = 0.0f;
+                    }
+                    else if (std::fabs (targets[l] - now[l]) < 0.001f)
+                    {
+                        next[l] = targets[l];
+                        gathered[l] = 0.0f;
+                    }
+                    else
+                    {
+                        gathered[l] += increments[l];
+                        const float moved = now[l] + gathered[l];
 
-                    lanes[l] = std::fabs (targets[l] - lanes[l]) < 0.001f ? targets[l]
-                                                                         : std::nextafter (lanes[l], targets[l]);
+                        if (moved != now[l])
+                        {
+                            next[l] = moved;
+                            gathered[l] -= moved - now[l];
+                        }
+                    }
                 }
 
-                timeRamp.current = F4::load (lanes);
+                timeRamp.current = F4::load (next);
+                timeRamp.gathered = F4::load (gathered);
             }
             else
             {
                 timeRamp.current = stepped;
+                timeRamp.gathered = F4();
             }
 
             delay = timeRamp.current;

@@ -51,6 +51,7 @@ private:
     struct TimeRamp
     {
         F4 current, target, increment;
+        F4 gathered;    ///< steps too small to move a lane stuck short of its target, kept until they do
         int stepsLeft = 0;
         int rampLength = 256;
     };

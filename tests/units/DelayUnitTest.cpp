@@ -149,7 +149,7 @@ TEST (FXUDelay, ASyncedTwoSecondNoteSettlesAtTheLineLength)
     EXPECT_EQ (1.0f, unit->getParameter (timeIndex));
 
     frames::Output out;
-    constexpr int settle = 90000;
+    constexpr int settle = 180000;
     frames::run (*unit, settle, frames::silence(), out);
     frames::run (*unit, 66150 + 50, frames::impulseAt (0), out);
 
@@ -182,7 +182,7 @@ TEST (FXUDelay, ASampleRateDropShortensTheSyncedDelayToTheNewLineWithoutOverflow
 
     testing::internal::CaptureStdout();
     frames::Output out;
-    constexpr int settle = 90000;
+    constexpr int settle = 180000;
     frames::run (*unit, settle, frames::silence(), out);
     frames::run (*unit, 66150 + 50, frames::impulseAt (0), out);
     std::fflush (stdout);
