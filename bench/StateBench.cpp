@@ -1,0 +1,90 @@
+// The state calls a host makes while audio runs (host-form write and read, 461 bytes with a library
+// preset current), and a full library rescan over 100 preset files, the browser's heaviest call.
+// Runs in private temporary data folders.
+
+#include "processor/PivrelAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+    /** Temporary per-user and shared data folders for the whole run, with "Basic"/"4th" and 100
+        user presets in them. */
+    struct StateBenchFolders
+    {
+        StateBenchFolders()
+            : root (juce::File::createTempFile ("pivrel-state-bench"))
+        {
+            const auto user = root.getChildFile ("user");
+            const auto shared = root.getChildFile ("shared");
+            user.createDirectory();
+            shared.getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic").createDirectory();
+            ::setenv ("XDG_DATA_HOME", user.getFullPathName().toRawUTF8(), 1);
+            ::setenv ("XDG_DATA_DIRS", shared.getFullPathName().toRawUTF8(), 1);
+
+            juce::MemoryBlock preset;
+            preset.setSize (440, true);
+            std::memcpy (preset.getData(), "sirBqhmJ", 8);
+            static_cast<unsigned char*> (preset.getData())[12] = 440 & 0xff;
+            static_cast<unsigned char*> (preset.getData())[13] = 440 >> 8;
+
+            shared.getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic/03_4th.pivrelpreset").replaceWithData (preset.getData(), 440);
+
+            const auto userPresets = user.getChildFile ("Brisvalde/Pivrel/User Presets");
+            userPresets.createDirectory();
+
+            for (int i = 0; i < 100; ++i)
+                userPresets.getChildFile ("Preset " + juce::String (i) + ".pivrelpreset").replaceWithData (preset.getData(), 440);
+        }
+
+        ~StateBenchFolders()   { root.deleteRecursively(); }
+
+        juce::File root;
+    };
+
+    PivrelAudioProcessor& benchProcessor()
+    {
+        static StateBenchFolders folders;
+        static PivrelAudioProcessor processor;
+        return processor;
+    }
+
+    void BM_WriteHostState (benchmark::State& state)
+    {
+        auto& p = benchProcessor();
+
+        for (auto _ : state)
+        {
+            juce::MemoryBlock block;
+            p.getStateInformation (block);
+            benchmark::DoNotOptimize (block.getData());
+        }
+    }
+
+    void BM_ReadHostState (benchmark::State& state)
+    {
+        auto& p = benchProcessor();
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+
+        for (auto _ : state)
+            p.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    void BM_RescanLibrary (benchmark::State& state)
+    {
+        auto& p = benchProcessor();
+
+        for (auto _ : state)
+            p.presetLibrary.rescan();
+
+        state.counters["presets"] = (double) p.presetLibrary.folders.getLast().presets.size();
+    }
+}
+
+BENCHMARK (BM_WriteHostState);
+BENCHMARK (BM_ReadHostState);
+BENCHMARK (BM_RescanLibrary)->Unit (benchmark::kMillisecond);
