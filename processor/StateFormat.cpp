@@ -42,15 +42,10 @@ namespace
     }
 
     /** Reads an int32; `whole` tells whether all four bytes were there (a short read gives 0). */
-    int32_t readInt (juce::MemoryInputStream& in, bool& whole)
+    int32_t readIntNotingWhole (juce::MemoryInputStream& in, bool& whole)
     {
         whole = in.getNumBytesRemaining() >= 4;
         return in.readInt();
-    }
-
-    float finiteOrZero (float value) noexcept
-    {
-        return std::isfinite (value) ? value : 0.0f;
     }
 
     /** Hands the delay time that Time and Sync now select to the delay engine, which applies it at
@@ -174,15 +169,15 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
 
         bool whole = false;
 
-        const auto layout = readInt (in, whole);
+        const auto layout = readIntNotingWhole (in, whole);
         layoutMode.store (whole && layout > 0 ? 1 : 0);
 
-        const auto row = readInt (in, whole);
+        const auto row = readIntNotingWhole (in, whole);
         shownRackRow.store (! whole ? 0 : (row >= 0 && row <= 2 ? row : 1));
 
         mixLock.store (in.isExhausted() ? 0 : in.readInt());
 
-        applyStoredValue (*this, DelayParameter::feedbackMode, in.isExhausted() ? 0.0f : finiteOrZero (in.readFloat()));
+        applyStoredValue (*this, DelayParameter::feedbackMode, in.isExhausted() ? 0.0f : in.readFloat());
 
         if (! in.isExhausted())
         {
