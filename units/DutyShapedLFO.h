@@ -13,20 +13,21 @@
 */
 struct DutyShapedLFO
 {
-    alignas (16) float phase[4] { 0.0f, 0.0f, 0.0f, 0.0f };   ///< per lane, in cycles (0..1)
+    F4 phase;   ///< per lane, in cycles (0..1)
 
-    void resetPhases() noexcept                { phase[0] = phase[1] = phase[2] = phase[3] = 0.0f; }
+    void resetPhases() noexcept                { phase = F4(); }
 
     /** One frame: steps the phase-offset, increment and exponent ramps once each, in that order,
         and returns 0.5 + 0.5 sin (2 pi phase^exponent) per lane, between 0 and 1. */
     F4 next (ParamSmoother& phaseOffset, ParamSmoother& incrementRamp, ParamSmoother& dutyExponent) noexcept
     {
         // the right lane is re-derived from the left on every frame, before the advance
-        phase[1] = phase[0] + 0.5f * phaseOffset.next();
+        const F4 rightLane = F4 (0.0f, 1.0f, 0.0f, 0.0f) != F4 (0.0f);
+        F4 p = select4 (rightLane, F4 (phase[0] + 0.5f * phaseOffset.next()), phase);
 
-        F4 p = F4::load (phase) + F4 (incrementRamp.next());
+        p = p + F4 (incrementRamp.next());
         p = p - ((p > F4 (1.0f)) & F4 (1.0f));
-        p.store (phase);
+        phase = p;
 
         // phase^e as exp (e ln phase), the product held inside exp's range
         const F4 exponent = F4 (dutyExponent.next());
