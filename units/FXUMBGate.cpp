@@ -157,15 +157,10 @@ void FXUMBGate::process (float* frames, int count)
     {
         float* frame = frames + 4 * i;
 
-        F4 b1, b2, b3, b4;
-        crossover.process (F4::loadUnaligned (frame), b1, b2, b3, b4);
-        FXUMBGateCrossover::transpose (b1, b2, b3, b4);   // b1: left bands, b2: right bands
+        F4 lowBands, highBands, left, right;
+        crossover.process (F4::loadUnaligned (frame), lowBands, highBands);
+        FXUMBGateCrossover::bandsOfEachChannel (lowBands, highBands, left, right);
 
-        F4 left = gateBands (sections[0], b1);
-        F4 right = gateBands (sections[1], b2);
-        F4 zero3, zero4;
-        FXUMBGateCrossover::transpose (left, right, zero3, zero4);   // rows: band k of [left, right, 0, 0]
-
-        ((left + right) + (zero3 + zero4)).storeUnaligned (frame);
+        FXUMBGateCrossover::sumOfEach (gateBands (sections[0], left), gateBands (sections[1], right)).storeUnaligned (frame);
     }
 }

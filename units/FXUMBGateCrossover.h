@@ -2,17 +2,25 @@
 
 #include "units/dsp/FourLane.h"
 
-/** A four-band Linkwitz-Riley crossover with phase compensation, run on four lanes at once.
+/** A four-band Linkwitz-Riley crossover with phase compensation for a stereo frame.
 
-    Three split frequencies f1 < f2 < f3 divide each lane's signal into four bands whose sum is an
+    Three split frequencies f1 < f2 < f3 divide each channel into four bands whose sum is an
     all-pass version of the input: every split is a pair of identical second-order Butterworth
     sections (fourth-order Linkwitz-Riley), and the lower bands pass all-pass groups (a low-pass pair
     plus a high-pass pair at the higher splits) so that they take the phase shift of the splits
-    above them. The lanes are independent; what one lane carries never reaches another.
+    above them. The tree, per channel:
+
+        band 1 = AP(f3) AP(f2) LP(f1) x        band 2 = AP(f3) LP(f2) HP(f1) x
+        band 3 = LP(f3) HP(f2) HP(f1) x        band 4 = HP(f3) HP(f2) HP(f1) x
+
+    The 24 second-order sections per channel run as 12 four-lane steps: a low-pass and a high-pass
+    section at the same frequency share their feedback coefficients, so two channels of each fill
+    one four-lane section with per-lane output coefficients. Every lane computes exactly what the
+    section it stands for would compute on its own.
 
     The multiband gate designs it from the four-lane tangent; the tape saturation from the standard
-    single-precision tangent. Everything but design is allocation-free and meant for the audio
-    thread; design computes tangents and belongs in preparation or a sample-rate change.
+    single-precision tangent. process and the lane helpers are allocation-free and meant for the
+    audio thread; design computes tangents and belongs in preparation or a sample-rate change.
 */
 class FXUMBGateCrossover
 {
@@ -31,36 +39,56 @@ public:
     /** Clears every section's memory. */
     void clear() noexcept;
 
-    /** Splits one frame, lane by lane, into the bands below f1, f1 to f2, f2 to f3 and above f3. */
-    inline void process (const F4& x, F4& band1, F4& band2, F4& band3, F4& band4) noexcept
+    /** Splits a frame [left, right, ...] into lowBands = [band 1 left, band 1 right, band 2 left,
+        band 2 right] and highBands = [band 3 left, band 3 right, band 4 left, band 4 right]. */
+    inline void process (const F4& frame, F4& lowBands, F4& highBands) noexcept
     {
-        const F4 low = lowPassPair (0, x);
-        band1 = allPassGroup (6, allPassGroup (2, low));
+        const F4 x = shuffle<0, 1, 0, 1> (frame, frame);
 
-        const F4 high = highPassPair (10, x);
-        band2 = allPassGroup (14, lowPassPair (12, high));
+        // f1: [low left, low right, high left, high right]
+        const F4 split1 = pair (0, x);
 
-        const F4 upper = highPassPair (18, high);
-        band3 = lowPassPair (20, upper);
-        band4 = highPassPair (22, upper);
+        // f2: a low-pass and a high-pass pair over both halves; the low half adds them (all-pass),
+        // the high half keeps them apart
+        const F4 low2 = pair (2, split1);
+        const F4 high2 = pair (4, split1);
+        const F4 groupInput = select4 (lowHalfMask(), low2 + high2, low2);     // [AP low, LP high]
+        const F4 upper = shuffle<2, 3, 2, 3> (high2, high2);                    // [HP high, HP high]
+
+        // f3: an all-pass group over bands 1 and 2; a low-pass and a high-pass pair over the upper half
+        lowBands = pair (6, groupInput) + pair (8, groupInput);
+        highBands = pair (10, upper);
     }
 
-    /** Lane l of row r becomes lane r of result l: the bands of one channel side by side. */
-    static inline void transpose (F4& r0, F4& r1, F4& r2, F4& r3) noexcept
+    /** The four bands of each channel side by side: left = [b1, b2, b3, b4] of the left channel. */
+    static inline void bandsOfEachChannel (const F4& lowBands, const F4& highBands, F4& left, F4& right) noexcept
+    {
+        left = shuffle<0, 2, 0, 2> (lowBands, highBands);
+        right = shuffle<1, 3, 1, 3> (lowBands, highBands);
+    }
+
+    /** [(l0 + l1) + (l2 + l3), (r0 + r1) + (r2 + r3), 0, 0]. */
+    static inline F4 sumOfEach (const F4& left, const F4& right) noexcept
+    {
+        const F4 pairs = shuffle<0, 2, 0, 2> (left, right) + shuffle<1, 3, 1, 3> (left, right);   // [l0+l1, l2+l3, r0+r1, r2+r3]
+        const F4 sums = shuffle<0, 2, 0, 2> (pairs, pairs) + shuffle<1, 3, 1, 3> (pairs, pairs); // [L, R, L, R]
+        return sums & lowHalfMask();
+    }
+
+    /** [a lane A0, a lane A1, b lane B0, b lane B1]. */
+    template <int A0, int A1, int B0, int B1>
+    static inline F4 shuffle (const F4& a, const F4& b) noexcept
     {
        #if PIVREL_F4_SCALAR
-        const F4 a = r0, b = r1, c = r2, d = r3;
-        r0 = F4 (a[0], b[0], c[0], d[0]);
-        r1 = F4 (a[1], b[1], c[1], d[1]);
-        r2 = F4 (a[2], b[2], c[2], d[2]);
-        r3 = F4 (a[3], b[3], c[3], d[3]);
+        return F4 (a[A0], a[A1], b[B0], b[B1]);
        #else
-        _MM_TRANSPOSE4_PS (r0.v, r1.v, r2.v, r3.v);
+        return F4 (_mm_shuffle_ps (a.v, b.v, _MM_SHUFFLE (B1, B0, A1, A0)));
        #endif
     }
 
 private:
-    /** A second-order section in direct form II: w = x + A z1 + B z2; y = G (w + M z1 + z2). */
+    /** A four-lane second-order section in direct form II with per-lane coefficients:
+        w = x + A z1 + B z2; y = G (w + M z1 + z2). */
     struct Section
     {
         F4 a, b, g, m;
@@ -76,22 +104,22 @@ private:
         }
     };
 
-    inline F4 lowPassPair (int first, const F4& x) noexcept   { return sections[first + 1].process (sections[first].process (x)); }
-    inline F4 highPassPair (int first, const F4& x) noexcept  { return sections[first + 1].process (sections[first].process (x)); }
-
-    /** A low-pass pair at [first, first + 1] and a high-pass pair at [first + 2, first + 3], both
-        fed with x, their outputs added. */
-    inline F4 allPassGroup (int first, const F4& x) noexcept
+    /** Two identical sections in series, starting at first. */
+    inline F4 pair (int first, const F4& x) noexcept
     {
-        return lowPassPair (first, x) + highPassPair (first + 2, x);
+        return sections[first + 1].process (sections[first].process (x));
     }
 
-    void designLowPass (int first, int count, float sampleRate, float frequency, Tangent) noexcept;
-    void designHighPass (int first, int count, float sampleRate, float frequency, Tangent) noexcept;
+    static inline F4 lowHalfMask() noexcept
+    {
+        const uint32_t bits[4] { 0xffffffffu, 0xffffffffu, 0u, 0u };
+        return F4::fromBits (bits);
+    }
 
-    // Section layout, in processing order:
-    //  0- 1 f1 low-pass pair      2- 5 f2 all-pass group    6- 9 f3 all-pass group  (band 1)
-    // 10-11 f1 high-pass pair    12-13 f2 low-pass pair    14-17 f3 all-pass group  (band 2)
-    // 18-19 f2 high-pass pair    20-21 f3 low-pass pair (band 3)   22-23 f3 high-pass pair (band 4)
-    Section sections[24];
+    /** Designs the pair at first: lanes 0 and 1 from lowLanes (low-pass or high-pass), lanes 2 and 3
+        from highLanes, all at one frequency. */
+    void designPair (int first, float sampleRate, float frequency, Tangent tangent, bool lowLanesHighPass, bool highLanesHighPass) noexcept;
+
+    // 0-1 f1 LP|HP, 2-3 f2 LP, 4-5 f2 HP, 6-7 f3 LP, 8-9 f3 HP, 10-11 f3 LP|HP
+    Section sections[12];
 };

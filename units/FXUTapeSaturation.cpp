@@ -201,16 +201,12 @@ void FXUTapeSaturation::process (float* frames, int count)
 
         const float drive = 1.0f + 12.0f * (1.0f - gloss) + 2.0f * (1.0f - quality);
 
-        F4 b1, b2, b3, b4;
-        crossover.process (F4::loadUnaligned (frame), b1, b2, b3, b4);
-        const F4 dryIn = ((b1 + b2) + b3) + b4;     // [left, right, 0, 0]
+        F4 lowBands, highBands, left, right;
+        crossover.process (F4::loadUnaligned (frame), lowBands, highBands);
+        FXUMBGateCrossover::bandsOfEachChannel (lowBands, highBands, left, right);
 
-        FXUMBGateCrossover::transpose (b1, b2, b3, b4);   // b1: left bands, b2: right bands
-        F4 s1 = saturate (b1, drive, inGain);
-        F4 s2 = saturate (b2, drive, inGain);
-        F4 s3, s4;
-        FXUMBGateCrossover::transpose (s1, s2, s3, s4);   // rows: band k of [left, right, 0, 0]
-        const F4 wetIn = (((s1 + s2) + s3) + s4) * F4 (glossLevel);
+        const F4 dryIn = FXUMBGateCrossover::sumOfEach (left, right);
+        const F4 wetIn = FXUMBGateCrossover::sumOfEach (saturate (left, drive, inGain), saturate (right, drive, inGain)) * F4 (glossLevel);
 
         float result[2];
 
