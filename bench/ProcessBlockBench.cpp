@@ -3,7 +3,7 @@
 // state with every slot holding one of the most expensive units.
 //
 // Counters: ns_per_frame (processing time per stereo frame) and realtime_x (seconds of audio
-// processed per second of CPU time on one core).
+// processed per second of wall time, on one core).
 
 #include "processor/FXUnit.h"
 #include "processor/PivrelAudioProcessor.h"
@@ -88,12 +88,16 @@ namespace
     {
         rig.prepareAndSettle();
 
+        // Wall time of the loop itself, so that the counters print as plain numbers.
+        const auto start = std::chrono::steady_clock::now();
+
         for (auto _ : state)
             rig.processOneBlock();
 
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         const double frames = (double) state.iterations() * blockSize;
-        state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["realtime_x"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+        state.counters["ns_per_frame"] = elapsed.count() * 1.0e9 / frames;
+        state.counters["realtime_x"] = (frames / sampleRate) / elapsed.count();
     }
 
     /** The unit types ordered from the most to the least expensive, measured alone in Pre slot 1. */

@@ -26,27 +26,7 @@ void BVWaveTableOscillator::setFrequency (float hz, float sampleRate) noexcept
     increment = inc;
 }
 
-float BVWaveTableOscillator::nextValue() noexcept
+void BVWaveTableOscillator::reportNegativePhase() noexcept
 {
-    const float p = phase;
-
-    if (p < 0.0f)
-        std::puts ("BVWaveTableOscillator -> invalid read index");
-
-    int i = (int) p;
-
-    if (i < 0 || i >= size)   // only reachable if the phase was corrupted; keep the read in the table
-        i = 0;
-
-    fraction = p - (float) i;
-    const int j = (i + 1 >= size) ? 0 : i + 1;
-
-    float nextPhase = p + increment;
-
-    if (nextPhase >= (float) size)
-        nextPhase -= (float) size;
-
-    phase = nextPhase;
-
-    return std::fma (fraction, table[j], (1.0f - fraction) * table[i]);
+    std::puts ("BVWaveTableOscillator -> invalid read index");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 
 /** The delay line's modulation oscillator: a 65,536-point table of 0.5 + 0.5 sin, read with linear
@@ -22,7 +23,30 @@ public:
     void setFrequency (float hz, float sampleRate) noexcept;
 
     /** The interpolated table value at the current phase (0..1); advances the phase. */
-    float nextValue() noexcept;
+    float nextValue() noexcept
+    {
+        const float p = phase;
+
+        if (p < 0.0f)
+            reportNegativePhase();
+
+        int i = (int) p;
+
+        if (i < 0 || i >= size)   // only reachable if the phase was corrupted; keep the read in the table
+            i = 0;
+
+        fraction = p - (float) i;
+        const int j = (i + 1 >= size) ? 0 : i + 1;
+
+        float nextPhase = p + increment;
+
+        if (nextPhase >= (float) size)
+            nextPhase -= (float) size;
+
+        phase = nextPhase;
+
+        return std::fma (fraction, table[j], (1.0f - fraction) * table[i]);
+    }
 
     static constexpr int tableSize = 65536;
 
@@ -32,4 +56,7 @@ public:
     float increment = 0.0f;  ///< table points per sample
     float fraction = 0.0f;   ///< fractional part of the phase last read
     float frequency = 0.0f;  ///< Hz
+
+private:
+    static void reportNegativePhase() noexcept;
 };

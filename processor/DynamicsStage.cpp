@@ -45,11 +45,11 @@ DynamicsStage::DynamicsStage() noexcept
 {
 }
 
-float DynamicsStage::computeGain (const KneeCurve& curve, float s) noexcept
+float DynamicsStage::computeGainAboveQuietLevel (const KneeCurve& curve, float s) noexcept
 {
     const float a = std::fabs (s);
 
-    if (! (a >= floatEpsilon) || a < curve.quietBelow)   // the first test also catches NaN
+    if (! (a >= floatEpsilon))   // also catches NaN
         return 1.0f;
 
     const float level = 20.0f * log10f (a);

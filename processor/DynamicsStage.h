@@ -25,7 +25,7 @@ public:
 
         /** A linear level safely below the knee's lower edge (T - halfKnee dB): samples quieter than
             this get a gain of exactly 1 without a logarithm. Kept by setThreshold. */
-        float quietBelow;
+        float quietBelow = 0.0f;
 
         /** Sets thresholdDb and, when it changed, quietBelow. */
         void setThreshold (float newThresholdDb) noexcept;
@@ -35,7 +35,18 @@ public:
 
     /** The linear gain for sample s on the given curve. Pure; silence (below the float epsilon) and
         non-finite samples get a gain of exactly 1. */
-    static float computeGain (const KneeCurve& curve, float s) noexcept;
+    static float computeGain (const KneeCurve& curve, float s) noexcept
+    {
+        const float a = s < 0.0f ? -s : s;
+
+        if (a < curve.quietBelow)   // the common case on the audio path: no logarithm needed
+            return 1.0f;
+
+        return computeGainAboveQuietLevel (curve, s);
+    }
+
+    /** computeGain without the quiet-level shortcut. */
+    static float computeGainAboveQuietLevel (const KneeCurve& curve, float s) noexcept;
 
     /** The feedback limiter's curve at +10 dB; never changed. */
     KneeCurve fixedCurve;
