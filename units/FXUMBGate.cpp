@@ -116,7 +116,7 @@ void FXUMBGate::updateTimes() noexcept
 namespace
 {
 /** One channel's four bands through their gates; returns each band minus its compressed self. */
-inline F4 gateBands (FXUMBGate::BandSection& s, const F4& v) noexcept
+__attribute__ ((always_inline)) inline F4 gateBands (FXUMBGate::BandSection& s, const F4& v) noexcept
 {
     const F4 magnitude = abs4 (v);
     const F4 level = gainToDecibels4 (magnitude);

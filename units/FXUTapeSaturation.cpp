@@ -16,17 +16,15 @@ const F4 makeup()           { return F4 (0.47863f, 1.153088f, 1.659587f, 0.41686
 const F4 baseGain()         { return F4 (3.000878f, 0.461318f, 1.0f, 1.122018f); }
 const F4 chainQ()           { return F4 (0.227686f, 0.459f, 0.146157f, 0.818f); }
 
-/** [history lanes 1, 2, 3, x]: the next input of a three-frame pipeline whose output is lane 0. */
-inline F4 shiftIn (const F4& history, float x) noexcept
+using Lanes = FXUMBGateCrossover;
+
+/** [history lanes 1, 2, 3, lane `lane` of source]: the next input of a three-frame pipeline whose
+    output is lane 0. */
+template <int lane>
+inline F4 shiftIn (const F4& history, const F4& source) noexcept
 {
-   #if PIVREL_F4_SCALAR
-    return F4 (history[1], history[2], history[3], x);
-   #else
-    // [h1, h2, h3, h3] then lane 3 replaced by x
-    const __m128 shifted = _mm_shuffle_ps (history.v, history.v, _MM_SHUFFLE (3, 3, 2, 1));
-    const __m128 high = _mm_shuffle_ps (shifted, _mm_set_ss (x), _MM_SHUFFLE (0, 0, 2, 2));   // [h3, h3, x, x]
-    return F4 (_mm_shuffle_ps (shifted, high, _MM_SHUFFLE (2, 0, 1, 0)));                      // [h1, h2, h3, x]
-   #endif
+    const F4 tail = Lanes::shuffle<3, 3, lane, lane> (history, source);   // [h3, h3, s, s]
+    return Lanes::shuffle<1, 2, 0, 2> (history, tail);                    // [h1, h2, h3, s]
 }
 
 struct Curve
@@ -48,7 +46,7 @@ const Curve& curve()
 }
 
 /** Drives one channel's four bands into their curves; returns the saturated bands. */
-inline F4 saturate (const F4& bands, float drive, float inGain) noexcept
+__attribute__ ((always_inline)) inline F4 saturate (const F4& bands, float drive, float inGain) noexcept
 {
     const Curve& c = curve();
     const F4 d = bands * F4 (drive) * F4 (inGain) * c.drive;
@@ -63,10 +61,12 @@ inline F4 saturate (const F4& bands, float drive, float inGain) noexcept
     return d * decibelsToGain4 (reduction) * c.gain;
 }
 
-inline float pipelineStep (Biquad4& chain, F4& history, float x) noexcept
+/** One frame through a channel's pipelined chain; returns the new history, whose lane 0 is the
+    chain's output. */
+inline F4 pipelineStep (Biquad4& chain, F4& history, const F4& next) noexcept
 {
-    history = chain.process (shiftIn (history, x));
-    return history[0];
+    history = chain.process (next);
+    return history;
 }
 } // namespace
 
@@ -208,18 +208,15 @@ void FXUTapeSaturation::process (float* frames, int count)
         const F4 dryIn = FXUMBGateCrossover::sumOfEach (left, right);
         const F4 wetIn = FXUMBGateCrossover::sumOfEach (saturate (left, drive, inGain), saturate (right, drive, inGain)) * F4 (glossLevel);
 
-        float result[2];
+        // lanes 0 of the left and the right chains, as [left, left, right, right]
+        const F4 wetLeft = pipelineStep (wetChain[0], wetHistory[0], shiftIn<0> (wetHistory[0], wetIn));
+        const F4 wetRight = pipelineStep (wetChain[1], wetHistory[1], shiftIn<1> (wetHistory[1], wetIn));
+        const F4 dryLeft = pipelineStep (dryChain[0], dryHistory[0], shiftIn<0> (dryHistory[0], dryIn));
+        const F4 dryRight = pipelineStep (dryChain[1], dryHistory[1], shiftIn<1> (dryHistory[1], dryIn));
+        const F4 wet = Lanes::shuffle<0, 0, 0, 0> (wetLeft, wetRight);
+        const F4 dry = Lanes::shuffle<0, 0, 0, 0> (dryLeft, dryRight);
 
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            const float wet = pipelineStep (wetChain[ch], wetHistory[ch], wetIn[ch]);
-            const float dry = pipelineStep (dryChain[ch], dryHistory[ch], dryIn[ch]);
-            result[ch] = wet * mix * outGain + dry * (1.0f - mix);
-        }
-
-        frame[0] = result[0];
-        frame[1] = result[1];
-        frame[2] = 0.0f;
-        frame[3] = 0.0f;
+        const F4 result = wet * F4 (mix) * F4 (outGain) + dry * F4 (1.0f - mix);
+        Lanes::shuffle<0, 2, 0, 0> (result, F4()).storeUnaligned (frame);
     }
 }
