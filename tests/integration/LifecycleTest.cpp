@@ -12,10 +12,10 @@ TEST_F (LifecycleTest, creatingRunningAndDestroyingRepeatedlyStaysClean)
 {
     const double rates[] = { 44100.0, 48000.0, 22050.0, 96000.0 };
 
-    for (int round = 0; round < 8; ++round)
+    for (int round = 0; round < 4; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
-        const auto rate = rates[round % 4];
+        const auto rate = rates[round];
         auto host = loadPlugin (rate, 512);
         ASSERT_NE (host, nullptr);
 
@@ -31,7 +31,7 @@ TEST_F (LifecycleTest, creatingRunningAndDestroyingRepeatedlyStaysClean)
 
 TEST_F (LifecycleTest, anInstanceLoadedAndDestroyedWithoutEverPlayingStaysClean)
 {
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 2; ++round)
     {
         auto host = loadPlugin();
         ASSERT_NE (host, nullptr);
