@@ -62,6 +62,7 @@ void BVInsertsDelayLine::setSampleRate (float sr) noexcept
         sr = 44100.0f;
 
     sampleRate = sr;
+    publishedSampleRate.store (sr, std::memory_order_relaxed);
 
     const float sqrt2 = std::sqrt (2.0f);
 

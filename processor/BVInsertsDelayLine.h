@@ -95,6 +95,10 @@ public:
     void discardPendingDelayTime() noexcept;
 
     //==============================================================================
+    /** The sample rate last set, readable from any thread (the state reader converts the free
+        delay time with it while audio runs); 0 before the first setSampleRate. */
+    float getSampleRateFromAnyThread() const noexcept     { return publishedSampleRate.load (std::memory_order_relaxed); }
+
     int getLength() const noexcept                        { return length; }
     /** The current delay in samples. */
     float getDelay() const noexcept                       { return delay; }
@@ -138,4 +142,5 @@ private:
     static constexpr uint64_t pendingFlag = uint64_t (1) << 32;
     static constexpr uint64_t jumpFlag = uint64_t (1) << 33;
     std::atomic<uint64_t> pendingDelay { 0 };
+    std::atomic<float> publishedSampleRate { 0.0f };
 };
