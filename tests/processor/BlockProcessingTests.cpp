@@ -416,6 +416,27 @@ TEST (BlockProcessing, AStateReadHandsItsDelayJumpToTheNextBlock)
     EXPECT_NE (h->delayLine.getDelay(), 24000.0f) << "the block applied the jump, then glides back to the parameter";
 }
 
+TEST (BlockProcessing, ASyncedHostStateJumpsToItsDelayAtTheNextBlock)
+{
+    ProcessorHarness h (44100.0);
+    h.setPlainDelay (0.65f);
+    h.set (DelayParameter::sync, 1.0f);
+    h.prepare();
+    h.runStereo (silence (22050 + 512));
+    ASSERT_EQ (h->delayLine.getDelay(), 22050.0f);
+
+    h.set (DelayParameter::time, 1.0f);   // a dotted whole note: 3 s at 120 bpm
+    juce::MemoryBlock state;
+    h->getStateInformation (state);
+    h.set (DelayParameter::time, 0.65f);
+
+    h->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (h->delayLine.getDelay(), 22050.0f) << "the state read itself leaves the line alone";
+
+    h.runStereo (silence (1));
+    EXPECT_EQ (h->delayLine.getDelay(), 132300.0f) << "the next block lands on the stored time at once";
+}
+
 TEST (BlockProcessing, PreparationDropsAPendingDelayRequest)
 {
     ProcessorHarness h (48000.0);
