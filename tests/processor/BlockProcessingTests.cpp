@@ -516,3 +516,27 @@ TEST (BlockProcessing, ABlockBeforeAnyPreparationPassesTheInputThrough)
     EXPECT_TRUE (h->delayLine.hasBuffer());
     EXPECT_EQ (indexOfPeak (h.runStereo (impulse (2000, 0.5f))[0]), 1920);
 }
+
+TEST (BlockProcessing, ASyncedUnitGetsTheNoteLengthAtTheHostTempo)
+{
+    // A Delay unit alone in the Pre rack, synced; the main line at 0 passes the Pre rack's output.
+    for (double bpm : { 120.0, 60.0 })
+    {
+        ProcessorHarness h (44100.0);
+        h.setPlainDelay (0.0f);
+        h.playHead.bpm = bpm;
+        h->slotRequests[0][0].request (FXUnitType::delay, false);
+
+        const float unitValues[] = { 0.25f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };   // Time, Feedback, HP, LP, Sync, Mix
+        for (int p = 0; p < 6; ++p)
+            h.set (PivrelAudioProcessor::slotParameterIndex (0, 0, p), unitValues[p]);
+
+        h.prepare();
+        h.runStereo (silence (4 * 44100));   // the unit's time glides in with a 0.2 s time constant
+
+        // Time 0.25 over the unit's range (notes 1..13) selects note 10, an eighth note.
+        const int expected = (int) std::lround (noteSecondsAt (10, bpm) * 44100.0);
+        const auto out = h.runStereo (impulse (expected + 2000, 0.5f))[0];
+        EXPECT_NEAR (indexOfPeak (out), expected, 2) << bpm << " bpm";
+    }
+}
