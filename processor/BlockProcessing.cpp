@@ -10,7 +10,7 @@ namespace
     constexpr double twoPi = 6.283185307179586;
     constexpr double fallbackTempo = 120.0;
 
-    /** 8.1 s at about 3 MHz; a line longer than this (2 GB of frames) is not attempted. */
+    /** 2 GB of frames (8.1 s at about 16 MHz); a longer line is not attempted. */
     constexpr int maximumDelayLineFrames = 1 << 27;
 
     /** The effective sample rate: a host rate below 44.1 kHz (or none at all) runs as 44.1 kHz. */
@@ -70,11 +70,12 @@ namespace
 
         for (int s = 0; s < rack.numSlots; ++s)
         {
+            // Taking the flag first (acquire) guarantees that a flagged request's type is seen with
+            // it; taking it with an exchange never clears a flag that a writer sets meanwhile.
             auto& request = p.slotRequests[row][s];
+            const bool activate = request.activate.exchange (false, std::memory_order_acquire);
             const int type = request.type.load (std::memory_order_relaxed);
-            const bool activate = request.activate.load (std::memory_order_acquire);
             rack.setActiveType (s, FXUnitType::isValid (type) ? type : FXUnitType::empty, activate);
-            request.activate.store (false, std::memory_order_relaxed);
         }
 
         const int base = PivrelAudioProcessor::firstRackParameter + PivrelAudioProcessor::numParametersPerRack * row;
