@@ -154,12 +154,6 @@ void BVInsertsDelayLine::setModulationFrequency (float hz) noexcept
     oscillator.setFrequency (hz, sampleRate);
 }
 
-void BVInsertsDelayLine::setModulationMix (float mix) noexcept
-{
-    mix = finiteOrZero (mix);
-    modMix = mix < 0.0f ? 0.0f : (mix > 1.0f ? 1.0f : mix);
-}
-
 void BVInsertsDelayLine::setModulationDepth (float samples) noexcept
 {
     samples = finiteOrZero (samples);

@@ -63,7 +63,11 @@ public:
 
     void setFeedbackGain (float gain) noexcept;
     void setModulationFrequency (float hz) noexcept;
-    void setModulationMix (float mix) noexcept;
+    /** 0..1; anything else (or not finite) is held to that range, NaN to 0. */
+    void setModulationMix (float mix) noexcept
+    {
+        modMix = mix > 0.0f ? (mix < 1.0f ? mix : 1.0f) : 0.0f;
+    }
     /** Modulation depth in samples; the oscillator runs only while it is above 0. */
     void setModulationDepth (float samples) noexcept;
     void setDirectMode (bool direct) noexcept            { directMode = direct; }

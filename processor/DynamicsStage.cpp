@@ -25,11 +25,8 @@ DynamicsStage::KneeCurve DynamicsStage::makeLimiterCurve (float thresholdDb) noe
     return c;
 }
 
-void DynamicsStage::KneeCurve::setThreshold (float newThresholdDb) noexcept
+void DynamicsStage::KneeCurve::updateThreshold (float newThresholdDb) noexcept
 {
-    if (newThresholdDb == thresholdDb && quietBelow > 0.0f)
-        return;
-
     thresholdDb = newThresholdDb;
 
     // 0.999 keeps the bound about 0.009 dB under the edge, far more than the logarithm's rounding,

@@ -28,7 +28,13 @@ public:
         float quietBelow = 0.0f;
 
         /** Sets thresholdDb and, when it changed, quietBelow. */
-        void setThreshold (float newThresholdDb) noexcept;
+        void setThreshold (float newThresholdDb) noexcept
+        {
+            if (newThresholdDb != thresholdDb || ! (quietBelow > 0.0f))
+                updateThreshold (newThresholdDb);
+        }
+
+        void updateThreshold (float newThresholdDb) noexcept;
     };
 
     DynamicsStage() noexcept;
