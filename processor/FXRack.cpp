@@ -73,6 +73,10 @@ void FXRack::processFrame (SampleFrame& frame) noexcept
 {
     for (int s = 0; s < numSlots; ++s)
     {
+        // The empty unit leaves frames unchanged: skipping it saves a virtual call per slot and frame.
+        if (activeTypes[s] == FXUnitType::empty)
+            continue;
+
         auto* u = units[s][activeTypes[s]];
 
         if (u->isBypassed())

@@ -71,7 +71,7 @@ namespace
         }
         else
         {
-            processor.delayLine.requestDelayTime (time * 4.0f * processor.delayLine.sampleRate, false);
+            processor.delayLine.requestDelayTime (time * 4.0f * processor.delayLine.getSampleRateFromAnyThread(), false);
         }
     }
 }

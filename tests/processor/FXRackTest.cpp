@@ -114,7 +114,7 @@ TEST_F (RackWithRecordingUnits, FramesRunThroughTheActiveUnitsInSlotOrderAndBypa
     frame.lanes[0] = 0.25f;
     rack.processFrame (frame);
     EXPECT_EQ (frame.lanes[0], 0.25f + 3.0f + 11.0f);
-    EXPECT_EQ (takeLog(), (std::vector<std::string> { "3:process", "0:process", "0:process", "11:process" }));
+    EXPECT_EQ (takeLog(), (std::vector<std::string> { "3:process", "11:process" }));
 
     rack.activeUnit (3)->setBypassed (true);
     frame.lanes[0] = 0.0f;
