@@ -61,12 +61,18 @@ __attribute__ ((always_inline)) inline F4 saturate (const F4& bands, float drive
     return d * decibelsToGain4 (reduction) * c.gain;
 }
 
-/** One frame through a channel's pipelined chain; returns the new history, whose lane 0 is the
-    chain's output. */
-inline F4 pipelineStep (Biquad4& chain, F4& history, const F4& next) noexcept
+/** One frame through a channel's pipelined chain: the sections take [history lanes 1..3, new
+    sample] and their outputs become the history. */
+inline void pipelineStep (Biquad4& chain, F4& history, const F4& next) noexcept
 {
     history = chain.process (next);
-    return history;
+}
+
+/** Lane 0 of the chain's next step, the chain's output for this frame: b0 * history lane 1 + z1,
+    exactly as the step computes it, without waiting for the new sample in lane 3. */
+inline F4 leadingOutput (const Biquad4& chain, const F4& history) noexcept
+{
+    return chain.b0 * Lanes::shuffle<1, 2, 3, 3> (history, history) + chain.z1;
 }
 } // namespace
 
@@ -201,22 +207,25 @@ void FXUTapeSaturation::process (float* frames, int count)
 
         const float drive = 1.0f + 12.0f * (1.0f - gloss) + 2.0f * (1.0f - quality);
 
+        // This frame's result is lane 0 of each chain's step, which reads only what earlier frames
+        // left in the chain: it is known before the new input is split and saturated, so it goes out
+        // first and the work on the input stays off the path of whatever follows this unit.
+        const F4 input = F4::loadUnaligned (frame);
+        const F4 wet = Lanes::shuffle<0, 0, 0, 0> (leadingOutput (wetChain[0], wetHistory[0]), leadingOutput (wetChain[1], wetHistory[1]));
+        const F4 dry = Lanes::shuffle<0, 0, 0, 0> (leadingOutput (dryChain[0], dryHistory[0]), leadingOutput (dryChain[1], dryHistory[1]));
+        const F4 result = wet * F4 (mix) * F4 (outGain) + dry * F4 (1.0f - mix);
+        Lanes::shuffle<0, 2, 0, 0> (result, F4()).storeUnaligned (frame);
+
         F4 lowBands, highBands, left, right;
-        crossover.process (F4::loadUnaligned (frame), lowBands, highBands);
+        crossover.process (input, lowBands, highBands);
         FXUMBGateCrossover::bandsOfEachChannel (lowBands, highBands, left, right);
 
         const F4 dryIn = FXUMBGateCrossover::sumOfEach (left, right);
         const F4 wetIn = FXUMBGateCrossover::sumOfEach (saturate (left, drive, inGain), saturate (right, drive, inGain)) * F4 (glossLevel);
 
-        // lanes 0 of the left and the right chains, as [left, left, right, right]
-        const F4 wetLeft = pipelineStep (wetChain[0], wetHistory[0], shiftIn<0> (wetHistory[0], wetIn));
-        const F4 wetRight = pipelineStep (wetChain[1], wetHistory[1], shiftIn<1> (wetHistory[1], wetIn));
-        const F4 dryLeft = pipelineStep (dryChain[0], dryHistory[0], shiftIn<0> (dryHistory[0], dryIn));
-        const F4 dryRight = pipelineStep (dryChain[1], dryHistory[1], shiftIn<1> (dryHistory[1], dryIn));
-        const F4 wet = Lanes::shuffle<0, 0, 0, 0> (wetLeft, wetRight);
-        const F4 dry = Lanes::shuffle<0, 0, 0, 0> (dryLeft, dryRight);
-
-        const F4 result = wet * F4 (mix) * F4 (outGain) + dry * F4 (1.0f - mix);
-        Lanes::shuffle<0, 2, 0, 0> (result, F4()).storeUnaligned (frame);
+        pipelineStep (wetChain[0], wetHistory[0], shiftIn<0> (wetHistory[0], wetIn));
+        pipelineStep (wetChain[1], wetHistory[1], shiftIn<1> (wetHistory[1], wetIn));
+        pipelineStep (dryChain[0], dryHistory[0], shiftIn<0> (dryHistory[0], dryIn));
+        pipelineStep (dryChain[1], dryHistory[1], shiftIn<1> (dryHistory[1], dryIn));
     }
 }
