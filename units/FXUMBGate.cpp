@@ -6,6 +6,8 @@ void FXUMBGate::BandSection::updateCoefficients() noexcept
 {
     attackCoeff = onePoleCoefficient4 (attackTime, sampleRate);
     releaseCoeff = onePoleCoefficient4 (releaseTime, sampleRate);
+    attackRest = F4 (1.0f) - attackCoeff;
+    releaseRest = F4 (1.0f) - releaseCoeff;
 }
 
 FXUMBGate::FXUMBGate()
@@ -108,6 +110,8 @@ void FXUMBGate::updateTimes() noexcept
     sections[1].releaseTime = release;
     sections[1].attackCoeff = sections[0].attackCoeff;
     sections[1].releaseCoeff = sections[0].releaseCoeff;
+    sections[1].attackRest = sections[0].attackRest;
+    sections[1].releaseRest = sections[0].releaseRest;
 
     timesRelease = values[4];
     timesValid = true;
@@ -115,24 +119,40 @@ void FXUMBGate::updateTimes() noexcept
 
 namespace
 {
-/** One channel's four bands through their gates; returns each band minus its compressed self. */
+/** One channel's four bands through their gates; returns each band minus its compressed self.
+
+    The work is ordered for latency, since the gate's output feeds the next unit in the same frame:
+    - the knee curve (a square and a division) is computed only while some band's level lies inside
+      the knee. Outside it every lane takes the straight line or zero, which do not depend on the
+      curve, so the result has the same bits; at the default thresholds the branch is taken the same
+      way frame after frame.
+    - the envelope step is formed for both coefficients at once and then picked, instead of picking
+      the coefficient first: c * e + (1 - c) * env per lane is the same product and sum either way,
+      and the attack/release comparison no longer delays the multiplications. */
 __attribute__ ((always_inline)) inline F4 gateBands (FXUMBGate::BandSection& s, const F4& v) noexcept
 {
     const F4 magnitude = abs4 (v);
     const F4 level = gainToDecibels4 (magnitude);
     const F4 overThreshold = level - s.threshold;
-
     const F4 linear = s.slope * overThreshold;
-    const F4 kneeDistance = overThreshold + s.halfKnee;
-    const F4 knee = s.slope * (kneeDistance * kneeDistance) / s.doubleKnee;
 
-    F4 reduction = select4 (level >= s.kneeLow, knee, F4());
-    reduction = select4 (level >= s.kneeHigh, linear, reduction);
+    const F4 aboveKnee = level >= s.kneeHigh;
+    const F4 inOrAboveKnee = level >= s.kneeLow;
+    F4 reduction = aboveKnee & linear;
+
+    if (anyLane4 (andNot4 (aboveKnee, inOrAboveKnee)))
+    {
+        const F4 kneeDistance = overThreshold + s.halfKnee;
+        const F4 knee = s.slope * (kneeDistance * kneeDistance) / s.doubleKnee;
+        reduction = select4 (aboveKnee, linear, inOrAboveKnee & knee);
+    }
+
     reduction = andNot4 (magnitude == F4(), reduction);
 
     const F4 e = reduction * reduction;
-    const F4 c = select4 (e > s.envelope, s.attackCoeff, s.releaseCoeff);
-    s.envelope = c * e + (F4 (1.0f) - c) * s.envelope;
+    const F4 attackStep = s.attackCoeff * e + s.attackRest * s.envelope;
+    const F4 releaseStep = s.releaseCoeff * e + s.releaseRest * s.envelope;
+    s.envelope = select4 (e > s.envelope, attackStep, releaseStep);
 
     const F4 gain = decibelsToGain4 (-sqrt4 (s.envelope));
     return (F4 (1.0f) - gain) * v;

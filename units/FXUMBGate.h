@@ -43,12 +43,14 @@ public:
         F4 sampleRate { 44100.0f };
         F4 attackTime, releaseTime;         ///< seconds
         F4 attackCoeff, releaseCoeff;       ///< one-pole coefficients
+        F4 attackRest, releaseRest;         ///< 1 - attackCoeff, 1 - releaseCoeff
         F4 envelope;                        ///< smoothed squared gain reduction, dB^2
         F4 slope { -0.995f };               ///< 1 / 200 - 1
         F4 threshold;                       ///< dB
         F4 halfKnee { 1.5f }, doubleKnee { 6.0f };
         F4 kneeLow { -1.5f }, kneeHigh { 1.5f };
 
+        /** Recomputes the coefficients, and what they leave of the envelope, from the times. */
         void updateCoefficients() noexcept;
     };
 

@@ -46,9 +46,8 @@ const Curve& curve()
 }
 
 /** Drives one channel's four bands into their curves; returns the saturated bands. */
-__attribute__ ((always_inline)) inline F4 saturate (const F4& bands, float drive, float inGain) noexcept
+__attribute__ ((always_inline)) inline F4 saturate (const Curve& c, const F4& bands, float drive, float inGain) noexcept
 {
-    const Curve& c = curve();
     const F4 d = bands * F4 (drive) * F4 (inGain) * c.drive;
     const F4 level = gainToDecibels4 (max4 (abs4 (d), F4 (0.00001f)));
     const F4 over = level - c.threshold;
@@ -175,6 +174,10 @@ const char* FXUTapeSaturation::getParameterUnit (int index)
 
 void FXUTapeSaturation::process (float* frames, int count)
 {
+    // Fetched once per call: a call inside the loop would make every vector register live across it
+    // spill to memory.
+    const Curve& c = curve();
+
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 4 * i;
@@ -221,7 +224,7 @@ void FXUTapeSaturation::process (float* frames, int count)
         FXUMBGateCrossover::bandsOfEachChannel (lowBands, highBands, left, right);
 
         const F4 dryIn = FXUMBGateCrossover::sumOfEach (left, right);
-        const F4 wetIn = FXUMBGateCrossover::sumOfEach (saturate (left, drive, inGain), saturate (right, drive, inGain)) * F4 (glossLevel);
+        const F4 wetIn = FXUMBGateCrossover::sumOfEach (saturate (c, left, drive, inGain), saturate (c, right, drive, inGain)) * F4 (glossLevel);
 
         pipelineStep (wetChain[0], wetHistory[0], shiftIn<0> (wetHistory[0], wetIn));
         pipelineStep (wetChain[1], wetHistory[1], shiftIn<1> (wetHistory[1], wetIn));
