@@ -2,7 +2,7 @@
 // coefficients) while their inputs stay unchanged. Forgetting them before every frame, so that
 // everything is recomputed per frame, must not change a single output bit.
 
-#include "tests/units/SingleFrameRunner.h"
+#include "tests/units/UnitSignal.h"
 #include "units/FXUDelay.h"
 #include "units/FXUFlanger.h"
 #include "units/FXUPhaser.h"

@@ -1,7 +1,7 @@
 // The delay unit measured on real frames at 44.1 kHz (and a drop from 96 kHz), one frame per call
 // as the processor runs it, denormals flushed.
 
-#include "tests/units/SingleFrameRunner.h"
+#include "tests/units/UnitSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ enum { timeIndex = 0, feedbackIndex, highPassIndex, lowPassIndex, syncIndex, mix
 /** Wet only, widest filters, no feedback unless asked. */
 std::unique_ptr<FXUnit> echoUnit (float time, float feedback, float sampleRate = rate)
 {
-    return frames::prepared (FXUnitType::delay, sampleRate,
+    return unitsignal::prepared (FXUnitType::delay, sampleRate,
                              { { timeIndex, time }, { feedbackIndex, feedback }, { highPassIndex, 0.0f },
                                { lowPassIndex, 1.0f }, { mixIndex, 1.0f } });
 }
@@ -30,10 +30,10 @@ TEST (FXUDelay, TimeZeroDelaysByFiftyMillisecondsAndTimeOneByASecond)
     for (const Case c : { Case { 0.0f, 2205 }, Case { 1.0f, 44100 } })
     {
         auto unit = echoUnit (c.time, 0.0f);
-        const auto out = frames::run (*unit, c.samples + 100, frames::impulseAt (0));
+        const auto out = unitsignal::run (*unit, c.samples + 100, unitsignal::impulseAt (0));
 
-        EXPECT_EQ (c.samples, frames::firstAbove (out.left, 0.0f)) << "time " << c.time;
-        EXPECT_EQ (c.samples, frames::firstAbove (out.right, 0.0f)) << "time " << c.time;
+        EXPECT_EQ (c.samples, unitsignal::firstAbove (out.left, 0.0f)) << "time " << c.time;
+        EXPECT_EQ (c.samples, unitsignal::firstAbove (out.right, 0.0f)) << "time " << c.time;
     }
 }
 
@@ -45,8 +45,8 @@ TEST (FXUDelay, EchoesAreTheDelayPlusOneApartAndDecayByNineTenthsAtFullFeedback)
     // by (d + 1) k and scaled by 0.9^k, adds up to what the unit with feedback plays.
     auto looped = echoUnit (0.0f, 1.0f);
     auto single = echoUnit (0.0f, 0.0f);
-    const auto withFeedback = frames::run (*looped, n, frames::impulseAt (0));
-    const auto once = frames::run (*single, n, frames::impulseAt (0));
+    const auto withFeedback = unitsignal::run (*looped, n, unitsignal::impulseAt (0));
+    const auto once = unitsignal::run (*single, n, unitsignal::impulseAt (0));
 
     std::vector<float> rest (withFeedback.left);
     float peak = 0.0f;
@@ -60,7 +60,7 @@ TEST (FXUDelay, EchoesAreTheDelayPlusOneApartAndDecayByNineTenthsAtFullFeedback)
     for (int k = 1; k <= 2; ++k)
     {
         const int start = d + k * (d + 1);
-        EXPECT_EQ (start, frames::firstAbove (rest, 1e-3f * peak)) << "echo " << k + 1;
+        EXPECT_EQ (start, unitsignal::firstAbove (rest, 1e-3f * peak)) << "echo " << k + 1;
 
         const float gain = std::pow (0.9f, (float) k);
 
@@ -82,7 +82,7 @@ TEST (FXUDelay, EchoesAreTheDelayPlusOneApartAndDecayByNineTenthsAtFullFeedback)
 
 TEST (FXUDelay, MixZeroGivesTheInputBackBitForBitWhileTheLineKeepsFilling)
 {
-    auto unit = frames::prepared (FXUnitType::delay, rate, { { timeIndex, 0.0f }, { feedbackIndex, 1.0f }, { mixIndex, 0.0f } });
+    auto unit = unitsignal::prepared (FXUnitType::delay, rate, { { timeIndex, 0.0f }, { feedbackIndex, 1.0f }, { mixIndex, 0.0f } });
 
     std::mt19937 random (7);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
@@ -91,7 +91,7 @@ TEST (FXUDelay, MixZeroGivesTheInputBackBitForBitWhileTheLineKeepsFilling)
     for (auto& x : in)
         x = noise (random);
 
-    const auto out = frames::run (*unit, 4000, [&] (int i, float& l, float& r) { l = in[(size_t) (2 * i)]; r = in[(size_t) (2 * i + 1)]; });
+    const auto out = unitsignal::run (*unit, 4000, [&] (int i, float& l, float& r) { l = in[(size_t) (2 * i)]; r = in[(size_t) (2 * i + 1)]; });
 
     for (size_t i = 0; i < out.size(); ++i)
     {
@@ -101,8 +101,8 @@ TEST (FXUDelay, MixZeroGivesTheInputBackBitForBitWhileTheLineKeepsFilling)
 
     // the echoes were recorded all along
     unit->setParameter (mixIndex, 1.0f);
-    const auto echoes = frames::run (*unit, 2000, frames::silence());
-    EXPECT_GT (frames::firstAbove (echoes.left, 1e-3f), 0);
+    const auto echoes = unitsignal::run (*unit, 2000, unitsignal::silence());
+    EXPECT_GT (unitsignal::firstAbove (echoes.left, 1e-3f), 0);
 }
 
 TEST (FXUDelay, TimeGlidesWithATimeConstantOfOneFifthOfASecond)
@@ -114,10 +114,10 @@ TEST (FXUDelay, TimeGlidesWithATimeConstantOfOneFifthOfASecond)
     constexpr int before = 20000, impulse = before - 8797;
 
     auto unit = echoUnit (1.0f, 0.0f);
-    frames::Output out;
-    frames::run (*unit, before, frames::impulseAt (impulse), out);
+    unitsignal::Stereo out;
+    unitsignal::run (*unit, before, unitsignal::impulseAt (impulse), out);
     unit->setParameter (timeIndex, 0.0f);
-    frames::run (*unit, 12000, frames::silence(), out);
+    unitsignal::run (*unit, 12000, unitsignal::silence(), out);
 
     // the same glide in double precision: each frame moves 1/8820 of the remaining distance
     int expected = -1;
@@ -134,8 +134,8 @@ TEST (FXUDelay, TimeGlidesWithATimeConstantOfOneFifthOfASecond)
     }
 
     ASSERT_NEAR (8820, expected, 1);   // the glide's model itself: 1 - 1/e of the way after 8,820 frames
-    EXPECT_NEAR (expected, frames::firstAbove (out.left, 0.0f, before) - before, 1);
-    EXPECT_NEAR (expected, frames::firstAbove (out.right, 0.0f, before) - before, 1);
+    EXPECT_NEAR (expected, unitsignal::firstAbove (out.left, 0.0f, before) - before, 1);
+    EXPECT_NEAR (expected, unitsignal::firstAbove (out.right, 0.0f, before) - before, 1);
 }
 
 TEST (FXUDelay, ASyncedTwoSecondNoteSettlesAtTheLineLength)
@@ -148,12 +148,12 @@ TEST (FXUDelay, ASyncedTwoSecondNoteSettlesAtTheLineLength)
     unit->setSyncedParameter (timeIndex, 1.0f, 2.0, 44100.0);
     EXPECT_EQ (1.0f, unit->getParameter (timeIndex));
 
-    frames::Output out;
+    unitsignal::Stereo out;
     constexpr int settle = 180000;
-    frames::run (*unit, settle, frames::silence(), out);
-    frames::run (*unit, 66150 + 50, frames::impulseAt (0), out);
+    unitsignal::run (*unit, settle, unitsignal::silence(), out);
+    unitsignal::run (*unit, 66150 + 50, unitsignal::impulseAt (0), out);
 
-    EXPECT_EQ (66150, frames::firstAbove (out.left, 0.0f, settle) - settle);
+    EXPECT_EQ (66150, unitsignal::firstAbove (out.left, 0.0f, settle) - settle);
 }
 
 TEST (FXUDelay, SyncedCallsAreIgnoredForOtherIndicesOrWithSyncOff)
@@ -165,8 +165,8 @@ TEST (FXUDelay, SyncedCallsAreIgnoredForOtherIndicesOrWithSyncOff)
     EXPECT_EQ (0.0f, unit->getParameter (timeIndex));
     unit->setParameter (syncIndex, 0.0f);
 
-    const auto out = frames::run (*unit, 2300, frames::impulseAt (0));
-    EXPECT_EQ (2205, frames::firstAbove (out.left, 0.0f));
+    const auto out = unitsignal::run (*unit, 2300, unitsignal::impulseAt (0));
+    EXPECT_EQ (2205, unitsignal::firstAbove (out.left, 0.0f));
 }
 
 TEST (FXUDelay, ASampleRateDropShortensTheSyncedDelayToTheNewLineWithoutOverflow)
@@ -181,27 +181,27 @@ TEST (FXUDelay, ASampleRateDropShortensTheSyncedDelayToTheNewLineWithoutOverflow
     unit->prepare();
 
     testing::internal::CaptureStdout();
-    frames::Output out;
+    unitsignal::Stereo out;
     constexpr int settle = 180000;
-    frames::run (*unit, settle, frames::silence(), out);
-    frames::run (*unit, 66150 + 50, frames::impulseAt (0), out);
+    unitsignal::run (*unit, settle, unitsignal::silence(), out);
+    unitsignal::run (*unit, 66150 + 50, unitsignal::impulseAt (0), out);
     std::fflush (stdout);
     const std::string printed = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ (std::string::npos, printed.find ("overflow")) << printed.substr (0, 200);
-    EXPECT_EQ (66150, frames::firstAbove (out.left, 0.0f, settle) - settle);
+    EXPECT_EQ (66150, unitsignal::firstAbove (out.left, 0.0f, settle) - settle);
 }
 
 TEST (FXUDelay, FullFeedbackStaysBoundedAndTheFiltersShapeOnlyTheHeardEchoes)
 {
     // Feedback 1 with the narrowest filters: the loop gain is 0.9 whatever the filters do.
-    auto unit = frames::prepared (FXUnitType::delay, rate,
+    auto unit = unitsignal::prepared (FXUnitType::delay, rate,
                                   { { timeIndex, 0.0f }, { feedbackIndex, 1.0f }, { highPassIndex, 1.0f },
                                     { lowPassIndex, 0.0f }, { mixIndex, 1.0f } });
     std::mt19937 random (3);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
 
-    const auto out = frames::run (*unit, 10 * 44100, [&] (int, float& l, float& r) { l = noise (random); r = noise (random); });
+    const auto out = unitsignal::run (*unit, 10 * 44100, [&] (int, float& l, float& r) { l = noise (random); r = noise (random); });
 
     float peak = 0.0f;
     for (size_t i = 0; i < out.size(); ++i)

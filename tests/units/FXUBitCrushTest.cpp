@@ -1,12 +1,12 @@
-#include "ToneUnitSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include <gtest/gtest.h>
 
-using namespace toneunits;
+using namespace unitsignal;
 
 TEST (FXUBitCrush, ThreeBitsQuantiseTowardsZeroInEighths)
 {
-    auto unit = prepared (FXUnitType::bitCrush, { { 0, 0.0f } });
+    auto unit = prepared (FXUnitType::bitCrush, sampleRate, { { 0, 0.0f } });
     EXPECT_EQ (unit->getParameter (0), 0.0f);
 
     const std::vector<std::pair<float, float>> cases {
@@ -15,20 +15,20 @@ TEST (FXUBitCrush, ThreeBitsQuantiseTowardsZeroInEighths)
 
     for (const auto& c : cases)
     {
-        const auto out = run (*unit, 1, [&] (int) { return c.first; });
+        const auto out = runLeft (*unit, 1, [&] (int) { return c.first; });
         EXPECT_EQ (out[0], c.second) << c.first;
     }
 }
 
 TEST (FXUBitCrush, SixteenBitsPassFramesUntouched)
 {
-    auto unit = prepared (FXUnitType::bitCrush);
+    auto unit = prepared (FXUnitType::bitCrush, sampleRate);
     EXPECT_EQ (unit->getParameter (0), 1.0f);
 
     auto input = noise (4800, 3.16f);
     input[10] = 1.0e-9f;        // far below a 16-bit step
     input[11] = 1.2345678e-5f;
-    const auto out = run (*unit, 4800, [&] (int i) { return input[(size_t) i]; });
+    const auto out = runLeft (*unit, 4800, [&] (int i) { return input[(size_t) i]; });
 
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_EQ (out[i], input[i]) << i;
@@ -36,11 +36,11 @@ TEST (FXUBitCrush, SixteenBitsPassFramesUntouched)
 
 TEST (FXUBitCrush, RampFromSixteenToThreeBitsAndBack)
 {
-    auto unit = prepared (FXUnitType::bitCrush);
+    auto unit = prepared (FXUnitType::bitCrush, sampleRate);
     const float x = 0.3f + 1.0e-6f;
 
     unit->setParameter (0, 0.0f);
-    const auto down = run (*unit, 300, [&] (int) { return x; });
+    const auto down = runLeft (*unit, 300, [&] (int) { return x; });
 
     // Quantised from the first frame of the ramp, never by a whole eighth until the ramp ends at frame 255.
     EXPECT_NE (down[0], x);
@@ -53,7 +53,7 @@ TEST (FXUBitCrush, RampFromSixteenToThreeBitsAndBack)
 
     // Back to 16 bits: still quantised while the ramp runs, untouched once it has ended.
     unit->setParameter (0, 1.0f);
-    const auto up = run (*unit, 300, [&] (int) { return x; });
+    const auto up = runLeft (*unit, 300, [&] (int) { return x; });
     EXPECT_NE (up[254], x);
     for (size_t i = 256; i < up.size(); ++i)
         ASSERT_EQ (up[i], x) << i;
@@ -62,10 +62,10 @@ TEST (FXUBitCrush, RampFromSixteenToThreeBitsAndBack)
 TEST (FXUBitCrush, FractionalBitCountsAreNotRounded)
 {
     // 9.5 bits: a step of 2^-9.5, between the 9- and 10-bit steps.
-    auto unit = prepared (FXUnitType::bitCrush, { { 0, 0.5f } });
+    auto unit = prepared (FXUnitType::bitCrush, sampleRate, { { 0, 0.5f } });
     const double step = std::pow (2.0, -9.5);
     const auto input = noise (1000, 1.0f);
-    const auto out = run (*unit, 1000, [&] (int i) { return input[(size_t) i]; });
+    const auto out = runLeft (*unit, 1000, [&] (int i) { return input[(size_t) i]; });
 
     for (size_t i = 0; i < out.size(); ++i)
     {

@@ -1,8 +1,8 @@
-#include "ToneUnitSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include <gtest/gtest.h>
 
-using namespace toneunits;
+using namespace unitsignal;
 
 namespace
 {
@@ -11,9 +11,9 @@ enum { boost = 0, bass = 1, treble = 2 };
 
 TEST (FXUBooster, AtZeroOnlyTheSaturationActs)
 {
-    auto unit = prepared (FXUnitType::booster);
+    auto unit = prepared (FXUnitType::booster, sampleRate);
     const auto input = noise (4800, 2.0f);
-    const auto out = run (*unit, 4800, [&] (int i) { return input[(size_t) i]; });
+    const auto out = runLeft (*unit, 4800, [&] (int i) { return input[(size_t) i]; });
 
     for (size_t i = 0; i < out.size(); ++i)
     {
@@ -31,7 +31,7 @@ TEST (FXUBooster, ShelvesRaiseTheirBandsSixTimes)
 
     for (const auto& c : cases)
     {
-        auto unit = prepared (FXUnitType::booster, { { c.index, 1.0f } });
+        auto unit = prepared (FXUnitType::booster, sampleRate, { { c.index, 1.0f } });
         EXPECT_NEAR (gainDbAt (*unit, c.probeHz, 0.001f, 1.0), 15.56, 0.6) << c.index;
         unit->reset();
         EXPECT_NEAR (gainDbAt (*unit, c.otherHz, 0.001f, 1.0), 0.0, 1.0) << c.index;
@@ -41,12 +41,12 @@ TEST (FXUBooster, ShelvesRaiseTheirBandsSixTimes)
 TEST (FXUBooster, BoostDrivesAndLiftsUpToSixTimes)
 {
     // Boost 1: drive 1.5 and make-up 6 -> nine times for quiet signals, at most +-6 for loud ones.
-    auto unit = prepared (FXUnitType::booster, { { boost, 1.0f } });
+    auto unit = prepared (FXUnitType::booster, sampleRate, { { boost, 1.0f } });
     EXPECT_NEAR (gainDbAt (*unit, 1000.0, 0.001f, 0.25), 20.0 * std::log10 (9.0), 0.05);
 
     unit->reset();
     const auto input = noise (9600, 3.16f);
-    const auto out = run (*unit, 9600, [&] (int i) { return input[(size_t) i]; });
+    const auto out = runLeft (*unit, 9600, [&] (int i) { return input[(size_t) i]; });
     EXPECT_LE (peak (out), 6.0f);
     EXPECT_GT (peak (out), 5.5f);
 }

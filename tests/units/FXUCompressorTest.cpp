@@ -1,8 +1,8 @@
-#include "ToneUnitSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include <gtest/gtest.h>
 
-using namespace toneunits;
+using namespace unitsignal;
 
 namespace
 {
@@ -16,8 +16,8 @@ TEST (FXUCompressor, FullSustainSettlesFullScaleAtTheCurvesLevel)
     // Threshold -48 dB, make-up +21.6 dB; a 0 dB level is reduced by 0.9 * 48 = 43.2 dB: -21.6 dB in all.
     for (float typeValue : { 0.0f, 1.0f })
     {
-        auto unit = prepared (FXUnitType::compressor, { { sustain, 1.0f }, { type, typeValue } });
-        const auto out = run (*unit, 48000, alternating);
+        auto unit = prepared (FXUnitType::compressor, sampleRate, { { sustain, 1.0f }, { type, typeValue } });
+        const auto out = runLeft (*unit, 48000, alternating);
 
         for (size_t i = 47000; i < out.size(); ++i)
             ASSERT_NEAR (std::abs (out[i]), 0.0832f, 0.0832f * 0.01f) << i << " type " << typeValue;
@@ -26,7 +26,7 @@ TEST (FXUCompressor, FullSustainSettlesFullScaleAtTheCurvesLevel)
 
 TEST (FXUCompressor, NoSustainBarelyTouchesAFullScaleSine)
 {
-    auto unit = prepared (FXUnitType::compressor);
+    auto unit = prepared (FXUnitType::compressor, sampleRate);
     const double gain = gainDbAt (*unit, 1000.0, 1.0f, 1.0);
 
     // Only the peaks reach the knee (-1..+1 dB): at most 0.225 dB of reduction, and some.
@@ -40,20 +40,20 @@ TEST (FXUCompressor, NoSustainBarelyTouchesAFullScaleSine)
 
 TEST (FXUCompressor, OutputZeroIsSilence)
 {
-    auto unit = prepared (FXUnitType::compressor, { { output, 0.0f }, { sustain, 0.7f } });
+    auto unit = prepared (FXUnitType::compressor, sampleRate, { { output, 0.0f }, { sustain, 0.7f } });
     const auto input = noise (9600, 3.16f);
-    const auto out = run (*unit, 9600, [&] (int i) { return input[(size_t) i]; });
+    const auto out = runLeft (*unit, 9600, [&] (int i) { return input[(size_t) i]; });
     EXPECT_EQ (peak (out), 0.0f);
 }
 
 TEST (FXUCompressor, DragSwapFadesInFromDryOver2048Frames)
 {
-    auto faded = prepared (FXUnitType::compressor, { { sustain, 1.0f } });
-    auto steady = prepared (FXUnitType::compressor, { { sustain, 1.0f } });
+    auto faded = prepared (FXUnitType::compressor, sampleRate, { { sustain, 1.0f } });
+    auto steady = prepared (FXUnitType::compressor, sampleRate, { { sustain, 1.0f } });
     faded->onActivated();
 
-    const auto a = run (*faded, 4096, alternating);
-    const auto b = run (*steady, 4096, alternating);
+    const auto a = runLeft (*faded, 4096, alternating);
+    const auto b = runLeft (*steady, 4096, alternating);
 
     // First frame: almost all dry.
     EXPECT_NEAR (a[0], 1.0f - 1.0f / 2048.0f + b[0] / 2048.0f, 1e-6f);
@@ -70,17 +70,17 @@ TEST (FXUCompressor, DragSwapFadesInFromDryOver2048Frames)
 
 TEST (FXUCompressor, EnvelopeSurvivesPrepareAndResetClearsIt)
 {
-    auto unit = prepared (FXUnitType::compressor, { { sustain, 1.0f } });
-    const auto settled = run (*unit, 48000, alternating);
+    auto unit = prepared (FXUnitType::compressor, sampleRate, { { sustain, 1.0f } });
+    const auto settled = runLeft (*unit, 48000, alternating);
     const float settledLevel = std::abs (settled.back());
 
     unit->prepare();
-    const auto afterPrepare = run (*unit, 1, [] (int) { return 1.0f; });
+    const auto afterPrepare = runLeft (*unit, 1, [] (int) { return 1.0f; });
     EXPECT_NEAR (afterPrepare[0], settledLevel, settledLevel * 0.02f);
 
     // Without an envelope the make-up gain (+21.6 dB) acts almost alone on the first frame.
     unit->reset();
-    const auto afterReset = run (*unit, 1, [] (int) { return 1.0f; });
+    const auto afterReset = runLeft (*unit, 1, [] (int) { return 1.0f; });
     EXPECT_GT (afterReset[0], 1.0f);
 }
 
@@ -92,7 +92,7 @@ TEST (FXUCompressor, NeutralUntilTheFirstPrepare)
     unit->setParameter (sustain, 1.0f);
 
     // Without a curve there is no reduction and no make-up: the output equals the input.
-    const auto out = run (*unit, 4800, alternating);
+    const auto out = runLeft (*unit, 4800, alternating);
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_NEAR (out[i], alternating ((int) i), 1e-5f) << i;
 }

@@ -1,4 +1,4 @@
-#include "ToneUnitSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include "processor/FXRack.h"
 #include "processor/PivrelAudioProcessor.h"
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace toneunits;
+using namespace unitsignal;
 
 namespace
 {
@@ -21,7 +21,7 @@ std::vector<float> runNoise (FXUnit& unit, const std::vector<std::pair<int, floa
     unit.setSampleRate (sampleRate);
     unit.reset();
     unit.prepare();
-    return run (unit, (int) input.size(), [&] (int i) { return input[(size_t) i]; });
+    return runLeft (unit, (int) input.size(), [&] (int i) { return input[(size_t) i]; });
 }
 }
 
@@ -79,9 +79,9 @@ TEST (FXUDistortion, StaysBoundedForTheLoopRacksLevel)
 
 TEST (FXUDistortion, OutputZeroIsSilence)
 {
-    auto unit = prepared (FXUnitType::distortion, { { drive, 1.0f }, { output, 0.0f } });
+    auto unit = prepared (FXUnitType::distortion, sampleRate, { { drive, 1.0f }, { output, 0.0f } });
     const auto input = noise (9600, 3.16f);
-    const auto out = run (*unit, 9600, [&] (int i) { return input[(size_t) i]; });
+    const auto out = runLeft (*unit, 9600, [&] (int i) { return input[(size_t) i]; });
     EXPECT_EQ (peak (out), 0.0f);
 }
 
@@ -89,16 +89,16 @@ TEST (FXUDistortion, DriveRaisesTheToneBandAndTheHarmonics)
 {
     // A quiet 2750 Hz tone (the default Tone frequency): more Drive, more level (the peaking boost)
     // and a stronger third harmonic relative to the fundamental.
-    auto soft = prepared (FXUnitType::distortion, { { drive, 0.0f }, { output, 1.0f } });
-    auto hard = prepared (FXUnitType::distortion, { { drive, 1.0f }, { output, 1.0f } });
+    auto soft = prepared (FXUnitType::distortion, sampleRate, { { drive, 0.0f }, { output, 1.0f } });
+    auto hard = prepared (FXUnitType::distortion, sampleRate, { { drive, 1.0f }, { output, 1.0f } });
 
-    const auto input = sine (1000.0, 0.05f);
-    const auto a = run (*soft, 24000, input);
-    const auto b = run (*hard, 24000, input);
+    const auto input = sine (1000.0, sampleRate, 0.05f);
+    const auto a = runLeft (*soft, 24000, input);
+    const auto b = runLeft (*hard, 24000, input);
 
-    const double softFundamental = amplitudeAt (a, 1000.0, 12000, 24000);
-    const double hardFundamental = amplitudeAt (b, 1000.0, 12000, 24000);
+    const double softFundamental = amplitudeAt (a, 1000.0, sampleRate, 12000, 24000);
+    const double hardFundamental = amplitudeAt (b, 1000.0, sampleRate, 12000, 24000);
     EXPECT_GT (hardFundamental, 2.0 * softFundamental);
-    EXPECT_GT (amplitudeAt (b, 3000.0, 12000, 24000) / hardFundamental,
-               2.0 * amplitudeAt (a, 3000.0, 12000, 24000) / softFundamental);
+    EXPECT_GT (amplitudeAt (b, 3000.0, sampleRate, 12000, 24000) / hardFundamental,
+               2.0 * amplitudeAt (a, 3000.0, sampleRate, 12000, 24000) / softFundamental);
 }

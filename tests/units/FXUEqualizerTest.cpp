@@ -1,8 +1,8 @@
-#include "ToneUnitSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include <gtest/gtest.h>
 
-using namespace toneunits;
+using namespace unitsignal;
 
 namespace
 {
@@ -14,7 +14,7 @@ TEST (FXUEqualizer, FlatBetweenItsDefaultCutsWhichAreMinusThreeDecibels)
     for (float rate : { 44100.0f, 48000.0f })
     {
         SCOPED_TRACE (rate);
-        auto unit = prepared (FXUnitType::equalizer, {}, rate);
+        auto unit = prepared (FXUnitType::equalizer, rate);
 
         for (double hz : { 200.0, 500.0, 1000.0, 2000.0, 5000.0 })
         {
@@ -42,7 +42,7 @@ TEST (FXUEqualizer, ShelfGainsReachTheirDepthInTheirBands)
     for (const auto& c : cases)
     {
         const int shelfIndex = c.gainIndex == loGain ? loShelf : hiShelf;
-        auto unit = prepared (FXUnitType::equalizer, { { c.gainIndex, c.gainValue }, { shelfIndex, c.shelfValue } });
+        auto unit = prepared (FXUnitType::equalizer, sampleRate, { { c.gainIndex, c.gainValue }, { shelfIndex, c.shelfValue } });
 
         // The cut in the same band takes a little (about 0.1 dB at 50 Hz, 0.6 dB at 12 kHz).
         const double inBand = gainDbAt (*unit, c.probeHz, 0.01f, 1.0);
@@ -59,13 +59,13 @@ TEST (FXUEqualizer, ParameterChangesTakeEffectOnTheNextFrame)
 {
     // The values reach the ramps inside process over the call's one frame: a gain change set before
     // a call is complete within it, and the section then stays still.
-    auto unit = prepared (FXUnitType::equalizer);
-    auto reference = prepared (FXUnitType::equalizer, { { loGain, 1.0f } });
+    auto unit = prepared (FXUnitType::equalizer, sampleRate);
+    auto reference = prepared (FXUnitType::equalizer, sampleRate, { { loGain, 1.0f } });
 
     unit->setParameter (loGain, 1.0f);
     const auto input = noise (4800, 0.5f);
-    const auto a = run (*unit, 4800, [&] (int i) { return input[(size_t) i]; });
-    const auto b = run (*reference, 4800, [&] (int i) { return input[(size_t) i]; });
+    const auto a = runLeft (*unit, 4800, [&] (int i) { return input[(size_t) i]; });
+    const auto b = runLeft (*reference, 4800, [&] (int i) { return input[(size_t) i]; });
 
     for (size_t i = 0; i < a.size(); ++i)
         ASSERT_EQ (a[i], b[i]) << i;

@@ -1,8 +1,8 @@
-#include "ToneUnitSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include <gtest/gtest.h>
 
-using namespace toneunits;
+using namespace unitsignal;
 
 namespace
 {
@@ -18,7 +18,7 @@ TEST (FXUFilter, DefaultIsOneButterworthLowPassAt20kHz)
 {
     for (float rate : { 44100.0f, 48000.0f })
     {
-        auto unit = prepared (FXUnitType::filter, {}, rate);
+        auto unit = prepared (FXUnitType::filter, rate);
         EXPECT_NEAR (gainDbAt (*unit, 20000.0, 0.25f, 0.25, rate), -3.01, 0.05) << rate;
         EXPECT_NEAR (gainDbAt (*unit, 1000.0, 0.25f, 0.25, rate), 0.0, 0.01) << rate;
     }
@@ -28,7 +28,7 @@ TEST (FXUFilter, LowPassSlopeFollowsTheSectionCount)
 {
     const float at1k = frequencyValueFor (1000.0);
 
-    auto one = prepared (FXUnitType::filter, { { frequency, at1k }, { type, lowPass }, { orders, oneSection } });
+    auto one = prepared (FXUnitType::filter, sampleRate, { { frequency, at1k }, { type, lowPass }, { orders, oneSection } });
     const double oneAtCorner = gainDbAt (*one, 1000.0);
     one->reset();
     const double oneTwoOctavesUp = gainDbAt (*one, 4000.0);
@@ -38,7 +38,7 @@ TEST (FXUFilter, LowPassSlopeFollowsTheSectionCount)
     EXPECT_LT (oneTwoOctavesUp, -23.0);
     EXPECT_GT (oneTwoOctavesUp, -26.0);
 
-    auto four = prepared (FXUnitType::filter, { { frequency, at1k }, { type, lowPass }, { orders, fourSections } });
+    auto four = prepared (FXUnitType::filter, sampleRate, { { frequency, at1k }, { type, lowPass }, { orders, fourSections } });
     const double fourAtCorner = gainDbAt (*four, 1000.0);
     four->reset();
     const double fourTwoOctavesUp = gainDbAt (*four, 4000.0);
@@ -51,7 +51,7 @@ TEST (FXUFilter, BandPassPeaksAtUnityGain)
 {
     for (float res : { 0.0f, 0.5f, 1.0f })
     {
-        auto unit = prepared (FXUnitType::filter, { { frequency, frequencyValueFor (1000.0) }, { resonance, res }, { type, bandPass } });
+        auto unit = prepared (FXUnitType::filter, sampleRate, { { frequency, frequencyValueFor (1000.0) }, { resonance, res }, { type, bandPass } });
         EXPECT_NEAR (gainDbAt (*unit, 1000.0), 0.0, 0.05) << res;
         unit->reset();
         EXPECT_LT (gainDbAt (*unit, 250.0), -6.0) << res;
@@ -68,7 +68,7 @@ TEST (FXUFilter, TypeBoundariesAreSinglePrecisionThresholds)
 
     for (const auto& c : cases)
     {
-        auto unit = prepared (FXUnitType::filter, { { frequency, frequencyValueFor (1000.0) }, { type, c.typeValue } });
+        auto unit = prepared (FXUnitType::filter, sampleRate, { { frequency, frequencyValueFor (1000.0) }, { type, c.typeValue } });
         const double low = gainDbAt (*unit, 100.0);
         unit->reset();
         const double high = gainDbAt (*unit, 10000.0);
@@ -84,13 +84,13 @@ TEST (FXUFilter, RampingTypeFromLowToHighPassPassesThroughTheBandPass)
     // A 100 Hz tone under a 1 kHz corner: full level through the low-pass, about -20 dB through the
     // band-pass, about -40 dB through the high-pass. A straight low/high crossfade would halve it in
     // the middle of the ramp; the blend through the band-pass takes it far lower.
-    auto unit = prepared (FXUnitType::filter, { { frequency, frequencyValueFor (1000.0) }, { type, lowPass } });
-    const auto tone = sine (100.0, 1.0f);
-    const auto settled = run (*unit, 9600, tone);
+    auto unit = prepared (FXUnitType::filter, sampleRate, { { frequency, frequencyValueFor (1000.0) }, { type, lowPass } });
+    const auto tone = sine (100.0, sampleRate, 1.0f);
+    const auto settled = runLeft (*unit, 9600, tone);
     EXPECT_GT (peak (settled, 4800), 0.99f);
 
     unit->setParameter (type, highPass);
-    const auto ramp = run (*unit, 4800, [&] (int i) { return tone (9600 + i); });
+    const auto ramp = runLeft (*unit, 4800, startingAt (tone, 9600));
 
     // Frames 1024 +- 120 (half a tone period): the type lies within 1 +- 0.12, mostly band-pass.
     EXPECT_LT (peak (ramp, 904, 1144), 0.3f);

@@ -1,12 +1,12 @@
 // Multiband gate: what comes out of the crossover and the band gates, measured on real signals.
 
-#include "MeasuredSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
 
-using namespace measured;
+using namespace unitsignal;
 
 namespace
 {
@@ -14,7 +14,7 @@ constexpr float rate = 44100.0f;
 
 std::unique_ptr<FXUnit> gate (float sampleRate = rate)
 {
-    return preparedUnit (FXUnitType::multibandGate, sampleRate);
+    return prepared (FXUnitType::multibandGate, sampleRate);
 }
 } // namespace
 
@@ -87,7 +87,7 @@ TEST (FXUMBGate, AllThresholdsAtTheTopSilenceAQuietSine)
         for (int i = 0; i < 4; ++i)
             unit->setParameter (i, 1.0f);
 
-        const auto closing = run (*unit, 22050, [&] (int i) { return signal (i + 22050); });
+        const auto closing = run (*unit, 22050, startingAt (signal, 22050));
         EXPECT_LT (peak (closing.left, (size_t) (0.2 * rate)), 1.0e-5f);
         EXPECT_LT (peak (closing.right, (size_t) (0.2 * rate)), 1.0e-5f);
     }
@@ -108,7 +108,7 @@ TEST (FXUMBGate, ReleaseSetsHowLongAClosingBandRings)
         for (int i = 0; i < 4; ++i)
             unit->setParameter (i, 1.0f);
 
-        const auto out = run (*unit, 44100, [&] (int i) { return signal (i + 22050); });
+        const auto out = run (*unit, 44100, startingAt (signal, 22050));
 
         // the last frame whose 441-frame window still holds a sample above -60 dBFS
         for (size_t end = out.size(); end >= 441; end -= 441)
@@ -147,7 +147,7 @@ TEST (FXUMBGate, BassThresholdCutsOnlyTheBass)
 TEST (FXUMBGate, CachedReleaseCoefficientsMatchOnesRecomputedEveryCall)
 {
     juce::ScopedNoDenormals noDenormals;
-    const auto input = noise (44100, 0.3f, 7);
+    const auto input = stereoNoise (44100, 0.3f, 7);
 
     auto settings = [] (FXUnit& u)
     {

@@ -1,18 +1,18 @@
 // Pitch shifter: the shifted pitch, the output gain, and a clean sample-rate drop.
 
-#include "MeasuredSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
 
-using namespace measured;
+using namespace unitsignal;
 
 namespace
 {
 std::unique_ptr<FXUnit> pitchUnit (float sampleRate = 44100.0f)
 {
-    return preparedUnit (FXUnitType::pitchShift, sampleRate);
+    return prepared (FXUnitType::pitchShift, sampleRate);
 }
 } // namespace
 
@@ -43,7 +43,7 @@ TEST (FXUPitchShift, PitchOneDoublesAndPitchZeroHalvesTheFrequency)
 TEST (FXUPitchShift, GainMovesTheOutputByItsDecibels)
 {
     juce::ScopedNoDenormals noDenormals;
-    const auto input = noise (8820, 0.5f, 4);
+    const auto input = stereoNoise (8820, 0.5f, 4);
 
     auto render = [&] (float gain)
     {
@@ -104,7 +104,7 @@ TEST (FXUPitchShift, ASampleRateDropKeepsEveryTapInsideTheShorterRing)
 TEST (FXUPitchShift, AnUnchangedSampleRateKeepsTheRingAndItsContents)
 {
     juce::ScopedNoDenormals noDenormals;
-    const auto input = noise (4000, 0.5f, 9);
+    const auto input = stereoNoise (4000, 0.5f, 9);
 
     auto a = pitchUnit (48000.0f);
     auto b = pitchUnit (48000.0f);

@@ -1,7 +1,7 @@
 // Reverb: the dry path at Mix 0, a tail at full mix, runs longer than the scratch buffers, and the
 // hand-over of unchanged parameters.
 
-#include "MeasuredSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include "processor/SampleFrame.h"
 #include "units/FXUReverb.h"
@@ -9,20 +9,20 @@
 
 #include <gtest/gtest.h>
 
-using namespace measured;
+using namespace unitsignal;
 
 namespace
 {
 std::unique_ptr<FXUnit> reverbUnit (float sampleRate = 44100.0f)
 {
-    return preparedUnit (FXUnitType::reverb, sampleRate);
+    return prepared (FXUnitType::reverb, sampleRate);
 }
 } // namespace
 
 TEST (FXUReverb, MixZeroGivesTheInputBackOnceSmoothingHasSettled)
 {
     juce::ScopedNoDenormals noDenormals;
-    const auto input = noise (44100, 1.0f, 12);
+    const auto input = stereoNoise (44100, 1.0f, 12);
     auto unit = reverbUnit();
     unit->setParameter (3, 0.0f);
     const auto out = run (*unit, (int) input.size(), from (input));
@@ -55,7 +55,7 @@ TEST (FXUReverb, ARunLongerThanTheScratchBuffersMatchesFrameByFrameProcessing)
 {
     juce::ScopedNoDenormals noDenormals;
     const int n = 2 * FXUReverb::scratchFrames + 777;
-    const auto input = noise (n, 0.5f, 13);
+    const auto input = stereoNoise (n, 0.5f, 13);
 
     auto single = reverbUnit();
     single->setParameter (3, 0.6f);
@@ -86,7 +86,7 @@ TEST (FXUReverb, SkippingTheHandOverOfUnchangedParametersChangesNoBits)
     // handed them before every frame, with the input at half level, must give the same bits,
     // through the ramps that follow each change.
     juce::ScopedNoDenormals noDenormals;
-    const auto input = noise (22050, 0.5f, 14);
+    const auto input = stereoNoise (22050, 0.5f, 14);
 
     auto unit = reverbUnit();
     unit->setParameter (3, 0.7f);

@@ -1,12 +1,12 @@
 // Stereo width: width, the channel offset and its ring limit, Side, and the diffusion crossfade.
 
-#include "MeasuredSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
 
-using namespace measured;
+using namespace unitsignal;
 
 namespace
 {
@@ -14,7 +14,7 @@ constexpr float rate = 44100.0f;
 
 std::unique_ptr<FXUnit> widthUnit (float sampleRate = rate)
 {
-    return preparedUnit (FXUnitType::stereoWidth, sampleRate);
+    return prepared (FXUnitType::stereoWidth, sampleRate);
 }
 
 /** Left carries its own frame number plus one (exact in single precision), right carries zero, so
@@ -37,7 +37,7 @@ TEST (FXUStereoWidth, DefaultsPassAudioUnchanged)
 {
     juce::ScopedNoDenormals noDenormals;
     auto unit = widthUnit();
-    const auto input = noise (22050, 1.0f, 5);
+    const auto input = stereoNoise (22050, 1.0f, 5);
     const auto out = run (*unit, (int) input.size(), from (input));
 
     for (size_t i = 0; i < input.size(); ++i)
@@ -52,7 +52,7 @@ TEST (FXUStereoWidth, WidthZeroGivesMono)
     juce::ScopedNoDenormals noDenormals;
     auto unit = widthUnit();
     unit->setParameter (0, 0.0f);
-    const auto input = noise (4410, 1.0f, 6);
+    const auto input = stereoNoise (4410, 1.0f, 6);
     const auto out = run (*unit, (int) input.size(), from (input));
 
     for (size_t i = 256; i < input.size(); ++i)
@@ -96,7 +96,7 @@ TEST (FXUStereoWidth, SideMovesTheDelayToTheOtherChannelAtOnce)
     juce::ScopedNoDenormals noDenormals;
     auto unit = widthUnit();
     unit->setParameter (1, 0.2f);   // 441 samples
-    const auto input = noise (6000, 1.0f, 8);
+    const auto input = stereoNoise (6000, 1.0f, 8);
     run (*unit, 3000, from (input));
 
     unit->setParameter (2, 0.0f);   // Side off: the right channel is delayed instead
@@ -160,7 +160,7 @@ TEST (FXUStereoWidth, DiffusionIsAnAllPassAndFadesInWithoutAJump)
         auto signal = sine (100.0, rate, 0.5f);
         run (*unit, 4410, signal);
         unit->setParameter (3, 1.0f);
-        const auto out = run (*unit, 8820, [&] (int i) { return signal (i + 4410); });
+        const auto out = run (*unit, 8820, startingAt (signal, 4410));
 
         float largestJump = 0.0f;
         for (size_t i = 1; i < out.size(); ++i)

@@ -1,12 +1,12 @@
 // Tape saturation: latency, the dry path's flatness, silence, and stability under abuse.
 
-#include "MeasuredSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
 
-using namespace measured;
+using namespace unitsignal;
 
 namespace
 {
@@ -15,7 +15,7 @@ constexpr float rate = 44100.0f;
 /** A prepared unit at the given settings, its ramps run out on silence. */
 std::unique_ptr<FXUnit> tape (std::vector<float> settings = {}, float sampleRate = rate)
 {
-    auto unit = preparedUnit (FXUnitType::tapeSaturation, sampleRate);
+    auto unit = prepared (FXUnitType::tapeSaturation, sampleRate);
 
     for (size_t i = 0; i < settings.size(); ++i)
         unit->setParameter ((int) i, settings[i]);
@@ -76,7 +76,7 @@ TEST (FXUTapeSaturation, SilenceStaysExactSilence)
 TEST (FXUTapeSaturation, TenSecondsOfLoudNoiseAtExtremeSettingsStayFinite)
 {
     juce::ScopedNoDenormals noDenormals;
-    const auto input = noise (441000, 3.16f, 3);
+    const auto input = stereoNoise (441000, 3.16f, 3);
 
     // Input and Output at +24 dB with the most drive (Gloss 0, Quality 0), and with the brightest
     // tone chain (Quality 1)
@@ -110,7 +110,7 @@ TEST (FXUTapeSaturation, SettingsReachedThroughRampsSoundLikeSettingsSetDirectly
     // ramps travelled elsewhere and came back must give the same bits as one set directly.
     juce::ScopedNoDenormals noDenormals;
     const std::vector<float> target { 0.8f, 0.4f, 0.3f, 0.55f, 0.75f };
-    const auto input = noise (8820, 0.5f, 11);
+    const auto input = stereoNoise (8820, 0.5f, 11);
 
     auto direct = tape (target);
     direct->reset();

@@ -3,18 +3,18 @@
 // must never restart a ramp: a unit given its new settings once and one given them again at every
 // 64-frame block must produce the same bits.
 
-#include "MeasuredSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
 
-using namespace measured;
+using namespace unitsignal;
 
 TEST (GateSaturationWidthPitchReverbRamps, RepeatingAnUnchangedValueNeverRestartsARamp)
 {
     juce::ScopedNoDenormals noDenormals;
-    const auto input = noise (4096, 0.5f, 21);
+    const auto input = stereoNoise (4096, 0.5f, 21);
 
     struct Case { int type; std::vector<float> settings; };
 
@@ -24,8 +24,8 @@ TEST (GateSaturationWidthPitchReverbRamps, RepeatingAnUnchangedValueNeverRestart
                            Case { FXUnitType::pitchShift,     { 0.8f, 0.9f, 0.4f } },
                            Case { FXUnitType::reverb,         { 0.9f, 0.2f, 0.8f, 0.6f } } })
     {
-        auto once = preparedUnit (c.type, 48000.0f);
-        auto everyBlock = preparedUnit (c.type, 48000.0f);
+        auto once = prepared (c.type, 48000.0f);
+        auto everyBlock = prepared (c.type, 48000.0f);
         SCOPED_TRACE (once->getName());
 
         auto apply = [&] (FXUnit& u)

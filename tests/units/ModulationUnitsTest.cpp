@@ -1,7 +1,7 @@
 // The chorus, flanger, phaser, vibrato, tremolo and auto-panner measured on real frames at
 // 44.1 kHz (and 96 kHz where the rate matters), one frame per call, denormals flushed.
 
-#include "tests/units/SingleFrameRunner.h"
+#include "tests/units/UnitSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace
 constexpr float rate = 44100.0f;
 constexpr double pi = 3.141592653589793;
 
-frames::Input noiseInput (unsigned seed, float amplitude = 1.0f)
+unitsignal::Input noiseInput (unsigned seed, float amplitude = 1.0f)
 {
     auto random = std::make_shared<std::mt19937> (seed);
     return [random, amplitude] (int, float& l, float& r)
@@ -26,7 +26,7 @@ frames::Input noiseInput (unsigned seed, float amplitude = 1.0f)
 }
 
 /** A rising ramp, the frame index itself: a delay line reads back index - delay. */
-frames::Input rampInput()
+unitsignal::Input rampInput()
 {
     return [] (int i, float& l, float& r) { l = r = (float) i; };
 }
@@ -61,9 +61,9 @@ double wrapDegrees (double d)
 //==============================================================================
 TEST (FXUChorus, AmountZeroAtFullMixIsTheInputOneSampleLate)
 {
-    auto unit = frames::prepared (FXUnitType::chorus, rate, { { 1, 0.0f }, { 3, 1.0f } });
+    auto unit = unitsignal::prepared (FXUnitType::chorus, rate, { { 1, 0.0f }, { 3, 1.0f } });
     std::vector<float> in;
-    const auto out = frames::run (*unit, 5000, [&] (int i, float& l, float& r)
+    const auto out = unitsignal::run (*unit, 5000, [&] (int i, float& l, float& r)
     {
         noiseInput (1) (i, l, r);
         l = std::sin (0.37f * (float) i) * 0.8f;
@@ -87,8 +87,8 @@ TEST (FXUChorus, StereoOneRunsTheRightLaneHalfACycleAheadAndStereoZeroNone)
     // Full Amount, full Mix, 1 Hz: each lane's delay swings between 1 and 201 samples.
     for (const float stereo : { 0.0f, 1.0f })
     {
-        auto unit = frames::prepared (FXUnitType::chorus, rate, { { 0, 0.2f }, { 1, 1.0f }, { 2, stereo }, { 3, 1.0f } });
-        const auto out = frames::run (*unit, 44100, rampInput());
+        auto unit = unitsignal::prepared (FXUnitType::chorus, rate, { { 0, 0.2f }, { 1, 1.0f }, { 2, stereo }, { 3, 1.0f } });
+        const auto out = unitsignal::run (*unit, 44100, rampInput());
 
         float lowest = 1e9f, highest = -1e9f;
 
@@ -117,18 +117,18 @@ TEST (FXUFlanger, AmountZeroRecirculatesAnImpulseEveryFifteenSamplesAtSevenTenth
     // linear, so the output is the single echo of a unit without feedback, repeated every
     // 15 samples at 0.7 times the last.
     constexpr int settle = 400, n = settle + 200;
-    auto looped = frames::prepared (FXUnitType::flanger, rate, { { 1, 0.0f }, { 2, 1.0f }, { 3, 1.0f }, { 4, 1.0f } });
-    auto single = frames::prepared (FXUnitType::flanger, rate, { { 1, 0.0f }, { 2, 0.0f }, { 3, 1.0f }, { 4, 1.0f } });
-    const auto withFeedback = frames::run (*looped, n, frames::impulseAt (settle));
-    const auto once = frames::run (*single, n, frames::impulseAt (settle));
+    auto looped = unitsignal::prepared (FXUnitType::flanger, rate, { { 1, 0.0f }, { 2, 1.0f }, { 3, 1.0f }, { 4, 1.0f } });
+    auto single = unitsignal::prepared (FXUnitType::flanger, rate, { { 1, 0.0f }, { 2, 0.0f }, { 3, 1.0f }, { 4, 1.0f } });
+    const auto withFeedback = unitsignal::run (*looped, n, unitsignal::impulseAt (settle));
+    const auto once = unitsignal::run (*single, n, unitsignal::impulseAt (settle));
 
-    ASSERT_EQ (settle + 15, frames::firstAbove (once.left, 0.0f));
+    ASSERT_EQ (settle + 15, unitsignal::firstAbove (once.left, 0.0f));
 
     std::vector<float> rest (withFeedback.left);
 
     for (int k = 0; k < 5; ++k)
     {
-        EXPECT_EQ (settle + 15 * (k + 1), frames::firstAbove (rest, 1e-4f)) << "pass " << k + 1;
+        EXPECT_EQ (settle + 15 * (k + 1), unitsignal::firstAbove (rest, 1e-4f)) << "pass " << k + 1;
 
         const float gain = std::pow (0.7f, (float) k);
         for (size_t i = settle; i + 15 * (size_t) k < rest.size(); ++i)
@@ -148,8 +148,8 @@ TEST (FXUPhaser, StagesZeroPointTwoAndOneRunOneTwoAndSevenAllPassStages)
 
     auto phaseFor = [&] (float stagesValue)
     {
-        auto unit = frames::prepared (FXUnitType::phaser, rate, { { 1, 0.0f }, { 2, 0.5f }, { 3, 0.0f }, { 4, 1.0f }, { 5, stagesValue } });
-        const auto out = frames::run (*unit, 3 * 44100, [&] (int i, float& l, float& r)
+        auto unit = unitsignal::prepared (FXUnitType::phaser, rate, { { 1, 0.0f }, { 2, 0.5f }, { 3, 0.0f }, { 4, 1.0f }, { 5, stagesValue } });
+        const auto out = unitsignal::run (*unit, 3 * 44100, [&] (int i, float& l, float& r)
         {
             l = r = 0.5f * (float) std::sin (2.0 * pi * frequency * i / rate);
         });
@@ -168,9 +168,9 @@ TEST (FXUVibrato, DelayStaysBetweenOneSampleAndTwoMillisecondsMore)
 {
     for (const float sampleRate : { 44100.0f, 96000.0f })
     {
-        auto unit = frames::prepared (FXUnitType::vibrato, sampleRate, { { 0, 1.0f }, { 1, 0.5f } });
+        auto unit = unitsignal::prepared (FXUnitType::vibrato, sampleRate, { { 0, 1.0f }, { 1, 0.5f } });
         const int n = (int) sampleRate;
-        const auto out = frames::run (*unit, n, rampInput());
+        const auto out = unitsignal::run (*unit, n, rampInput());
 
         const float top = 1.0f + 0.002f * sampleRate;
         float lowest = 1e9f, highest = -1e9f;
@@ -213,8 +213,8 @@ TEST (FXUTremolo, DCInputShowsTheGainCurveItsPeriodAndTheRightLanesLead)
 {
     // Depth 0.6, 4.3 Hz, a plain sine (Duty 7/17 gives the exponent 1), Phase 0.5: the right lane
     // runs a quarter of a cycle ahead.
-    auto unit = frames::prepared (FXUnitType::tremolo, rate, { { 0, 0.6f }, { 1, 0.4f }, { 2, 7.0f / 17.0f }, { 3, 0.5f } });
-    const auto out = frames::run (*unit, 5 * 44100, frames::constant (1.0f, 1.0f));
+    auto unit = unitsignal::prepared (FXUnitType::tremolo, rate, { { 0, 0.6f }, { 1, 0.4f }, { 2, 7.0f / 17.0f }, { 3, 0.5f } });
+    const auto out = unitsignal::run (*unit, 5 * 44100, unitsignal::constant (1.0f, 1.0f));
 
     const double period = rate / 4.3;
     float lowest = 2.0f, highest = -1.0f;
@@ -256,8 +256,8 @@ TEST (FXUTremolo, SyncTurnsNoteLengthsIntoTheClampedFrequencyAndIgnoresTheHostPh
     // at 120 beats per minute: 16 cycles per beat is 32 Hz, 1/6 cycle per beat is 1/3 Hz
     for (const Case c : { Case { 1.0 / 32.0, 1.0f, 10.0 }, Case { 3.0, 0.0f, 0.5 }, Case { 0.25, (4.0f - 0.5f) / 9.5f, 4.0 } })
     {
-        auto unit = frames::prepared (FXUnitType::tremolo, rate, { { 0, 1.0f }, { 2, 7.0f / 17.0f }, { 4, 1.0f } });
-        auto twin = frames::prepared (FXUnitType::tremolo, rate, { { 0, 1.0f }, { 2, 7.0f / 17.0f }, { 4, 1.0f } });
+        auto unit = unitsignal::prepared (FXUnitType::tremolo, rate, { { 0, 1.0f }, { 2, 7.0f / 17.0f }, { 4, 1.0f } });
+        auto twin = unitsignal::prepared (FXUnitType::tremolo, rate, { { 0, 1.0f }, { 2, 7.0f / 17.0f }, { 4, 1.0f } });
         ASSERT_TRUE (unit->isParameterSynced (1));
 
         unit->setSyncedParameter (1, 0.3f, c.seconds, 44100.0);
@@ -265,13 +265,13 @@ TEST (FXUTremolo, SyncTurnsNoteLengthsIntoTheClampedFrequencyAndIgnoresTheHostPh
         EXPECT_FLOAT_EQ (c.readBack, unit->getParameter (1)) << c.seconds;
 
         const int period = (int) std::lround (rate / c.hz);
-        frames::Output out, twinOut;
+        unitsignal::Stereo out, twinOut;
 
         for (int block = 0; block < 3 * period / 512 + 2; ++block)
         {
             unit->setHostPhase (1.2345 * block);
-            frames::run (*unit, 512, frames::constant (1.0f, 1.0f), out);
-            frames::run (*twin, 512, frames::constant (1.0f, 1.0f), twinOut);
+            unitsignal::run (*unit, 512, unitsignal::constant (1.0f, 1.0f), out);
+            unitsignal::run (*twin, 512, unitsignal::constant (1.0f, 1.0f), twinOut);
         }
 
         EXPECT_TRUE (sameBits (out.left, twinOut.left)) << c.seconds;
@@ -288,10 +288,10 @@ TEST (FXUPanner, PanAtAnEndSilencesTheOtherLaneWhateverTheLFODoes)
 {
     for (const float waveform : { 0.0f, 1.0f })
     {
-        auto left = frames::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 1.0f }, { 2, waveform }, { 4, 0.0f } });
-        auto right = frames::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 1.0f }, { 2, waveform }, { 4, 1.0f } });
-        const auto panLeft = frames::run (*left, 44100, noiseInput (5));
-        const auto panRight = frames::run (*right, 44100, noiseInput (5));
+        auto left = unitsignal::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 1.0f }, { 2, waveform }, { 4, 0.0f } });
+        auto right = unitsignal::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 1.0f }, { 2, waveform }, { 4, 1.0f } });
+        const auto panLeft = unitsignal::run (*left, 44100, noiseInput (5));
+        const auto panRight = unitsignal::run (*right, 44100, noiseInput (5));
 
         float heardLeft = 0.0f, heardRight = 0.0f;
 
@@ -321,9 +321,9 @@ TEST (ModulationUnitLFOs, PannerWidthZeroAndTremoloDepthZeroLeaveOnlyStaticGains
 
     for (const auto& c : cases)
     {
-        auto unit = frames::prepared (c.type, rate, c.settings);
+        auto unit = unitsignal::prepared (c.type, rate, c.settings);
         std::vector<float> in;
-        const auto out = frames::run (*unit, 20000, [&] (int i, float& l, float& r)
+        const auto out = unitsignal::run (*unit, 20000, [&] (int i, float& l, float& r)
         {
             l = std::sin (0.01f * (float) i);
             r = std::cos (0.013f * (float) i);
@@ -343,19 +343,19 @@ TEST (FXUPanner, SyncedToTheHostItsRightmostPositionFallsOnEveryBeat)
 {
     // One cycle per beat at 120 beats per minute, full width, raised cosine: the sound sits fully
     // right (the left lane silent) where the phase is a whole number of cycles.
-    auto unit = frames::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 3, 1.0f } });
+    auto unit = unitsignal::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 3, 1.0f } });
     ASSERT_TRUE (unit->isParameterSynced (1));
 
     const double framesPerBeat = 44100.0 * 0.5, startBeat = 3.3;
     constexpr int blockSize = 512;
-    frames::Output out;
+    unitsignal::Stereo out;
 
     for (int block = 0; block < 250; ++block)
     {
         const double ppq = startBeat + block * blockSize / framesPerBeat;
         unit->setSyncedParameter (1, 0.5f, 0.5, 44100.0);
         unit->setHostPhase (1.0 * 2.0 * pi * std::fmod (ppq, 512.0));
-        frames::run (*unit, blockSize, frames::constant (1.0f, 1.0f), out);
+        unitsignal::run (*unit, blockSize, unitsignal::constant (1.0f, 1.0f), out);
     }
 
     int beatsChecked = 0;
@@ -382,8 +382,8 @@ TEST (FXUPanner, SyncedToTheHostItsRightmostPositionFallsOnEveryBeat)
 
 TEST (FXUPanner, SquareWaveEdgesAreSmoothedYetReachBothSides)
 {
-    auto unit = frames::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 1.0f }, { 2, 1.0f } });
-    const auto out = frames::run (*unit, 44100, frames::constant (1.0f, 1.0f));
+    auto unit = unitsignal::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 1.0f }, { 2, 1.0f } });
+    const auto out = unitsignal::run (*unit, 44100, unitsignal::constant (1.0f, 1.0f));
 
     float largestStep = 0.0f, lowestLeft = 2.0f, lowestRight = 2.0f;
 
@@ -403,14 +403,14 @@ TEST (FXUPanner, SquareWaveEdgesAreSmoothedYetReachBothSides)
 
 TEST (FXUPanner, ALongHostPhaseIsBroughtIntoOneCycle)
 {
-    auto unit = frames::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 0.0f } });
-    auto twin = frames::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 0.0f } });
+    auto unit = unitsignal::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 0.0f } });
+    auto twin = unitsignal::prepared (FXUnitType::panner, rate, { { 0, 1.0f }, { 1, 0.0f } });
 
     unit->setHostPhase (100.0);
     twin->setHostPhase (100.0 - 15.0 * 6.283185307179586);
 
-    const auto a = frames::run (*unit, 100, frames::constant (1.0f, 1.0f));
-    const auto b = frames::run (*twin, 100, frames::constant (1.0f, 1.0f));
+    const auto a = unitsignal::run (*unit, 100, unitsignal::constant (1.0f, 1.0f));
+    const auto b = unitsignal::run (*twin, 100, unitsignal::constant (1.0f, 1.0f));
 
     for (size_t i = 0; i < a.size(); ++i)
         EXPECT_NEAR (b.left[i], a.left[i], 1e-4f);
@@ -451,19 +451,19 @@ TEST (ModulationUnitLFOs, PhaseRunsOnOrRestartsAcrossResetAndPrepareAsEachUnitDe
             };
 
             // a and b share their history length but not their input; fresh has no history
-            auto a = frames::prepared (c.type, rate, { { 0, 1.0f } });
-            auto b = frames::prepared (c.type, rate, { { 0, 1.0f } });
-            auto fresh = frames::prepared (c.type, rate, { { 0, 1.0f } });
+            auto a = unitsignal::prepared (c.type, rate, { { 0, 1.0f } });
+            auto b = unitsignal::prepared (c.type, rate, { { 0, 1.0f } });
+            auto fresh = unitsignal::prepared (c.type, rate, { { 0, 1.0f } });
 
-            frames::run (*a, history, noiseInput (11));
-            frames::run (*b, history, frames::constant (0.25f, -0.5f));
+            unitsignal::run (*a, history, noiseInput (11));
+            unitsignal::run (*b, history, unitsignal::constant (0.25f, -0.5f));
             restart (*a);
             restart (*b);
             restart (*fresh);
 
-            const auto outA = frames::run (*a, after, noiseInput (12));
-            const auto outB = frames::run (*b, after, noiseInput (12));
-            const auto outFresh = frames::run (*fresh, after, noiseInput (12));
+            const auto outA = unitsignal::run (*a, after, noiseInput (12));
+            const auto outB = unitsignal::run (*b, after, noiseInput (12));
+            const auto outFresh = unitsignal::run (*fresh, after, noiseInput (12));
 
             const bool keeps = withReset ? c.resetKeepsPhase : c.prepareKeepsPhase;
 
@@ -498,8 +498,8 @@ TEST (ModulationUnitLFOs, TenSecondsOfFullScaleNoiseAtTheHighestFeedbackStayFini
 
     for (const auto& c : cases)
     {
-        auto unit = frames::prepared (c.type, 48000.0f, c.settings);
-        const auto out = frames::run (*unit, 10 * 48000, noiseInput (21));
+        auto unit = unitsignal::prepared (c.type, 48000.0f, c.settings);
+        const auto out = unitsignal::run (*unit, 10 * 48000, noiseInput (21));
 
         float peak = 0.0f;
         for (size_t i = 0; i < out.size(); ++i)
@@ -532,7 +532,7 @@ TEST (ModulationUnitLFOs, UnitsThatNeverGotASampleRateStillGiveFiniteOutput)
             for (int p = 0; p < unit->getNumParameters(); ++p)
                 unit->setParameter (p, 1.0f);
 
-            const auto out = frames::run (*unit, 4000, noiseInput (31));
+            const auto out = unitsignal::run (*unit, 4000, noiseInput (31));
 
             for (size_t i = 0; i < out.size(); ++i)
                 ASSERT_TRUE (std::isfinite (out.left[i]) && std::isfinite (out.right[i]))

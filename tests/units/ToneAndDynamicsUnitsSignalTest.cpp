@@ -2,11 +2,11 @@
 // output for loud noise at any settings, and derived values reused only where the output stays
 // bit-identical to computing them afresh on every frame.
 
-#include "ToneUnitSignal.h"
+#include "tests/units/UnitSignal.h"
 
 #include <gtest/gtest.h>
 
-using namespace toneunits;
+using namespace unitsignal;
 
 namespace
 {
@@ -48,7 +48,7 @@ TEST (ToneAndDynamicsUnits, StayFiniteForLoudNoiseAtAnySettings)
                 unit->onActivated();
 
                 // Half the time at the settings, then everything jumps to the opposite end while running.
-                const auto out = run (*unit, (int) input.size(), [&] (int i)
+                const auto out = runLeft (*unit, (int) input.size(), [&] (int i)
                 {
                     if (i == (int) input.size() / 2)
                         for (size_t p = 0; p < settings.size(); ++p)
@@ -73,8 +73,8 @@ TEST (ToneAndDynamicsUnits, ReusedCoefficientsGiveBitIdenticalOutput)
 
     for (int type : toneAndDynamicsTypes)
     {
-        auto cached = prepared (type);
-        auto fresh = prepared (type);
+        auto cached = prepared (type, sampleRate);
+        auto fresh = prepared (type, sampleRate);
         std::mt19937 random (17);
         std::uniform_real_distribution<float> dist (0.0f, 1.0f);
 
@@ -136,8 +136,8 @@ TEST (ToneAndDynamicsUnits, EachParameterGlidesOverItsOwnRampLength)
 
     for (const auto& c : cases)
     {
-        auto target = prepared (c.type, { { c.index, c.value } });
-        const auto expected = run (*target, (int) input.size(), feed);
+        auto target = prepared (c.type, sampleRate, { { c.index, c.value } });
+        const auto expected = runLeft (*target, (int) input.size(), feed);
 
         const int lastRampFrame = std::max (c.frames - 1, 0);
 
@@ -146,10 +146,10 @@ TEST (ToneAndDynamicsUnits, EachParameterGlidesOverItsOwnRampLength)
             if (silentFrames < 0)
                 continue;
 
-            auto moving = prepared (c.type);
+            auto moving = prepared (c.type, sampleRate);
             moving->setParameter (c.index, c.value);
-            run (*moving, silentFrames, [] (int) { return 0.0f; });
-            const auto out = run (*moving, (int) input.size(), feed);
+            runLeft (*moving, silentFrames, [] (int) { return 0.0f; });
+            const auto out = runLeft (*moving, (int) input.size(), feed);
 
             EXPECT_EQ (out == expected, silentFrames == lastRampFrame)
                 << moving->getName() << " parameter " << c.index << " after " << silentFrames << " silent frames";
