@@ -3,6 +3,7 @@
 #include "units/dsp/SIMDConstants.h"
 
 #include <cmath>
+#include <cstring>
 
 FXUCompressor::FXUCompressor() noexcept
 {
@@ -45,6 +46,7 @@ void FXUCompressor::init()
 void FXUCompressor::reset()
 {
     envelope = F4();
+    gainValid = false;
     sidechain.reset();
 }
 
@@ -160,6 +162,7 @@ void FXUCompressor::prepare()
         makeupDb = curve.thresholdDb * 0.5f * curve.slope;
 
     output.snap();
+    gainValid = false;
 }
 
 void FXUCompressor::onActivated()
@@ -196,6 +199,12 @@ void FXUCompressor::process (float* frames, int count)
     const F4 makeup (makeupDb);
     const F4 ln10 (simdConstants.ln10);
 
+    uint32_t makeupBits;
+    std::memcpy (&makeupBits, &makeupDb, sizeof (makeupBits));
+
+    // The reduction below the knee, squared: the same product the curve's floor of 0.00001 gives.
+    const F4 quietSquared = F4 (0.00001f) * F4 (0.00001f);
+
     for (int n = 0; n < count; ++n)
     {
         float* frame = frames + 4 * n;
@@ -206,16 +215,38 @@ void FXUCompressor::process (float* frames, int count)
 
         const F4 level = gainToDecibels4 (max4 (abs4 (y), F4 (0.00001f)));
 
-        const F4 kneeDistance = level - threshold + halfKnee;
-        F4 reduction = slope * (kneeDistance * kneeDistance) / doubleKnee;
-        reduction = select4 (level >= kneeTop, slope * (level - threshold), reduction);
-        reduction = select4 (level < kneeBottom, F4 (0.00001f), reduction);
+        // Below the knee (the usual case) the squared reduction is a constant, so the branch leaves
+        // the envelope and the gain independent of this frame's level: while the branch is
+        // predicted, the processor computes the gain from the previous envelope without waiting
+        // for the sidechain and the logarithm, which then only confirm the prediction.
+        F4 squared = quietSquared;
 
-        const F4 squared = reduction * reduction;
+        if (! allLanes4 (level < kneeBottom))
+        {
+            const F4 kneeDistance = level - threshold + halfKnee;
+            F4 reduction = slope * (kneeDistance * kneeDistance) / doubleKnee;
+            reduction = select4 (level >= kneeTop, slope * (level - threshold), reduction);
+            reduction = select4 (level < kneeBottom, F4 (0.00001f), reduction);
+            squared = reduction * reduction;
+        }
+
         const F4 c = select4 (envelope < squared, attackCoeff, releaseCoeff);
         envelope = c * squared + (one - c) * envelope;
 
-        const F4 gain = exp4 (ln10 * (makeup - sqrt4 (envelope)) / F4 (20.0f));
+        // A settled envelope repeats bit for bit from frame to frame (below the knee it reaches
+        // the fixed point of its recursion); the gain is then the one already computed.
+        uint32_t envelopeBits[4];
+        envelope.toBits (envelopeBits);
+
+        if (! gainValid || makeupBits != gainMakeupBits
+            || std::memcmp (envelopeBits, gainEnvelopeBits, sizeof (envelopeBits)) != 0)
+        {
+            gain = exp4 (ln10 * (makeup - sqrt4 (envelope)) / F4 (20.0f));
+            std::memcpy (gainEnvelopeBits, envelopeBits, sizeof (envelopeBits));
+            gainMakeupBits = makeupBits;
+            gainValid = true;
+        }
+
         const F4 o (output.next());
 
         const F4 out = x * (one - f) + f * (F4 (2.0f) * o * gain * x);

@@ -5,6 +5,8 @@
 #include "processor/ParamSmoother.h"
 #include "units/dsp/Biquad4.h"
 
+#include <cstdint>
+
 /** A feed-forward compressor with automatic make-up gain (unit type 10).
 
     Parameters: 0 Sustain (threshold 0 to -48 dB, make-up rising with it), 1 Output (linear 0..2,
@@ -17,7 +19,9 @@
     over 2048 frames. The envelope survives prepare; reset clears it.
 
     The attack and release coefficients are recomputed only when Type's side of 0.5 or the sample
-    rate changes (bit-identical to computing them on every call). Threads as FXUnit; nothing here
+    rate changes (bit-identical to computing them on every call). Below the knee the per-frame work
+    does not wait for the level, and a gain whose envelope and make-up repeat bit for bit is reused;
+    both keep every output bit. Threads as FXUnit; nothing here
     allocates after construction.
 */
 class FXUCompressor final : public FXUnit
@@ -65,4 +69,12 @@ private:
     // Which Type side and rate the attack and release coefficients belong to.
     bool coefficientsFast = false;
     float coefficientsRate = 0.0f;
+
+    // The last gain computed and the bit patterns of the envelope and make-up it came from. The gain
+    // is a pure function of those bits (under the floating-point modes of the audio thread, which
+    // prepare and reset bracket), so a repeat of both reuses it unchanged.
+    F4 gain;
+    uint32_t gainEnvelopeBits[4] {};
+    uint32_t gainMakeupBits = 0;
+    bool gainValid = false;
 };
