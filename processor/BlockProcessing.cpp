@@ -248,51 +248,71 @@ void PivrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     float* out0 = buffer.getWritePointer (0);
     float* out1 = outs >= 2 ? buffer.getWritePointer (1) : nullptr;
 
-    for (int n = 0; n < numSamples; ++n)
+    // The block runs in chunks of frames, each in three passes: the Pre rack over the chunk, then the
+    // delay line (with the Loop rack inside its feedback) frame by frame, then the Post rack and the
+    // output stage. The Pre rack's frames depend only on the input and the Post rack's only on the
+    // line's output, so every unit, smoother and the line see the same calls in the same order as in
+    // one frame-by-frame pass, and the output has the same bits; running a rack slot by slot over a
+    // chunk lets consecutive frames of a unit overlap in the processor.
+    constexpr int chunkLength = 64;
+    SampleFrame chunk[chunkLength];
+
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        const float dryL = finiteOrZero (in0[n]);
-        const float dryR = finiteOrZero (in1[n]);
+        const int count = juce::jmin (chunkLength, numSamples - start);
 
-        SampleFrame x;
-        x.lanes[0] = dryL;
-        x.lanes[1] = dryR;
+        for (int i = 0; i < count; ++i)
+        {
+            chunk[i] = SampleFrame();
+            chunk[i].lanes[0] = finiteOrZero (in0[start + i]);
+            chunk[i].lanes[1] = finiteOrZero (in1[start + i]);
+        }
 
-        preRack.processFrame (x);
+        preRack.processFrames (chunk, count);
 
-        if (feedbackSmoother.isRamping())
-            delayLine.setFeedbackGain (feedbackSmoother.next());
+        for (int i = 0; i < count; ++i)
+        {
+            if (feedbackSmoother.isRamping())
+                delayLine.setFeedbackGain (feedbackSmoother.next());
 
-        if (frequencySmoother.isRamping())
-            delayLine.setModulationFrequency (frequencySmoother.next());
+            if (frequencySmoother.isRamping())
+                delayLine.setModulationFrequency (frequencySmoother.next());
 
-        delayLine.setModulationMix (modMixSmoother.next());
+            delayLine.setModulationMix (modMixSmoother.next());
 
-        if (depthSmoother.isRamping())
-            delayLine.setModulationDepth (depthSmoother.next());
+            if (depthSmoother.isRamping())
+                delayLine.setModulationDepth (depthSmoother.next());
 
-        SampleFrame wet = delayLine.processFrame (x);
+            chunk[i] = delayLine.processFrame (chunk[i]);
+        }
 
-        postRack.processFrame (wet);
+        postRack.processFrames (chunk, count);
 
-        const float wetL = finiteOrZero (wet.lanes[0]);
-        const float wetR = finiteOrZero (wet.lanes[1]);
+        for (int i = 0; i < count; ++i)
+        {
+            const int n = start + i;
+            const float dryL = finiteOrZero (in0[n]);
+            const float dryR = finiteOrZero (in1[n]);
+            const float wetL = finiteOrZero (chunk[i].lanes[0]);
+            const float wetR = finiteOrZero (chunk[i].lanes[1]);
 
-        const float threshold = thresholdSmoother.next();
-        outputLimiter.leftCurve.setThreshold (threshold);
-        outputLimiter.rightCurve.setThreshold (threshold);
-        const float gL = DynamicsStage::computeGain (outputLimiter.leftCurve, wetL);
-        const float gR = DynamicsStage::computeGain (outputLimiter.rightCurve, wetR);
+            const float threshold = thresholdSmoother.next();
+            outputLimiter.leftCurve.setThreshold (threshold);
+            outputLimiter.rightCurve.setThreshold (threshold);
+            const float gL = DynamicsStage::computeGain (outputLimiter.leftCurve, wetL);
+            const float gR = DynamicsStage::computeGain (outputLimiter.rightCurve, wetR);
 
-        const float m = mixSmoother.next();
-        const float outL = dryL * (1.0f - m) + m * gL * wetL;
-        const float outR = dryR * (1.0f - m) + m * gR * wetR;
+            const float m = mixSmoother.next();
+            const float outL = dryL * (1.0f - m) + m * gL * wetL;
+            const float outR = dryR * (1.0f - m) + m * gR * wetR;
 
-        // A single output channel carries the right lane (written last).
-        out0[n] = finiteOrZero (outL);
+            // A single output channel carries the right lane (written last).
+            out0[n] = finiteOrZero (outL);
 
-        if (out1 != nullptr)
-            out1[n] = finiteOrZero (outR);
-        else
-            out0[n] = finiteOrZero (outR);
+            if (out1 != nullptr)
+                out1[n] = finiteOrZero (outR);
+            else
+                out0[n] = finiteOrZero (outR);
+        }
     }
 }

@@ -85,3 +85,25 @@ void FXRack::processFrame (SampleFrame& frame) noexcept
             u->process (frame.lanes, 1);
     }
 }
+
+void FXRack::processFrames (SampleFrame* frames, int count) noexcept
+{
+    for (int s = 0; s < numSlots; ++s)
+    {
+        if (activeTypes[s] == FXUnitType::empty)
+            continue;
+
+        auto* u = units[s][activeTypes[s]];
+
+        if (u->isBypassed())
+        {
+            for (int i = 0; i < count; ++i)
+                u->processBypassed (frames[i].lanes, 1);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                u->process (frames[i].lanes, 1);
+        }
+    }
+}

@@ -46,6 +46,13 @@ public:
     /** Runs one frame in place through the slots in order (processBypassed for a bypassed unit). */
     void processFrame (SampleFrame& frame) noexcept;
 
+    /** Runs `count` consecutive frames in place through the slots: slot by slot, each unit taking the
+        frames one call each in order. Every unit sees the same calls with the same frames as with
+        processFrame on each frame in turn (units share no state), so the results are the same bits;
+        working slot by slot lets one unit's frames overlap in the processor instead of each frame
+        waiting for the whole chain of units before it. */
+    void processFrames (SampleFrame* frames, int count) noexcept;
+
     float sampleRate = 44100.0f;
     const int numSlots;
     const int numUnitParameters;
