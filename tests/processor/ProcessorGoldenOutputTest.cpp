@@ -110,3 +110,46 @@ TEST (ProcessorGoldenOutput, HeavyStateKeepsEveryOutputBit)
 
     EXPECT_EQ (hash, 10084945994879695080ull);
 }
+
+TEST (ProcessorGoldenOutput, HeavyStateThroughEveryDelayModeKeepsEveryOutputBit)
+{
+    // The same heavy state while the line changes mode between blocks: very short and long delays,
+    // freeze on and off in both freeze modes, the Loop rack on the written signal (DIRECT), and
+    // feedback and modulation moving.
+    uint64_t hash = 14695981039346656037ull;
+    ProcessorHarness h (48000.0, 256);
+    fillHeavyState (h);
+    h.prepare();
+
+    const int n = 48000;
+    const auto left = concatenated ({ signals::noise (n, 0.5f, 11), signals::sine (n / 2, 220.0, 48000.0, 3.16f), signals::silence (n / 2) });
+    const auto right = concatenated ({ signals::sine (n, 1200.0, 48000.0, 0.5f), signals::noise (n / 2, 3.16f, 13), signals::silence (n / 2) });
+    juce::Random random (7);
+
+    auto changeBetweenBlocks = [&] (int offset)
+    {
+        if (offset == 0)
+            return;
+
+        switch (random.nextInt (8))
+        {
+            case 0:  h.set (DelayParameter::time, random.nextFloat() * 0.0004f); break;     // a few samples
+            case 1:  h.set (DelayParameter::time, 0.001f + random.nextFloat() * 0.1f); break;
+            case 2:  h.set (DelayParameter::freeze, random.nextBool() ? 1.0f : 0.0f); break;
+            case 3:  h.set (DelayParameter::freezeMode, random.nextBool() ? 1.0f : 0.0f); break;
+            case 4:  h.set (DelayParameter::feedbackMode, random.nextBool() ? 1.0f : 0.0f); break;
+            case 5:  h.set (DelayParameter::feedback, random.nextFloat()); break;
+            case 6:  h.set (DelayParameter::modulationDepth, random.nextFloat()); break;
+            default: h.set (DelayParameter::modulationMix, random.nextFloat()); break;
+        }
+    };
+
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const auto out = h.run ({ left, right }, changeBetweenBlocks);
+        hash = fnv1a (hash, out[0]);
+        hash = fnv1a (hash, out[1]);
+    }
+
+    EXPECT_EQ (hash, 15500302845602943733ull);
+}
