@@ -1,5 +1,7 @@
 #include "units/FXUBooster.h"
 
+#include "units/dsp/BiquadDesigns.h"
+
 namespace
 {
     void jumpTo (ParamSmoother& ramp, float value) noexcept
@@ -76,41 +78,19 @@ const char* FXUBooster::getParameterName (int index)
 
 void FXUBooster::designLowShelf (float b) noexcept
 {
-    const F4 one (1.0f);
-    const F4 a = sqrt4 (one + F4 (5.0f) * F4 (b));
+    const F4 a = sqrt4 (F4 (1.0f) + F4 (5.0f) * F4 (b));
     F4 s, c;
     sinCos4 (F4 (1256.63708f) / F4 (sampleRate), s, c);      // 2 pi 200 Hz
-    const F4 t = sqrt4 (a) * s / F4 (0.7f);
-    const F4 ap1 = a + one, am1 = a - one;
-    const F4 a0 = ap1 + am1 * c + t;
-
-    BiquadCoefficients4 k;
-    k.b0 = a * (ap1 - am1 * c + t) / a0;
-    k.b1 = F4 (2.0f) * a * (am1 - ap1 * c) / a0;
-    k.b2 = a * (ap1 - am1 * c - t) / a0;
-    k.a1 = F4 (-2.0f) * (am1 + ap1 * c) / a0;
-    k.a2 = (ap1 + am1 * c - t) / a0;
-    lowShelf.setCoefficients (k);
+    lowShelf.setCoefficients (BiquadDesign::lowShelf (a, s, c, F4 (0.7f)));
     lowShelfDesigned = b;
 }
 
 void FXUBooster::designHighShelf (float tr) noexcept
 {
-    const F4 one (1.0f);
-    const F4 a = sqrt4 (one + F4 (5.0f) * F4 (tr));
+    const F4 a = sqrt4 (F4 (1.0f) + F4 (5.0f) * F4 (tr));
     F4 s, c;
     sinCos4 (F4 (25132.7422f) / F4 (sampleRate), s, c);      // 2 pi 4000 Hz
-    const F4 t = sqrt4 (a) * s / F4 (0.7f);
-    const F4 ap1 = a + one, am1 = a - one;
-    const F4 a0 = ap1 - am1 * c + t;
-
-    BiquadCoefficients4 k;
-    k.b0 = a * (ap1 + am1 * c + t) / a0;
-    k.b1 = F4 (-2.0f) * a * (am1 + ap1 * c) / a0;
-    k.b2 = a * (ap1 + am1 * c - t) / a0;
-    k.a1 = F4 (2.0f) * (am1 - ap1 * c) / a0;
-    k.a2 = (ap1 - am1 * c - t) / a0;
-    highShelf.setCoefficients (k);
+    highShelf.setCoefficients (BiquadDesign::highShelf (a, s, c, F4 (0.7f)));
     highShelfDesigned = tr;
 }
 

@@ -1,5 +1,7 @@
 #include "units/FXUDelay.h"
 
+#include "units/dsp/BiquadDesigns.h"
+
 #include <cmath>
 #include <limits>
 
@@ -192,13 +194,7 @@ void FXUDelay::updateLowPass (float frequency) noexcept
 {
     // second-order low-pass, Q = 1.2
     const F4 c = F4 (1.0f) / tan4 (F4 (pi) * F4 (frequency) / sampleRate);
-    const F4 cc = c * c;
-    const F4 n = F4 (1.0f) / (F4 (1.0f) + c * F4 (0.8333333f) + cc);
-    lowPass.b0 = n;
-    lowPass.b1 = F4 (2.0f) * n;
-    lowPass.b2 = n;
-    lowPass.a1 = F4 (2.0f) * n * (F4 (1.0f) - cc);
-    lowPass.a2 = n * (F4 (1.0f) - c * F4 (0.8333333f) + cc);
+    lowPass.setCoefficients (BiquadDesign::lowPassScaled (c, F4 (0.8333333f)));
     lowPassKey = frequency;
 }
 
@@ -206,13 +202,7 @@ void FXUDelay::updateHighPass (float frequency) noexcept
 {
     // second-order high-pass, Q = 0.7
     const F4 k = tan4 (F4 (pi) * F4 (frequency) / sampleRate);
-    const F4 kk = k * k;
-    const F4 n = F4 (1.0f) / (F4 (1.0f) + k * F4 (1.4285715f) + kk);
-    highPass.b0 = n;
-    highPass.b1 = F4 (-2.0f) * n;
-    highPass.b2 = n;
-    highPass.a1 = F4 (2.0f) * n * (kk - F4 (1.0f));
-    highPass.a2 = n * (F4 (1.0f) - k * F4 (1.4285715f) + kk);
+    highPass.setCoefficients (BiquadDesign::highPassScaled (k, F4 (1.4285715f)));
     highPassKey = frequency;
 }
 

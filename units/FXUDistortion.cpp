@@ -1,5 +1,7 @@
 #include "units/FXUDistortion.h"
 
+#include "units/dsp/BiquadDesigns.h"
+
 #include <cmath>
 
 namespace
@@ -130,19 +132,8 @@ const char* FXUDistortion::getParameterUnit (int index)
 void FXUDistortion::designHighPass() noexcept
 {
     // Butterworth; tan (251.327423 / rate) puts the corner at 80 Hz.
-    const F4 one (1.0f);
     const F4 k = tan4 (F4 (251.327423f) / F4 (sampleRate));
-    const F4 kk = k * k;
-    const F4 rootTwoK = F4 (std::sqrt (2.0f)) * k;
-    const F4 norm = one / (one + rootTwoK + kk);
-
-    BiquadCoefficients4 c;
-    c.b0 = norm;
-    c.b1 = F4 (-2.0f) * norm;
-    c.b2 = norm;
-    c.a1 = F4 (2.0f) * norm * (kk - one);
-    c.a2 = norm * (one - rootTwoK + kk);
-    highPass.setCoefficients (c);
+    highPass.setCoefficients (BiquadDesign::highPassScaled (k, F4 (std::sqrt (2.0f))));
     highPassRate = sampleRate;
 }
 
@@ -171,15 +162,7 @@ void FXUDistortion::designToneFilters (float dr, float toneHz) noexcept
     // Low-pass at the tone frequency, Q 0.7 (1 / Q = 1.4285715).
     {
         const F4 c = one / tan4 (F4 (3.1415927f) * F4 (toneHz) / rate);
-        const F4 cc = c * c;
-        const F4 norm = one / (one + c * F4 (1.4285715f) + cc);
-
-        BiquadCoefficients4 k;
-        k.b0 = norm;
-        k.b1 = F4 (2.0f) * norm;
-        k.b2 = norm;
-        k.a1 = F4 (2.0f) * norm * (one - cc);
-        k.a2 = norm * (one - c * F4 (1.4285715f) + cc);
+        const BiquadCoefficients4 k = BiquadDesign::lowPassScaled (c, F4 (1.4285715f));
         lowPass1.setCoefficients (k);
         lowPass2.setCoefficients (k);
     }

@@ -1,5 +1,7 @@
 #include "units/FXUEqualizer.h"
 
+#include "units/dsp/BiquadDesigns.h"
+
 namespace
 {
     // Both cuts are Butterworth sections: K / Q = sqrt (2) * K.
@@ -109,80 +111,34 @@ const char* FXUEqualizer::getParameterUnit (int index)
 
 void FXUEqualizer::designLowCut (float f) noexcept
 {
-    const F4 one (1.0f);
     const F4 k = tan4 (F4 (3.1415927f) * F4 (f) / sampleRateLanes);
-    const F4 kk = k * k;
-    const F4 kOverQ = F4 (sqrtTwo) * k;
-    const F4 d = one + kOverQ + kk;
-
-    BiquadCoefficients4 c;
-    c.b0 = one / d;
-    c.b1 = F4 (-2.0f) / d;
-    c.b2 = c.b0;
-    c.a1 = F4 (2.0f) * (kk - one) / d;
-    c.a2 = (one - kOverQ + kk) / d;
-    lowCut.setCoefficients (c);
+    lowCut.setCoefficients (BiquadDesign::highPassDivided (k, F4 (sqrtTwo) * k));
     lowCutDesigned = f;
 }
 
 void FXUEqualizer::designHighCut (float f) noexcept
 {
-    const F4 one (1.0f);
     const F4 k = tan4 (F4 (3.1415927f) * F4 (f) / sampleRateLanes);
-    const F4 kk = k * k;
-    const F4 kOverQ = F4 (sqrtTwo) * k;
-    const F4 d = one + kOverQ + kk;
-
-    BiquadCoefficients4 c;
-    c.b0 = kk / d;
-    c.b1 = F4 (2.0f) * kk / d;
-    c.b2 = c.b0;
-    c.a1 = F4 (2.0f) * (kk - one) / d;
-    c.a2 = (one - kOverQ + kk) / d;
-    highCut.setCoefficients (c);
+    highCut.setCoefficients (BiquadDesign::lowPassDivided (k, F4 (sqrtTwo) * k));
     highCutDesigned = f;
 }
 
 void FXUEqualizer::designLowShelf (float f, float gainDb) noexcept
 {
-    const F4 one (1.0f);
     const F4 a = sqrt4 (exp4 (F4 (gainDb) * F4 (0.115129255f)));
     F4 s, c;
     sinCos4 (F4 (6.2831855f) * F4 (f) / sampleRateLanes, s, c);
-    const F4 beta = sqrt4 (a) * s / F4 (0.6f);
-
-    const F4 ap1 = a + one, am1 = a - one;
-    const F4 a0 = ap1 + am1 * c + beta;
-
-    BiquadCoefficients4 k;
-    k.b0 = a * (ap1 - am1 * c + beta) / a0;
-    k.b1 = F4 (2.0f) * a * (am1 - ap1 * c) / a0;
-    k.b2 = a * (ap1 - am1 * c - beta) / a0;
-    k.a1 = F4 (-2.0f) * (am1 + ap1 * c) / a0;
-    k.a2 = (ap1 + am1 * c - beta) / a0;
-    lowShelf.setCoefficients (k);
+    lowShelf.setCoefficients (BiquadDesign::lowShelf (a, s, c, F4 (0.6f)));
     lowShelfDesigned[0] = f;
     lowShelfDesigned[1] = gainDb;
 }
 
 void FXUEqualizer::designHighShelf (float f, float gainDb) noexcept
 {
-    const F4 one (1.0f);
     const F4 a = sqrt4 (exp4 (F4 (gainDb) * F4 (0.115129255f)));
     F4 s, c;
     sinCos4 (F4 (6.2831855f) * F4 (f) / sampleRateLanes, s, c);
-    const F4 beta = sqrt4 (a) * s / F4 (0.6f);
-
-    const F4 ap1 = a + one, am1 = a - one;
-    const F4 a0 = ap1 - am1 * c + beta;
-
-    BiquadCoefficients4 k;
-    k.b0 = a * (ap1 + am1 * c + beta) / a0;
-    k.b1 = F4 (-2.0f) * a * (am1 + ap1 * c) / a0;
-    k.b2 = a * (ap1 + am1 * c - beta) / a0;
-    k.a1 = F4 (2.0f) * (am1 - ap1 * c) / a0;
-    k.a2 = (ap1 - am1 * c - beta) / a0;
-    highShelf.setCoefficients (k);
+    highShelf.setCoefficients (BiquadDesign::highShelf (a, s, c, F4 (0.6f)));
     highShelfDesigned[0] = f;
     highShelfDesigned[1] = gainDb;
 }

@@ -1,5 +1,7 @@
 #include "units/FXUFilter.h"
 
+#include "units/dsp/BiquadDesigns.h"
+
 #include <cmath>
 
 namespace
@@ -134,36 +136,12 @@ const char* FXUFilter::getParameterUnit (int index)
 
 void FXUFilter::computeCoefficients (float frequencyHz, float q) noexcept
 {
-    const F4 one (1.0f);
-    const F4 qLanes (q);
     const F4 k = tan4 (F4 (3.1415927f) * F4 (frequencyHz) / sampleRateLanes);
-    const F4 kk = k * k;
-    const F4 kOverQ = k / qLanes;
-    const F4 d = one + kOverQ + kk;
+    const F4 kOverQ = k / F4 (q);
 
-    const F4 a1 = F4 (2.0f) * (kk - one) / d;
-    const F4 a2 = (one - kOverQ + kk) / d;
-
-    BiquadCoefficients4 low;
-    low.b0 = kk / d;
-    low.b1 = F4 (2.0f) * kk / d;
-    low.b2 = low.b0;
-    low.a1 = a1;
-    low.a2 = a2;
-
-    BiquadCoefficients4 high;
-    high.b0 = one / d;
-    high.b1 = F4 (-2.0f) / d;
-    high.b2 = high.b0;
-    high.a1 = a1;
-    high.a2 = a2;
-
-    BiquadCoefficients4 band;
-    band.b0 = kOverQ / d;
-    band.b1 = F4 (0.0f);
-    band.b2 = -band.b0;
-    band.a1 = a1;
-    band.a2 = a2;
+    const BiquadCoefficients4 low = BiquadDesign::lowPassDivided (k, kOverQ);
+    const BiquadCoefficients4 high = BiquadDesign::highPassDivided (k, kOverQ);
+    const BiquadCoefficients4 band = BiquadDesign::bandPassDivided (k, kOverQ);
 
     for (int s = 0; s < numSections; ++s)
     {

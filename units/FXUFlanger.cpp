@@ -1,5 +1,7 @@
 #include "units/FXUFlanger.h"
 
+#include "units/dsp/BiquadDesigns.h"
+
 #include <cmath>
 #include <limits>
 
@@ -121,15 +123,8 @@ const char* FXUFlanger::getParameterUnit (int index)
 void FXUFlanger::updateTone (float frequency) noexcept
 {
     // second-order Butterworth low-pass
-    const F4 root2 = sqrt4 (F4 (2.0f));
     const F4 c = F4 (1.0f) / tan4 (F4 (3.1415927f) * F4 (frequency) / sampleRate);
-    const F4 cc = c * c;
-    const F4 n = F4 (1.0f) / (F4 (1.0f) + root2 * c + cc);
-    tone.b0 = n;
-    tone.b1 = F4 (2.0f) * n;
-    tone.b2 = n;
-    tone.a1 = F4 (2.0f) * n * (F4 (1.0f) - cc);
-    tone.a2 = n * (F4 (1.0f) - root2 * c + cc);
+    tone.setCoefficients (BiquadDesign::lowPassScaled (c, sqrt4 (F4 (2.0f))));
     toneKey = frequency;
 }
 

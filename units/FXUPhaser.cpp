@@ -1,5 +1,7 @@
 #include "units/FXUPhaser.h"
 
+#include "units/dsp/BiquadDesigns.h"
+
 #include <cmath>
 #include <limits>
 
@@ -129,13 +131,7 @@ void FXUPhaser::updateOutputLowPass (float centre) noexcept
 {
     // second-order low-pass at three times the centre, Q = 0.7
     const F4 c = F4 (1.0f) / tan4 (F4 (pi) * F4 (3.0f * centre) / sampleRate);
-    const F4 cc = c * c;
-    const F4 n = F4 (1.0f) / (F4 (1.0f) + c * F4 (1.4285715f) + cc);
-    outputLowPass.b0 = n;
-    outputLowPass.b1 = F4 (2.0f) * n;
-    outputLowPass.b2 = n;
-    outputLowPass.a1 = F4 (2.0f) * n * (F4 (1.0f) - cc);
-    outputLowPass.a2 = n * (F4 (1.0f) - c * F4 (1.4285715f) + cc);
+    outputLowPass.setCoefficients (BiquadDesign::lowPassScaled (c, F4 (1.4285715f)));
     outputLowPassKey = centre;
 }
 
