@@ -66,4 +66,11 @@ struct ParamSmoother
         current = target;
         stepsLeft = 0;
     }
+
+    /** Rests on value at once, with length stored as the length of later ramps. */
+    void restAt (float value, int length) noexcept
+    {
+        setTarget (value, length);
+        snap();
+    }
 };

@@ -2,15 +2,6 @@
 
 #include "units/dsp/BiquadDesigns.h"
 
-namespace
-{
-    void jumpTo (ParamSmoother& ramp, float value) noexcept
-    {
-        ramp.setTarget (value, 256);
-        ramp.snap();
-    }
-}
-
 ParamSmoother* FXUBooster::rampFor (int index) noexcept
 {
     switch (index)
@@ -25,7 +16,7 @@ ParamSmoother* FXUBooster::rampFor (int index) noexcept
 void FXUBooster::init()
 {
     for (int i = 0; i < numParameters; ++i)
-        jumpTo (*rampFor (i), defaults[i]);
+        rampFor (i)->restAt (defaults[i], 256);
 }
 
 void FXUBooster::reset()
@@ -37,7 +28,7 @@ void FXUBooster::reset()
 void FXUBooster::prepare()
 {
     for (int i = 0; i < numParameters; ++i)
-        jumpTo (*rampFor (i), rampFor (i)->target);
+        rampFor (i)->restAt (rampFor (i)->target, 256);
 
     reset();
 }

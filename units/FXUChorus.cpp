@@ -5,12 +5,6 @@ const float FXUChorus::defaults[FXUChorus::numParameters] { 0.2f, 0.2f, 0.5f, 0.
 namespace
 {
     const char* const parameterNames[FXUChorus::numParameters] { "Speed", "Amount", "Stereo", "Mix" };
-
-    inline void restAt (ParamSmoother& ramp, float value) noexcept
-    {
-        ramp.setTarget (value, 256);
-        ramp.snap();
-    }
 }
 
 FXUChorus::FXUChorus()
@@ -22,10 +16,10 @@ void FXUChorus::init()
 {
     line.resize (65000);
 
-    restAt (speed, defaults[0]);
-    restAt (amount, defaults[1]);
-    restAt (stereo, defaults[2]);
-    restAt (mix, defaults[3]);
+    speed.restAt (defaults[0], 256);
+    amount.restAt (defaults[1], 256);
+    stereo.restAt (defaults[2], 256);
+    mix.restAt (defaults[3], 256);
 
     rateRatio = F4 (1.0f);
 }

@@ -32,14 +32,10 @@ FXUDelay::FXUDelay() noexcept
 
     // Safe values for what only init, setSampleRate and prepare would set: the ramps rest on the
     // defaults, the filters are designed for them, the time rests on the default free time.
-    feedbackRamp.setTarget (feedbackGain (feedback), 256);
-    feedbackRamp.snap();
-    lowPassFrequency.setTarget (lowPassCorner (lowPassValue), 256);
-    lowPassFrequency.snap();
-    highPassFrequency.setTarget (highPassCorner (highPassValue), 256);
-    highPassFrequency.snap();
-    mix.setTarget (defaults[5], 256);
-    mix.snap();
+    feedbackRamp.restAt (feedbackGain (feedback), 256);
+    lowPassFrequency.restAt (lowPassCorner (lowPassValue), 256);
+    highPassFrequency.restAt (highPassCorner (highPassValue), 256);
+    mix.restAt (defaults[5], 256);
     updateLowPass (lowPassFrequency.target);
     updateHighPass (highPassFrequency.target);
 
@@ -90,14 +86,10 @@ void FXUDelay::prepare()
     timeRamp.stepsLeft = 0;
     timeRamp.rampLength = 256;
 
-    feedbackRamp.setTarget (feedbackGain (feedback), 256);
-    feedbackRamp.snap();
-    lowPassFrequency.setTarget (lowPassCorner (lowPassValue), 256);
-    lowPassFrequency.snap();
-    highPassFrequency.setTarget (highPassCorner (highPassValue), 256);
-    highPassFrequency.snap();
-    mix.setTarget (mix.target, 256);
-    mix.snap();
+    feedbackRamp.restAt (feedbackGain (feedback), 256);
+    lowPassFrequency.restAt (lowPassCorner (lowPassValue), 256);
+    highPassFrequency.restAt (highPassCorner (highPassValue), 256);
+    mix.restAt (mix.target, 256);
 }
 
 float FXUDelay::getParameter (int index)

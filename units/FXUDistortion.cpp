@@ -6,11 +6,6 @@
 
 namespace
 {
-    void jumpTo (ParamSmoother& ramp, float value) noexcept
-    {
-        ramp.setTarget (value, 256);
-        ramp.snap();
-    }
 
     /** 1 - e^-g where the sign source is positive, e^g - 1 elsewhere: an odd soft clipper into -1..1. */
     inline F4 softClip (const F4& g, const F4& signSource) noexcept
@@ -37,8 +32,8 @@ void FXUDistortion::init()
 
     // Every ramp at rest, as prepare leaves them.
     output.snap();
-    jumpTo (drive, effectiveDrive());
-    jumpTo (toneFrequency, toneFor (toneValue));
+    drive.restAt (effectiveDrive(), 256);
+    toneFrequency.restAt (toneFor (toneValue), 256);
 }
 
 void FXUDistortion::reset()
@@ -53,8 +48,8 @@ void FXUDistortion::prepare()
 {
     output.rampLength = 256;
     output.snap();
-    jumpTo (drive, effectiveDrive());
-    jumpTo (toneFrequency, toneFor (toneValue));
+    drive.restAt (effectiveDrive(), 256);
+    toneFrequency.restAt (toneFor (toneValue), 256);
 }
 
 void FXUDistortion::setSampleRate (float rate)

@@ -10,12 +10,6 @@ namespace
     constexpr int resonanceRamp = 1024;
     constexpr int typeRamp = 2048;
     constexpr int ordersRamp = 2048;
-
-    void jumpTo (ParamSmoother& ramp, float value) noexcept
-    {
-        ramp.setTarget (value, 256);
-        ramp.snap();
-    }
 }
 
 FXUFilter::FXUFilter() noexcept = default;
@@ -33,11 +27,11 @@ void FXUFilter::init()
     for (int i = 0; i < numParameters; ++i)
         values[i] = defaults[i];
 
-    jumpTo (frequency, frequencyFor (defaults[0]));
-    jumpTo (resonance, resonanceFor (defaults[1]));
-    jumpTo (type, typeFor (defaults[2]));
-    jumpTo (orders, ordersFor (defaults[3]));
-    jumpTo (ordersNormalized, defaults[3]);
+    frequency.restAt (frequencyFor (defaults[0]), 256);
+    resonance.restAt (resonanceFor (defaults[1]), 256);
+    type.restAt (typeFor (defaults[2]), 256);
+    orders.restAt (ordersFor (defaults[3]), 256);
+    ordersNormalized.restAt (defaults[3], 256);
     coefficientsValid = false;
 }
 

@@ -14,12 +14,6 @@ namespace
     constexpr float notComputed = std::numeric_limits<float>::quiet_NaN();
 
     inline float toneCorner (float x) noexcept      { return 14800.0f * x * x + 200.0f; }
-
-    inline void restAt (ParamSmoother& ramp, float value) noexcept
-    {
-        ramp.setTarget (value, 256);
-        ramp.snap();
-    }
 }
 
 FXUFlanger::FXUFlanger()
@@ -32,11 +26,11 @@ void FXUFlanger::init()
 {
     line.resize (10000);
 
-    restAt (speed, defaults[0]);
-    restAt (amount, defaults[1]);
-    restAt (feedback, defaults[2]);
-    restAt (toneRamp, defaults[3]);
-    restAt (mix, defaults[4]);
+    speed.restAt (defaults[0], 256);
+    amount.restAt (defaults[1], 256);
+    feedback.restAt (defaults[2], 256);
+    toneRamp.restAt (defaults[3], 256);
+    mix.restAt (defaults[4], 256);
 
     rateRatio = F4 (1.0f);
 }

@@ -7,12 +7,6 @@ const float FXUPanner::defaults[FXUPanner::numParameters] { 0.25f, 0.25f, 0.0f, 
 namespace
 {
     const char* const parameterNames[FXUPanner::numParameters] { "Width", "Rate", "Waveform", "Sync", "Pan" };
-
-    inline void restAt (ParamSmoother& ramp, float value) noexcept
-    {
-        ramp.setTarget (value, 256);
-        ramp.snap();
-    }
 }
 
 FXUPanner::FXUPanner() noexcept
@@ -20,20 +14,16 @@ FXUPanner::FXUPanner() noexcept
     bypassed = false;
 
     // safe values for what init would set: every ramp at rest on its default
-    restAt (width, defaults[0]);
-    restAt (rate, 4.0f * defaults[1]);
-    restAt (waveformRamp, defaults[2]);
-    restAt (syncRamp, defaults[3]);
-    restAt (pan, defaults[4]);
+    FXUPanner::init();
 }
 
 void FXUPanner::init()
 {
-    restAt (width, defaults[0]);
-    restAt (rate, 4.0f * defaults[1]);
-    restAt (waveformRamp, defaults[2]);
-    restAt (syncRamp, defaults[3]);
-    restAt (pan, defaults[4]);
+    width.restAt (defaults[0], 256);
+    rate.restAt (4.0f * defaults[1], 256);
+    waveformRamp.restAt (defaults[2], 256);
+    syncRamp.restAt (defaults[3], 256);
+    pan.restAt (defaults[4], 256);
 }
 
 void FXUPanner::setSampleRate (float newRate)

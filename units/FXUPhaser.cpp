@@ -18,12 +18,6 @@ namespace
 
     /** 0.95 * Feedback, the product taken in double precision. */
     inline float feedbackGain (float x) noexcept        { return (float) (0.95 * (double) x); }
-
-    inline void restAt (ParamSmoother& ramp, float value) noexcept
-    {
-        ramp.setTarget (value, 256);
-        ramp.snap();
-    }
 }
 
 FXUPhaser::FXUPhaser()
@@ -74,11 +68,11 @@ void FXUPhaser::prepare()
 {
     reset();
 
-    restAt (frequency, 2.0f * values[0]);
-    restAt (depth, values[1]);
-    restAt (center, centreFrequency (values[2]));
-    restAt (feedback, feedbackGain (values[3]));
-    restAt (mix, values[4]);
+    frequency.restAt (2.0f * values[0], 256);
+    depth.restAt (values[1], 256);
+    center.restAt (centreFrequency (values[2]), 256);
+    feedback.restAt (feedbackGain (values[3]), 256);
+    mix.restAt (values[4], 256);
 }
 
 float FXUPhaser::getParameter (int index)
