@@ -153,3 +153,52 @@ TEST (ProcessorGoldenOutput, HeavyStateThroughEveryDelayModeKeepsEveryOutputBit)
 
     EXPECT_EQ (hash, 15500302845602943733ull);
 }
+
+TEST (ProcessorGoldenOutput, EveryUnitTypeInEverySlotKeepsEveryOutputBit)
+{
+    // Each unit type in turn fills all twelve slots at random settings (a few slots bypassed), with
+    // a long delay and feedback, so that every unit runs in all three racks. Pins the processor's
+    // own way of driving units, whatever unit it holds.
+    uint64_t hash = 14695981039346656037ull;
+    juce::Random random (2024);
+
+    for (int type = 1; type < FXUnitType::numTypes; ++type)
+    {
+        ProcessorHarness h (48000.0, 480);
+
+        for (int r = 0; r < PivrelAudioProcessor::numRacks; ++r)
+        {
+            for (int s = 0; s < PivrelAudioProcessor::numSlotsPerRack; ++s)
+            {
+                h->slotRequests[r][s].request (type, false);
+
+                for (int k = 0; k < 6; ++k)
+                    h.set (PivrelAudioProcessor::slotParameterIndex (r, s, k), random.nextFloat());
+
+                h.set (PivrelAudioProcessor::slotParameterIndex (r, s, 6), random.nextInt (6) == 0 ? 1.0f : 0.0f);
+            }
+        }
+
+        h.set (DelayParameter::time, 0.05f);
+        h.set (DelayParameter::feedback, 0.45f);
+        h.set (DelayParameter::modulationMix, 0.5f);
+        h.set (DelayParameter::modulationDepth, 0.3f);
+        h.prepare();
+
+        const int n = 9600;
+        const auto left = concatenated ({ signals::noise (n, 0.5f, type), signals::sine (n, 330.0, 48000.0, 3.16f), signals::silence (n) });
+        const auto right = concatenated ({ signals::sine (n, 2200.0, 48000.0, 0.4f), signals::noise (n, 0.2f, 100 + type), signals::silence (n) });
+
+        auto changeBetweenBlocks = [&] (int offset)
+        {
+            if (offset > 0 && random.nextInt (4) == 0)
+                h.set (PivrelAudioProcessor::slotParameterIndex (random.nextInt (3), random.nextInt (4), random.nextInt (6)), random.nextFloat());
+        };
+
+        const auto out = h.run ({ left, right }, changeBetweenBlocks);
+        hash = fnv1a (hash, out[0]);
+        hash = fnv1a (hash, out[1]);
+    }
+
+    EXPECT_EQ (hash, 11897469925917618253ull);
+}
