@@ -21,8 +21,7 @@
     The attack and release coefficients are recomputed only when Type's side of 0.5 or the sample
     rate changes (bit-identical to computing them on every call). Below the knee the per-frame work
     does not wait for the level, and a gain whose envelope and make-up repeat bit for bit is reused;
-    both keep every output bit. Threads as FXUnit; nothing here
-    allocates after construction.
+    both keep every output bit. Threads as FXUnit; nothing here allocates after construction.
 */
 class FXUCompressor final : public FXUnit
 {
