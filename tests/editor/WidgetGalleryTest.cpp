@@ -166,7 +166,7 @@ namespace
         g.picture ("section_overlay", 989, 167);
         g.picture ("pivrel_logo", 1019, 17);
         g.picture ("brisva_logo", 1067, 691);
-        g.label ("v1.1.5", { 1019, 63, 158, 14 }, EmbeddedFonts::monoValueFont().withHeight (11.0f), caption.withAlpha (0.6f));
+        g.label ("v1.0.0", { 1019, 63, 158, 14 }, EmbeddedFonts::monoValueFont().withHeight (11.0f), caption.withAlpha (0.6f));
         g.pictureFromData (EmbeddedData::zoomButtonNormal(), { 11, 11, 18, 18 });
 
         g.label ("PRESET", { 1000, 91, 192, 24 }, labelFont (18.0f), caption);
