@@ -42,6 +42,7 @@ void FXUMBGate::init()
     }
 
     timesValid = false;
+    thresholdsValid = false;
 }
 
 void FXUMBGate::reset()
@@ -72,7 +73,12 @@ float FXUMBGate::getParameter (int index)
 void FXUMBGate::setParameter (int index, float x)
 {
     if (index >= 0 && index < 5)
+    {
         values[index] = x;
+
+        if (index < 4)
+            thresholdsValid = false;
+    }
 }
 
 float FXUMBGate::convertFromNormalized (int index, float x)
@@ -161,13 +167,18 @@ __attribute__ ((always_inline)) inline F4 gateBands (FXUMBGate::BandSection& s, 
 
 void FXUMBGate::process (float* frames, int count)
 {
-    const F4 threshold = F4 (-160.0f) * (F4 (1.0f) - F4 (values[0], values[1], values[2], values[3]));
-
-    for (auto& s : sections)
+    if (! thresholdsValid)
     {
-        s.threshold = threshold;
-        s.kneeLow = threshold - s.halfKnee;
-        s.kneeHigh = threshold + s.halfKnee;
+        const F4 threshold = F4 (-160.0f) * (F4 (1.0f) - F4 (values[0], values[1], values[2], values[3]));
+
+        for (auto& s : sections)
+        {
+            s.threshold = threshold;
+            s.kneeLow = threshold - s.halfKnee;
+            s.kneeHigh = threshold + s.halfKnee;
+        }
+
+        thresholdsValid = true;
     }
 
     if (! timesValid || values[4] != timesRelease)

@@ -69,4 +69,8 @@ private:
     // other times.
     float timesRelease = 0.0f;
     bool timesValid = false;
+
+    // Whether the sections' thresholds and knee edges follow the current threshold values; cleared
+    // by init and by every threshold change.
+    bool thresholdsValid = false;
 };

@@ -223,12 +223,18 @@ void FXUTapeSaturation::process (float* frames, int count)
         crossover.process (input, lowBands, highBands);
         FXUMBGateCrossover::bandsOfEachChannel (lowBands, highBands, left, right);
 
-        const F4 dryIn = FXUMBGateCrossover::sumOfEach (left, right);
-        const F4 wetIn = FXUMBGateCrossover::sumOfEach (saturate (c, left, drive, inGain), saturate (c, right, drive, inGain)) * F4 (glossLevel);
+        // The band sums of each channel, dry and saturated, in one vector: [dry left, dry right, wet
+        // left, wet right], each added as ((b1 + b2) + (b3 + b4)). Only the saturated lanes take the
+        // Gloss level; the dry ones are multiplied by 1, which leaves them as they are.
+        const F4 satLeft = saturate (c, left, drive, inGain), satRight = saturate (c, right, drive, inGain);
+        const F4 dryPairs = Lanes::shuffle<0, 2, 0, 2> (left, right) + Lanes::shuffle<1, 3, 1, 3> (left, right);
+        const F4 wetPairs = Lanes::shuffle<0, 2, 0, 2> (satLeft, satRight) + Lanes::shuffle<1, 3, 1, 3> (satLeft, satRight);
+        const F4 sums = (Lanes::shuffle<0, 2, 0, 2> (dryPairs, wetPairs) + Lanes::shuffle<1, 3, 1, 3> (dryPairs, wetPairs))
+                          * F4 (1.0f, 1.0f, glossLevel, glossLevel);
 
-        pipelineStep (wetChain[0], wetHistory[0], shiftIn<0> (wetHistory[0], wetIn));
-        pipelineStep (wetChain[1], wetHistory[1], shiftIn<1> (wetHistory[1], wetIn));
-        pipelineStep (dryChain[0], dryHistory[0], shiftIn<0> (dryHistory[0], dryIn));
-        pipelineStep (dryChain[1], dryHistory[1], shiftIn<1> (dryHistory[1], dryIn));
+        pipelineStep (wetChain[0], wetHistory[0], shiftIn<2> (wetHistory[0], sums));
+        pipelineStep (wetChain[1], wetHistory[1], shiftIn<3> (wetHistory[1], sums));
+        pipelineStep (dryChain[0], dryHistory[0], shiftIn<0> (dryHistory[0], sums));
+        pipelineStep (dryChain[1], dryHistory[1], shiftIn<1> (dryHistory[1], sums));
     }
 }
