@@ -214,10 +214,17 @@ void BVInsertsDelayLine::computeReadPosition() noexcept
         maxModulationOffset = 0;
 }
 
-SampleFrame BVInsertsDelayLine::readDelayed (F4& y) noexcept
+SampleFrame BVInsertsDelayLine::processFrame (const SampleFrame& input) noexcept
 {
+    if (delayTime.isRamping())
+    {
+        delayTime.next();
+        computeReadPosition();
+    }
+
+    const F4 x (input);
     const F4 stored (frames[readIndex]);
-    y = F4 (fraction) * F4 (previousFrame) + F4 (oneMinusFraction) * stored;
+    const F4 y = F4 (fraction) * F4 (previousFrame) + F4 (oneMinusFraction) * stored;
     previousFrame = frames[readIndex];
 
     SampleFrame wet = y.toFrame();
@@ -241,45 +248,6 @@ SampleFrame BVInsertsDelayLine::readDelayed (F4& y) noexcept
         (F4 (1.0f - f) * F4 (frames[r]) + F4 (f) * F4 (frames[older])).store (wet);
     }
 
-    return wet;
-}
-
-F4 BVInsertsDelayLine::saturatedInput (const F4& x) const noexcept
-{
-    const F4 t = x + F4 (feedbackFrame) * F4 (feedbackGain);
-    const F4 e = exp4 (clamp4 (t * F4 (2.0f), F4 (-88.3762589f), F4 (88.3762589f)));
-    return (e - F4 (1.0f)) / (e + F4 (1.0f));
-}
-
-void BVInsertsDelayLine::limitFeedback (const F4& fb) noexcept
-{
-    const float fbL = fb[0], fbR = fb[1];
-
-    if (std::isfinite (fbL) && std::isfinite (fbR))
-    {
-        feedbackFrame.lanes[0] = fbL * DynamicsStage::computeGain (feedbackLimiter.fixedCurve, fbL);
-        feedbackFrame.lanes[1] = fbR * DynamicsStage::computeGain (feedbackLimiter.fixedCurve, fbR);
-        feedbackFrame.lanes[2] = 0.0f;
-        feedbackFrame.lanes[3] = 0.0f;
-    }
-    else
-    {
-        resetFeedbackPath();
-    }
-}
-
-SampleFrame BVInsertsDelayLine::processFrame (const SampleFrame& input) noexcept
-{
-    if (delayTime.isRamping())
-    {
-        delayTime.next();
-        computeReadPosition();
-    }
-
-    const F4 x (input);
-    F4 y;
-    SampleFrame wet = readDelayed (y);
-
     const int whole = (int) delay;
 
     if (whole < 1)
@@ -292,7 +260,9 @@ SampleFrame BVInsertsDelayLine::processFrame (const SampleFrame& input) noexcept
 
     if (! frozen)
     {
-        const F4 s = saturatedInput (x);
+        const F4 t = x + F4 (feedbackFrame) * F4 (feedbackGain);
+        const F4 e = exp4 (clamp4 (t * F4 (2.0f), F4 (-88.3762589f), F4 (88.3762589f)));
+        const F4 s = (e - F4 (1.0f)) / (e + F4 (1.0f));
 
         if (directMode)
         {
@@ -334,35 +304,21 @@ SampleFrame BVInsertsDelayLine::processFrame (const SampleFrame& input) noexcept
     if (++writeIndex >= length)
         writeIndex = 0;
 
-    limitFeedback (fb);
-    return wet;
-}
+    const float fbL = fb[0], fbR = fb[1];
 
-bool BVInsertsDelayLine::canRunInPasses (int count) const noexcept
-{
-    return count >= 1 && ! delayTime.isRamping() && ! frozen && ! directMode && (int) delay >= count;
-}
-
-SampleFrame BVInsertsDelayLine::readFrame() noexcept
-{
-    F4 y;
-    const SampleFrame wet = readDelayed (y);
-
-    if (++readIndex >= length)
-        readIndex = 0;
+    if (std::isfinite (fbL) && std::isfinite (fbR))
+    {
+        feedbackFrame.lanes[0] = fbL * DynamicsStage::computeGain (feedbackLimiter.fixedCurve, fbL);
+        feedbackFrame.lanes[1] = fbR * DynamicsStage::computeGain (feedbackLimiter.fixedCurve, fbR);
+        feedbackFrame.lanes[2] = 0.0f;
+        feedbackFrame.lanes[3] = 0.0f;
+    }
+    else
+    {
+        resetFeedbackPath();
+    }
 
     return wet;
-}
-
-void BVInsertsDelayLine::writeFrame (const SampleFrame& input, const SampleFrame& wet) noexcept
-{
-    const F4 fb = lowPass.process (highPass.process (F4 (wet)));
-    finiteLanes (saturatedInput (F4 (input))).store (frames[writeIndex]);
-
-    if (++writeIndex >= length)
-        writeIndex = 0;
-
-    limitFeedback (fb);
 }
 
 void BVInsertsDelayLine::requestDelayTime (float samples, bool jump) noexcept

@@ -82,22 +82,6 @@ public:
         buffer (setLength). */
     SampleFrame processFrame (const SampleFrame& x) noexcept;
 
-    /** True when the next `count` frames may run in three passes instead of through processFrame:
-        readFrame for each, the Loop rack over all of them, then writeFrame for each. That holds while
-        no delay glide runs, the line is neither frozen nor in DIRECT mode, and the delay is at least
-        `count` frames, so that no read of the passes reaches a frame that they write. The passes
-        then give the same bits as processFrame frame by frame, as long as each setter call that
-        would have come before a frame's processFrame comes before that frame's read (modulation
-        settings) or write (feedback gain). */
-    bool canRunInPasses (int count) const noexcept;
-
-    /** The first pass for one frame: the delayed frame, before the Loop rack. */
-    SampleFrame readFrame() noexcept;
-
-    /** The last pass for one frame: x is the frame after the Pre rack, wet the delayed frame after
-        the Loop rack, which the feedback path takes. */
-    void writeFrame (const SampleFrame& x, const SampleFrame& wet) noexcept;
-
     //==============================================================================
     /** Hands a delay change to the audio thread. Callable from any thread (the state reader uses it
         while audio may be running); lock-free and wait-free.
@@ -152,13 +136,6 @@ public:
     bool directMode = false;
 
 private:
-    /** The delayed frame at the read position (modulated when on); y gets the unmodulated one. */
-    SampleFrame readDelayed (F4& y) noexcept;
-    /** The feedback frame mixed into x and saturated: the frame to write. */
-    F4 saturatedInput (const F4& x) const noexcept;
-    /** Limits the filtered feedback into feedbackFrame, or resets the path when it is not finite. */
-    void limitFeedback (const F4& fb) noexcept;
-
     void computeReadPosition() noexcept;
     void resetFeedbackPath() noexcept;
     float maximumDelay() const noexcept;

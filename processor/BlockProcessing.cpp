@@ -249,12 +249,13 @@ void PivrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     float* out1 = outs >= 2 ? buffer.getWritePointer (1) : nullptr;
 
     // The block runs in chunks of frames, each in three passes: the Pre rack over the chunk, then the
-    // delay line (with the Loop rack inside its feedback), then the Post rack and the output stage. The Pre rack's frames depend only on the input and the Post rack's only on the
+    // delay line (with the Loop rack inside its feedback) frame by frame, then the Post rack and the
+    // output stage. The Pre rack's frames depend only on the input and the Post rack's only on the
     // line's output, so every unit, smoother and the line see the same calls in the same order as in
     // one frame-by-frame pass, and the output has the same bits; running a rack slot by slot over a
     // chunk lets consecutive frames of a unit overlap in the processor.
     constexpr int chunkLength = 64;
-    SampleFrame chunk[chunkLength], delayed[chunkLength];
+    SampleFrame chunk[chunkLength];
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
@@ -269,53 +270,20 @@ void PivrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
         preRack.processFrames (chunk, count);
 
-        if (delayLine.canRunInPasses (count))
+        for (int i = 0; i < count; ++i)
         {
-            // The Loop rack, too, runs slot by slot over the chunk: no read of the chunk reaches a
-            // frame written in it. The modulation settings go in before each read, the feedback gain
-            // before each write, as they would before each processFrame.
-            for (int i = 0; i < count; ++i)
-            {
-                if (frequencySmoother.isRamping())
-                    delayLine.setModulationFrequency (frequencySmoother.next());
+            if (feedbackSmoother.isRamping())
+                delayLine.setFeedbackGain (feedbackSmoother.next());
 
-                delayLine.setModulationMix (modMixSmoother.next());
+            if (frequencySmoother.isRamping())
+                delayLine.setModulationFrequency (frequencySmoother.next());
 
-                if (depthSmoother.isRamping())
-                    delayLine.setModulationDepth (depthSmoother.next());
+            delayLine.setModulationMix (modMixSmoother.next());
 
-                delayed[i] = delayLine.readFrame();
-            }
+            if (depthSmoother.isRamping())
+                delayLine.setModulationDepth (depthSmoother.next());
 
-            if (delayLine.loopRack != nullptr)
-                delayLine.loopRack->processFrames (delayed, count);
-
-            for (int i = 0; i < count; ++i)
-            {
-                if (feedbackSmoother.isRamping())
-                    delayLine.setFeedbackGain (feedbackSmoother.next());
-
-                delayLine.writeFrame (chunk[i], delayed[i]);
-                chunk[i] = delayed[i];
-            }
-        }
-        else
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                if (feedbackSmoother.isRamping())
-                    delayLine.setFeedbackGain (feedbackSmoother.next());
-
-                if (frequencySmoother.isRamping())
-                    delayLine.setModulationFrequency (frequencySmoother.next());
-
-                delayLine.setModulationMix (modMixSmoother.next());
-
-                if (depthSmoother.isRamping())
-                    delayLine.setModulationDepth (depthSmoother.next());
-
-                chunk[i] = delayLine.processFrame (chunk[i]);
-            }
+            chunk[i] = delayLine.processFrame (chunk[i]);
         }
 
         postRack.processFrames (chunk, count);
