@@ -1,5 +1,6 @@
 #include "units/FXUCompressor.h"
 
+#include "units/dsp/BiquadDesigns.h"
 #include "units/dsp/SIMDConstants.h"
 
 #include <cmath>
@@ -59,19 +60,9 @@ void FXUCompressor::setSampleRate (float rate)
 
 void FXUCompressor::designSidechain() noexcept
 {
-    const F4 one (1.0f);
+    // 40 Hz Butterworth high-pass (2 pi 40 = 251.32742; 1 / Q = sqrt 2).
     const F4 k = tan4 (F4 (251.32742f) / F4 (sampleRate));
-    const F4 kk = k * k;
-    const F4 rootTwoK = F4 (1.4142135f) * k;
-    const F4 d = one + rootTwoK + kk;
-
-    BiquadCoefficients4 c;
-    c.b0 = one / d;
-    c.b1 = F4 (-2.0f) / d;
-    c.b2 = c.b0;
-    c.a1 = F4 (2.0f) * (kk - one) / d;
-    c.a2 = (one - rootTwoK + kk) / d;
-    sidechain.setCoefficients (c);
+    sidechain.setCoefficients (BiquadDesign::highPassDivided (k, F4 (1.4142135f) * k));
 }
 
 void FXUCompressor::updateTimeCoefficients (bool fast) noexcept
