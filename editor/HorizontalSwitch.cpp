@@ -58,7 +58,7 @@ void HorizontalSwitch::mouseUp (const juce::MouseEvent& e)
     if (isInside (e))
     {
         if (! changedDuringDrag)
-            setValue (value >= 0.5f ? 0.0f : 1.0f);
+            setValue (valueForClick());
 
         if (callback != nullptr)
             callback->valueChanged (this, parameterIndex, value);

@@ -44,6 +44,9 @@ protected:
     bool reportsGestures() const noexcept { return callback != nullptr && parameterIndex != -1; }
     bool isInside (const juce::MouseEvent&) const;
 
+    /** The value a release inside the switch sets when no drag changed it: the other position. */
+    virtual float valueForClick() const noexcept     { return value >= 0.5f ? 0.0f : 1.0f; }
+
     /** Draws the track with the given inset and the thumb at thumbX with the given dot colour. */
     void paintSwitch (juce::Graphics&, float trackInset, int thumbX, juce::Colour dotColour);
 

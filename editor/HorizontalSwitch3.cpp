@@ -46,27 +46,6 @@ void HorizontalSwitch3::mouseDrag (const juce::MouseEvent& e)
     }
 }
 
-void HorizontalSwitch3::mouseUp (const juce::MouseEvent& e)
-{
-    mouseIsDown = false;
-
-    if (isInside (e))
-    {
-        if (! changedDuringDrag)
-            setValue (snap (dragValue));
-
-        if (callback != nullptr)
-            callback->valueChanged (this, parameterIndex, value);
-    }
-
-    changedDuringDrag = false;
-
-    if (reportsGestures())
-        callback->gestureEnd (this, parameterIndex);
-
-    repaint();
-}
-
 int HorizontalSwitch3::getThumbX() const
 {
     const int w = getWidth();

@@ -27,11 +27,14 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
     float inset3 = 1.0f;
     float dragValue = 0.0f;
+
+protected:
+    /** A plain click snaps the running drag value, which leaves 0, 0.5 and 1 where they are. */
+    float valueForClick() const noexcept override    { return snap (dragValue); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorizontalSwitch3)
