@@ -52,13 +52,10 @@ endforeach()
 target_link_libraries (pivrel_juce
     PUBLIC pivrel_juce_headers
     PRIVATE juce::juce_recommended_config_flags)
+# JUCE is not our code: its warnings (and FST's deprecation notes on its placeholder enums) stay quiet.
 target_compile_options (pivrel_juce PRIVATE -w)
 
 # The system libraries the modules need on Linux (X11 and ALSA are loaded at run time by JUCE).
 find_package (PkgConfig REQUIRED)
 pkg_check_modules (PIVREL_SYSTEM_LIBS REQUIRED IMPORTED_TARGET freetype2 libpng libjpeg zlib)
 target_link_libraries (pivrel_juce PUBLIC PkgConfig::PIVREL_SYSTEM_LIBS rt dl pthread)
-
-# What the plug-in's shared-code target links to get JUCE without compiling the modules again.
-add_library (pivrel_plugin_juce_modules INTERFACE)
-target_link_libraries (pivrel_plugin_juce_modules INTERFACE pivrel_juce)
