@@ -1,5 +1,7 @@
 #include "processor/PresetLibrary.h"
 
+#include "processor/PresetFileReader.h"
+
 #include <cstring>
 
 PresetLibrary::PresetLibrary (const juce::String& productName)
@@ -177,7 +179,10 @@ std::unique_ptr<juce::MemoryBlock> PresetLibrary::loadPresetData (int folderInde
         path = presets.getReference (presetIndex).filePath;
     }
 
-    return appFolders.loadFile (path);
+    if (path.isEmpty())
+        return nullptr;
+
+    return PresetFileReader::readWholeFile (appFolders.userDataFolder.getChildFile (path));
 }
 
 bool PresetLibrary::hasNextPreset() const
@@ -223,7 +228,12 @@ juce::String PresetLibrary::displayNameFromFileName (const juce::String& fileNam
 
 bool PresetLibrary::isValidPresetFile (const juce::String& path) const
 {
-    const auto data = appFolders.loadFile (path);
+    if (path.isEmpty())
+        return false;
+
+    // Anything may lie in a preset folder under a preset's name; only a regular file of a sensible
+    // size is read, so that a pipe or a device can never stall the scan.
+    const auto data = PresetFileReader::readWholeFile (appFolders.userDataFolder.getChildFile (path));
     return data != nullptr && findPresetPayload (data->getData(), data->getSize()).has_value();
 }
 

@@ -74,7 +74,8 @@ public:
     bool selectPresetByName (const juce::String& folderName, const juce::String& presetName);
 
     /** The whole content of an entry's file, or null for an index out of range or a file that
-        cannot be read in full. The bytes are not checked. */
+        cannot be read in full, is not a regular file or is larger than
+        PresetFileReader::maximumFileSize. The bytes are not checked. */
     std::unique_ptr<juce::MemoryBlock> loadPresetData (int folderIndex, int presetIndex) const;
 
     /** Whether stepping forward from the current preset reaches another one. */
@@ -85,7 +86,9 @@ public:
         first "_" ("Unknown name" without one); then without its last "." and what follows. */
     static juce::String displayNameFromFileName (const juce::String& fileName, bool keepWholeName);
 
-    /** True when the file can be read whole and its bytes hold a preset. */
+    /** True when the file is a regular file (links followed) of at most
+        PresetFileReader::maximumFileSize bytes, can be read whole and its bytes hold a preset.
+        Never waits on a pipe or a device. */
     bool isValidPresetFile (const juce::String& path) const;
 
     /** Where the payload lies in bytes that hold a preset: bytes starting "sirB" need at least 17
