@@ -105,8 +105,8 @@ namespace
     {
         juce::StringArray names;
 
-        if (library.folders.size() > 1)
-            for (const auto& entry : library.folders.getReference (0).presets)
+        if (const auto folder = library.getFolder (0); folder.has_value() && library.getNumFolders() > 1)
+            for (const auto& entry : folder->presets)
                 names.add (entry.name);
 
         return names;
@@ -172,10 +172,10 @@ TEST (PresetLibraryHostileFiles, APipeNamedAsTheDefaultPresetLeavesTheProcessorO
     std::unique_ptr<PivrelAudioProcessor> processor;
     ASSERT_TRUE (finishesInTime ([&] { processor = std::make_unique<PivrelAudioProcessor>(); }, { fifo }));
 
-    const auto current = processor->presetLibrary.getCurrentPreset();
+    const auto current = processor->getPresetLibrary().getCurrentPreset();
     EXPECT_FALSE (current.isLibraryEntry);
     EXPECT_EQ (current.name, "4th");
 
     // the built-in state: its Time value is 0.65
-    EXPECT_EQ (static_cast<juce::AudioProcessorParameter*> (processor->hostParameter (0))->getValue(), 0.65f);
+    EXPECT_EQ (processor->getParameterValue (0), 0.65f);
 }
