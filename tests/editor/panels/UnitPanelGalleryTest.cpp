@@ -9,6 +9,7 @@
 #include "editor/FXUnitSelectorNames.h"
 #include "editor/panels/PivrelInsertView.h"
 #include "editor/panels/UnitPanelFactory.h"
+#include "editor/rack/FXRackSlotView.h"
 #include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
@@ -20,40 +21,19 @@ namespace
 {
     constexpr int cellWidth = 240, cellHeight = 230, columns = 5, rows = 4;
 
-    /** A slot plate with its unit's name and panel, as a rack slot shows it. */
-    class PanelCell : public juce::Component
+    /** A slot as a rack row shows it: the row's plate, the selector, the on/off switch, the
+        unit's panel and the move handle. */
+    class PanelCell : public FXRackSlotView
     {
     public:
         PanelCell (int type, bool bypassed)
-            : background (loadEmbeddedImage ("pre_insert_background")),
-              panel (createUnitPanel (type))
         {
-            name.setText (juce::String (FXUnitSelectorNames[type]).toUpperCase(), juce::dontSendNotification);
-            name.setFont (EmbeddedFonts::unitSelectorFont());
-            name.setColour (juce::Label::textColourId, juce::Colour (0xff31312f));
-            name.setJustificationType (juce::Justification::centred);
-            addAndMakeVisible (name);
-
-            addAndMakeVisible (*panel);
-            panel->showUnitOfType (type);
-            panel->setBypassed (bypassed);
-            setSize (225, 215);
+            setBackgroundImage (loadEmbeddedImage ("pre_insert_background"));
+            shadow = juce::DropShadow (juce::Colour (0x80000000), 3, { 1, 0 });
+            setUnitType (type);
+            setBypassed (bypassed);
+            setSize (259, 215);
         }
-
-        void resized() override
-        {
-            name.setBounds (46, 6, 172, 22);
-            panel->setBounds (0, 34, 225, 181);
-        }
-
-        void paint (juce::Graphics& g) override
-        {
-            drawImageAt (g, background, 0, 0, 1.0f);
-        }
-
-        juce::Image background;
-        juce::Label name;
-        std::unique_ptr<FXUnitView> panel;
     };
 
     class PanelGallery : public juce::Component
@@ -169,7 +149,7 @@ TEST (UnitPanelGallery, EveryLabelFitsAndOverlapsNoOtherText)
     for (int type = 0; type < FXUnitType::numTypes; ++type)
     {
         PanelCell cell (type, false);
-        auto& panel = dynamic_cast<PivrelInsertView&> (*cell.panel);
+        auto& panel = dynamic_cast<PivrelInsertView&> (*cell.getPanel());
         std::vector<std::pair<juce::String, juce::Rectangle<float>>> texts;
 
         for (int i = 0; i < panel.getNumControls(); ++i)
