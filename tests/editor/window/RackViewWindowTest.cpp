@@ -182,8 +182,9 @@ TEST_F (RackWindow, SelectorPopupListsTheUnitsAndAClickPicksOne)
     clickAt (onScreen (slot->getUnitSelector(), { 86, 11 }));
 
     ASSERT_TRUE (pumpUntil ([] { return findMenuWindow() != nullptr; })) << "the popup did not open";
-    auto* menu = findMenuWindow();
     pump (300);   // a popup ignores releases in its first quarter second
+    auto* menu = findMenuWindow();
+    ASSERT_NE (menu, nullptr) << "the popup closed by itself";
 
     std::vector<juce::String> titles;
     juce::Component* delayItem = nullptr;
