@@ -7,7 +7,7 @@
 class FXUBitCrushView : public PivrelInsertView
 {
 public:
-    FXUBitCrushView() : PivrelInsertView (&UnitPanelLayouts::bitCrush()) {}
+    FXUBitCrushView() : PivrelInsertView (&UnitPanelLayouts::bitCrush) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUBitCrushView)

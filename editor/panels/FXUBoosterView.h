@@ -7,7 +7,7 @@
 class FXUBoosterView : public PivrelInsertView
 {
 public:
-    FXUBoosterView() : PivrelInsertView (&UnitPanelLayouts::booster()) {}
+    FXUBoosterView() : PivrelInsertView (&UnitPanelLayouts::booster) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUBoosterView)

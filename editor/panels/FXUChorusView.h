@@ -7,7 +7,7 @@
 class FXUChorusView : public PivrelInsertView
 {
 public:
-    FXUChorusView() : PivrelInsertView (&UnitPanelLayouts::chorus()) {}
+    FXUChorusView() : PivrelInsertView (&UnitPanelLayouts::chorus) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUChorusView)

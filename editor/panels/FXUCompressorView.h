@@ -8,7 +8,7 @@
 class FXUCompressorView : public PivrelInsertView
 {
 public:
-    FXUCompressorView() : PivrelInsertView (&UnitPanelLayouts::compressor()) {}
+    FXUCompressorView() : PivrelInsertView (&UnitPanelLayouts::compressor) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUCompressorView)

@@ -8,7 +8,7 @@
 class FXUDelayView : public PivrelSyncableView
 {
 public:
-    FXUDelayView() : PivrelSyncableView (&UnitPanelLayouts::delay()) {}
+    FXUDelayView() : PivrelSyncableView (&UnitPanelLayouts::delay) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUDelayView)

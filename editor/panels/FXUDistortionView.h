@@ -7,7 +7,7 @@
 class FXUDistortionView : public PivrelInsertView
 {
 public:
-    FXUDistortionView() : PivrelInsertView (&UnitPanelLayouts::distortion()) {}
+    FXUDistortionView() : PivrelInsertView (&UnitPanelLayouts::distortion) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUDistortionView)

@@ -8,7 +8,7 @@
 class FXUFilterView : public PivrelInsertView
 {
 public:
-    FXUFilterView() : PivrelInsertView (&UnitPanelLayouts::filter()) {}
+    FXUFilterView() : PivrelInsertView (&UnitPanelLayouts::filter) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUFilterView)

@@ -8,7 +8,7 @@
 class FXUFlangerView : public PivrelInsertView
 {
 public:
-    FXUFlangerView() : PivrelInsertView (&UnitPanelLayouts::flanger()) {}
+    FXUFlangerView() : PivrelInsertView (&UnitPanelLayouts::flanger) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUFlangerView)

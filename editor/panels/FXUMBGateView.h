@@ -8,7 +8,7 @@
 class FXUMBGateView : public PivrelInsertView
 {
 public:
-    FXUMBGateView() : PivrelInsertView (&UnitPanelLayouts::multibandGate()) {}
+    FXUMBGateView() : PivrelInsertView (&UnitPanelLayouts::multibandGate) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUMBGateView)

@@ -8,7 +8,7 @@
 class FXUPannerView : public PivrelSyncableView
 {
 public:
-    FXUPannerView() : PivrelSyncableView (&UnitPanelLayouts::panner()) {}
+    FXUPannerView() : PivrelSyncableView (&UnitPanelLayouts::panner) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUPannerView)

@@ -10,7 +10,7 @@
 class FXUPitchShiftView : public PivrelInsertView
 {
 public:
-    FXUPitchShiftView() : PivrelInsertView (&UnitPanelLayouts::pitchShift()) {}
+    FXUPitchShiftView() : PivrelInsertView (&UnitPanelLayouts::pitchShift) {}
 
     using PivrelInsertView::getParameterText;
     juce::String getParameterText (int index, float value) override;

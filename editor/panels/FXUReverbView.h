@@ -7,7 +7,7 @@
 class FXUReverbView : public PivrelInsertView
 {
 public:
-    FXUReverbView() : PivrelInsertView (&UnitPanelLayouts::reverb()) {}
+    FXUReverbView() : PivrelInsertView (&UnitPanelLayouts::reverb) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUReverbView)

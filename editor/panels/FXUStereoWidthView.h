@@ -8,7 +8,7 @@
 class FXUStereoWidthView : public PivrelInsertView
 {
 public:
-    FXUStereoWidthView() : PivrelInsertView (&UnitPanelLayouts::stereoWidth()) {}
+    FXUStereoWidthView() : PivrelInsertView (&UnitPanelLayouts::stereoWidth) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUStereoWidthView)

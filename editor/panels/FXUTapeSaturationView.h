@@ -8,7 +8,7 @@
 class FXUTapeSaturationView : public PivrelInsertView
 {
 public:
-    FXUTapeSaturationView() : PivrelInsertView (&UnitPanelLayouts::tapeSaturation()) {}
+    FXUTapeSaturationView() : PivrelInsertView (&UnitPanelLayouts::tapeSaturation) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUTapeSaturationView)

@@ -8,7 +8,7 @@
 class FXUTremoloView : public PivrelSyncableView
 {
 public:
-    FXUTremoloView() : PivrelSyncableView (&UnitPanelLayouts::tremolo()) {}
+    FXUTremoloView() : PivrelSyncableView (&UnitPanelLayouts::tremolo) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUTremoloView)

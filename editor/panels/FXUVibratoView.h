@@ -7,7 +7,7 @@
 class FXUVibratoView : public PivrelInsertView
 {
 public:
-    FXUVibratoView() : PivrelInsertView (&UnitPanelLayouts::vibrato()) {}
+    FXUVibratoView() : PivrelInsertView (&UnitPanelLayouts::vibrato) {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FXUVibratoView)

@@ -7,20 +7,20 @@
     switches and which parameter a Sync switch turns into a note value. */
 namespace UnitPanelLayouts
 {
-    const PivrelInsertView::Layout& panner();
-    const PivrelInsertView::Layout& delay();
-    const PivrelInsertView::Layout& chorus();
-    const PivrelInsertView::Layout& flanger();
-    const PivrelInsertView::Layout& reverb();
-    const PivrelInsertView::Layout& vibrato();
-    const PivrelInsertView::Layout& tremolo();
-    const PivrelInsertView::Layout& compressor();
-    const PivrelInsertView::Layout& booster();
-    const PivrelInsertView::Layout& distortion();
-    const PivrelInsertView::Layout& multibandGate();
-    const PivrelInsertView::Layout& pitchShift();
-    const PivrelInsertView::Layout& tapeSaturation();
-    const PivrelInsertView::Layout& filter();
-    const PivrelInsertView::Layout& stereoWidth();
-    const PivrelInsertView::Layout& bitCrush();
+    extern const PivrelInsertView::Layout panner;
+    extern const PivrelInsertView::Layout delay;
+    extern const PivrelInsertView::Layout chorus;
+    extern const PivrelInsertView::Layout flanger;
+    extern const PivrelInsertView::Layout reverb;
+    extern const PivrelInsertView::Layout vibrato;
+    extern const PivrelInsertView::Layout tremolo;
+    extern const PivrelInsertView::Layout compressor;
+    extern const PivrelInsertView::Layout booster;
+    extern const PivrelInsertView::Layout distortion;
+    extern const PivrelInsertView::Layout multibandGate;
+    extern const PivrelInsertView::Layout pitchShift;
+    extern const PivrelInsertView::Layout tapeSaturation;
+    extern const PivrelInsertView::Layout filter;
+    extern const PivrelInsertView::Layout stereoWidth;
+    extern const PivrelInsertView::Layout bitCrush;
 }

@@ -10,12 +10,15 @@
 #include "editor/panels/PivrelInsertView.h"
 #include "editor/panels/UnitPanelFactory.h"
 #include "editor/rack/FXRackSlotView.h"
+#include "tests/editor/WidgetTestSupport.h"
 #include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+using namespace widget_test;
 
 namespace
 {
@@ -58,35 +61,14 @@ namespace
         std::vector<std::unique_ptr<PanelCell>> cells;
     };
 
-    juce::File galleryFile (const char* name)
-    {
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
-    }
-
     void renderPanelGallery (float scale, const char* fileName)
     {
         ScopedDisplayScaleOverride display (scale);
         PanelGallery gallery;
 
-        const int f = scale > 1.0f ? 2 : 1;
-        juce::Image image (juce::Image::ARGB, gallery.getWidth() * f, gallery.getHeight() * f, true);
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale ((float) f));
-            gallery.paintEntireComponent (g, true);
-        }
-
-        const auto file = galleryFile (fileName);
-        file.deleteFile();
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        }
-
-        const auto reread = juce::ImageFileFormat::loadFrom (file);
+        const auto reread = writeGalleryPicture (gallery, scale, fileName);
         ASSERT_TRUE (reread.isValid());
-        EXPECT_EQ (reread.getWidth(), gallery.getWidth() * f);
+        EXPECT_EQ (reread.getWidth(), gallery.getWidth() * (scale > 1.0f ? 2 : 1));
     }
 
     /** Where a label's text lands in the panel, one rectangle per line: the label's text area
