@@ -192,11 +192,15 @@ void FXRackView::mouseUp (const juce::MouseEvent&)
     draggedSlot->repaint();
     draggedSlot = nullptr;
 
+    // The animation's proxies snapshot the slots at the display's scale: without a display the
+    // slots go straight to their places.
+    const bool animate = animatesDrops && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+
     for (int i = 0; i < numSlots; ++i)
     {
         auto& slot = *slots[(size_t) i];
 
-        if (animatesDrops)
+        if (animate)
             animator.animateComponent (&slot, slotBounds (i), 1.0f, settleMilliseconds, true, 0.0, 0.0);
         else
             slot.setBounds (slotBounds (i));

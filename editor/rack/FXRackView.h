@@ -62,8 +62,8 @@ public:
         pictures. Nothing is repainted here. */
     void reloadImages (const juce::Image& background);
 
-    /** With false, a drop puts the slots straight at their places instead of animating them
-        (the animation's proxies need a display). */
+    /** With false, a drop puts the slots straight at their places instead of animating them.
+        Without a display they are always put there straight (the animation needs one). */
     void setAnimatesDrops (bool shouldAnimate) noexcept      { animatesDrops = shouldAnimate; }
 
     bool isDragging() const noexcept                         { return draggedSlot != nullptr; }

@@ -259,6 +259,23 @@ TEST (FXRackView, CoveredSlotsDimDuringTheDragAndTheDraggedSlotStaysInTheRow)
         EXPECT_EQ (rack.getSlot (i)->getAlpha(), 1.0f) << i;
 }
 
+TEST (FXRackView, WithoutADisplayADropSettlesAtOnceEvenWithAnimationOn)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        GTEST_SKIP() << "a display is present; the window tests cover the animated drop";
+
+    Row row;
+    row.rack.setAnimatesDrops (true);
+    const auto before = row.order();
+
+    dragSlot (row.rack, 2, { 100, 100 }, { 200, 0 });
+
+    EXPECT_FALSE (row.rack.isSettling());
+    EXPECT_EQ (row.order(), (std::vector<FXRackSlotView*> { before[0], before[1], before[3], before[2] }));
+    EXPECT_EQ (before[2]->getBounds(), juce::Rectangle<int> (693, 0, 259, 230));
+    EXPECT_TRUE (before[2]->isVisible());
+}
+
 TEST (FXRackView, APressOutsideEveryGrabAreaDragsNothing)
 {
     Row row;
