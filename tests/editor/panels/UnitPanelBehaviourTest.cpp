@@ -263,3 +263,61 @@ TEST (UnitPanelBehaviour, TicksArePaintedAroundTheKnobs)
     EXPECT_GT (image.getPixelAt (77, 2).getAlpha(), 40);
     EXPECT_EQ (image.getPixelAt (77, 5).getAlpha(), 0);
 }
+
+namespace
+{
+    /** A delay unit that counts the calls a display unit must never get. */
+    class WatchedDelay : public FXUnit
+    {
+    public:
+        WatchedDelay() : inner (createFXUnit (FXUnitType::delay)) {}
+        void init() override                                    { ++forbidden; }
+        void reset() override                                   { ++forbidden; }
+        void setSampleRate (float) override                     { ++forbidden; }
+        int getNumParameters() override                         { return inner->getNumParameters(); }
+        float getParameter (int) override                       { ++forbidden; return 0.0f; }
+        void setParameter (int, float) override                 { ++forbidden; }
+        float getDefaultParameter (int i) override              { return inner->getDefaultParameter (i); }
+        float convertFromNormalized (int i, float v) override   { return inner->convertFromNormalized (i, v); }
+        const char* getName() override                          { return inner->getName(); }
+        const char* getParameterName (int i) override           { return inner->getParameterName (i); }
+        const char* getParameterUnit (int i) override           { return inner->getParameterUnit (i); }
+        void prepare() override                                 { ++forbidden; }
+        void process (float*, int) override                     { ++forbidden; }
+        void setSyncedParameter (int, float, double, double) override { ++forbidden; }
+        double getSyncMinRate() override                        { return inner->getSyncMinRate(); }
+        double getSyncMaxRate() override                        { return inner->getSyncMaxRate(); }
+
+        std::unique_ptr<FXUnit> inner;
+        static inline int forbidden = 0;
+    };
+}
+
+TEST (UnitPanelBehaviour, TheDisplayUnitOnlyAnswersQuestions)
+{
+    WatchedDelay::forbidden = 0;
+    {
+        FXUDelayView panel;
+        panel.setUnitType (FXUnitType::delay);
+        panel.setDisplayUnit (std::make_unique<WatchedDelay>());
+        panel.setUnit (panel.getDisplayUnit());
+        panel.setBounds (0, 0, 225, 181);
+        RecordingPanelListener listener;
+        panel.addListener (&listener);
+
+        for (int i = 0; i < 6; ++i)
+        {
+            panel.setControlValue (i, 0.6f);
+            panel.getParameterText (i, 0.6f, i == 0);
+        }
+
+        drag (*panel.getControl (1), { 21, 21 }, { 21, 5 });
+        panel.getControl (2)->mouseDoubleClick (doubleClickAt (*panel.getControl (2), { 21, 21 }));
+        panel.setBypassed (true);
+        panel.setTempo (97.0);
+        paintToImage (panel);
+
+        EXPECT_FALSE (listener.calls.empty());
+    }
+    EXPECT_EQ (WatchedDelay::forbidden, 0);
+}
