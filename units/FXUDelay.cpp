@@ -5,16 +5,15 @@
 #include <cmath>
 #include <limits>
 
-const float FXUDelay::defaults[FXUDelay::numParameters] { 0.05f, 0.2f, 0.0f, 0.35f, 0.0f, 0.3f };
-
 namespace
 {
-    const char* const parameterNames[FXUDelay::numParameters] { "Time", "Feedback", "HP", "LP", "Sync", "Mix" };
-
     constexpr float pi = 3.1415927f;
 
     /** Seconds of delay for a normalized Time: 1 / (1 + 19 (1 - x^0.25)), 50 ms .. 1 s. */
     inline float freeTimeDenominator (float x) noexcept     { return std::fma (1.0f - std::pow (x, 0.25f), 19.0f, 1.0f); }
+
+    /** The free time in whole milliseconds. */
+    inline float shownTime (float x) noexcept                { return std::round (1000.0f / freeTimeDenominator (x)); }
 
     inline float lowPassCorner (float x) noexcept            { return 10000.0f * x * x + 100.0f; }
     inline float highPassCorner (float x) noexcept           { return 5000.0f * x * x + 20.0f; }
@@ -22,11 +21,28 @@ namespace
     /** 0.9 * Feedback, the product taken in double precision. */
     inline float feedbackGain (float x) noexcept             { return (float) (0.9 * (double) x); }
 
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Time",     "ms", 0.05f, shownTime },
+        { "Feedback", "%",  0.2f,  UnitDisplay::asPercent },
+        { "HP",       "Hz", 0.0f,  highPassCorner },
+        { "LP",       "Hz", 0.35f, lowPassCorner },
+        { "Sync",     "%",  0.0f,  UnitDisplay::asSwitch },
+        { "Mix",      "%",  0.3f,  UnitDisplay::asPercent },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%" };
+    static_assert (parameterTable.size() == FXUDelay::numParameters);
+
     constexpr float notComputed = std::numeric_limits<float>::quiet_NaN();
 }
 
 FXUDelay::FXUDelay() noexcept
-    : freeTimeKey (notComputed), lowPassKey (notComputed), highPassKey (notComputed)
+    : FXUnit (parameterTable),
+      time (parameterTable.defaultOf (0)),
+      feedback (parameterTable.defaultOf (1)),
+      lowPassValue (parameterTable.defaultOf (3)),
+      highPassValue (parameterTable.defaultOf (2)),
+      freeTimeKey (notComputed), lowPassKey (notComputed), highPassKey (notComputed)
 {
     bypassed = false;
 
@@ -35,7 +51,7 @@ FXUDelay::FXUDelay() noexcept
     feedbackRamp.restAt (feedbackGain (feedback), 256);
     lowPassFrequency.restAt (lowPassCorner (lowPassValue), 256);
     highPassFrequency.restAt (highPassCorner (highPassValue), 256);
-    mix.restAt (defaults[5], 256);
+    mix.restAt (parameterTable.defaultOf (5), 256);
     updateLowPass (lowPassFrequency.target);
     updateHighPass (highPassFrequency.target);
 
@@ -48,7 +64,7 @@ void FXUDelay::init()
     line.resize ((int) (2.0f * sampleRate[0]));
 
     for (int i = 0; i < numParameters; ++i)
-        setParameter (i, defaults[i]);
+        setParameter (i, parameterTable.defaultOf (i));
 }
 
 void FXUDelay::setSampleRate (float rate)
@@ -117,42 +133,6 @@ void FXUDelay::setParameter (int index, float normalized)
         case 4: sync = normalized >= 0.5f; break;
         case 5: mix.setTarget (normalized, 256); break;
         default: break;
-    }
-}
-
-float FXUDelay::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUDelay::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 0: return std::round (1000.0f / freeTimeDenominator (x));
-        case 1: return 100.0f * x;
-        case 2: return highPassCorner (x);
-        case 3: return lowPassCorner (x);
-        case 4: return x < 0.5f ? 0.0f : 1.0f;
-        case 5: return 100.0f * x;
-        default: return x;
-    }
-}
-
-const char* FXUDelay::getParameterName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-const char* FXUDelay::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 0: return "ms";
-        case 1: return "%";
-        case 2: return "Hz";
-        case 3: return "Hz";
-        default: return "%";
     }
 }
 

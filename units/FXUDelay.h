@@ -26,14 +26,9 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
-    int getNumParameters() override                     { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                      { return "Delay"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
     void prepare() override;
     void process (float* frames, int count) override;
 
@@ -65,15 +60,15 @@ private:
     Biquad4 lowPass, highPass;
     FrameDelayLine line;
 
-    float time = 0.05f;
+    float time;
     TimeRamp timeRamp;
     bool sync = false;
     float syncedDelay = 0.0f;
-    float feedback = 0.2f;
+    float feedback;
     ParamSmoother feedbackRamp;
-    float lowPassValue = 0.35f;
+    float lowPassValue;
     ParamSmoother lowPassFrequency;
-    float highPassValue = 0.0f;
+    float highPassValue;
     ParamSmoother highPassFrequency;
     ParamSmoother mix;
     F4 sampleRate { 44100.0f };
@@ -86,6 +81,4 @@ private:
     // corner frequency they were last computed from. A NaN key forces a recomputation.
     float freeTimeKey, freeTimeValue = 0.0f;
     float lowPassKey, highPassKey;
-
-    static const float defaults[numParameters];
 };
