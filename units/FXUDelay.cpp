@@ -183,7 +183,25 @@ void FXUDelay::process (float* frames, int count)
     if (count <= 0)
         return;
 
-    // Per call: the time glide restarts towards its target over glideLength frames.
+    restartRamps (count);
+
+    for (int k = 0; k < count; ++k)
+    {
+        float* frame = frames + 4 * k;
+        const F4 input = F4::loadUnaligned (frame);
+
+        // the delay never exceeds the line
+        line.setDelays (min4 (nextDelay(), line.lengthLanes));
+        followFilterCorners();
+
+        const F4 echo = recirculate (input);
+        mixHeardEcho (input, echo).storeUnaligned (frame);
+    }
+}
+
+inline void FXUDelay::restartRamps (int count) noexcept
+{
+    // The time glide restarts towards its target over glideLength frames on every call.
     const float target = sync ? syncedDelay : freeTimeSamples (time);
     timeRamp.target = F4 (target, target, 0.0f, 0.0f);
     timeRamp.rampLength = glideLength;
@@ -193,96 +211,100 @@ void FXUDelay::process (float* frames, int count)
     feedbackRamp.setTarget (feedbackGain (feedback), count);
     lowPassFrequency.setTarget (lowPassCorner (lowPassValue), count);
     highPassFrequency.setTarget (highPassCorner (highPassValue), count);
+}
 
-    for (int k = 0; k < count; ++k)
+inline F4 FXUDelay::nextDelay() noexcept
+{
+    if (timeRamp.stepsLeft <= 0)
+        return timeRamp.target;
+
+    --timeRamp.stepsLeft;
+    const F4 stepped = timeRamp.current + timeRamp.increment;
+
+    // Near its target the per-frame step of a long delay falls below half a float step and would
+    // leave the delay stuck short of the target (by up to 34 samples at 1.5 s and 44.1 kHz).
+    const F4 stalled = (stepped == timeRamp.current) & (timeRamp.current != timeRamp.target);
+
+    if (anyLane4 (stalled))
     {
-        float* frame = frames + 4 * k;
-        const F4 input = F4::loadUnaligned (frame);
-
-        // 1. glide step
-        F4 delay = timeRamp.target;
-
-        if (timeRamp.stepsLeft > 0)
-        {
-            --timeRamp.stepsLeft;
-            const F4 stepped = timeRamp.current + timeRamp.increment;
-
-            // Near its target the per-frame step of a long delay falls below half a float step
-            // and would leave the delay stuck short of the target (by up to 34 samples at 1.5 s
-            // and 44.1 kHz). A stuck lane then gathers its steps and moves by whole float steps
-            // as they add up, keeping what the rounding left over, so that the glide goes on at
-            // its own pace and lands on the target; it lands at once when less than a thousandth
-            // of a sample is left.
-            const F4 stalled = (stepped == timeRamp.current) & (timeRamp.current != timeRamp.target);
-
-            if (anyLane4 (stalled))
-            {
-                alignas (16) float now[4], next[4], targets[4], increments[4], gathered[4];
-                timeRamp.current.store (now);
-                stepped.store (next);
-                timeRamp.target.store (targets);
-                timeRamp.increment.store (increments);
-                timeRamp.gathered.store (gathered);
-
-                for (int l = 0; l < 4; ++l)
-                {
-                    if (next[l] != now[l] || now[l] == targets[l])
-                    {
-                        gathered[l] = 0.0f;
-                    }
-                    else if (std::fabs (targets[l] - now[l]) < 0.001f)
-                    {
-                        next[l] = targets[l];
-                        gathered[l] = 0.0f;
-                    }
-                    else
-                    {
-                        gathered[l] += increments[l];
-                        const float moved = now[l] + gathered[l];
-
-                        if (moved != now[l])
-                        {
-                            next[l] = moved;
-                            gathered[l] -= moved - now[l];
-                        }
-                    }
-                }
-
-                timeRamp.current = F4::load (next);
-                timeRamp.gathered = F4::load (gathered);
-            }
-            else
-            {
-                timeRamp.current = stepped;
-                timeRamp.gathered = F4();
-            }
-
-            delay = timeRamp.current;
-        }
-
-        // 2. the delay never exceeds the line
-        line.setDelays (min4 (delay, line.lengthLanes));
-
-        // 3., 4. filters from their (mostly constant) corner frequencies
-        const float lowPassCornerNow = lowPassFrequency.next();
-        if (! (lowPassCornerNow == lowPassKey))
-            updateLowPass (lowPassCornerNow);
-
-        const float highPassCornerNow = highPassFrequency.next();
-        if (! (highPassCornerNow == highPassKey))
-            updateHighPass (highPassCornerNow);
-
-        // 5. - 8. read, write with the previous frame's echo as feedback, advance
-        const float m = mix.next();
-        const float g = feedbackRamp.next();
-
-        const F4 echo = line.read();
-        line.write (input + F4 (g) * line.lastOutput);
-        line.advance();
-        line.lastOutput = echo;
-
-        // 9., 10.
-        const F4 heard = highPass.process (lowPass.process (echo));
-        (F4 (1.0f - m) * input + F4 (m) * heard).storeUnaligned (frame);
+        moveStalledLanes (stepped);
     }
+    else
+    {
+        timeRamp.current = stepped;
+        timeRamp.gathered = F4();
+    }
+
+    return timeRamp.current;
+}
+
+void FXUDelay::moveStalledLanes (const F4& stepped) noexcept
+{
+    // A stuck lane gathers its steps and moves by whole float steps as they add up, keeping what
+    // the rounding left over, so that the glide goes on at its own pace and lands on the target;
+    // it lands at once when less than a thousandth of a sample is left.
+    alignas (16) float now[4], next[4], targets[4], increments[4], gathered[4];
+    timeRamp.current.store (now);
+    stepped.store (next);
+    timeRamp.target.store (targets);
+    timeRamp.increment.store (increments);
+    timeRamp.gathered.store (gathered);
+
+    for (int l = 0; l < 4; ++l)
+    {
+        if (next[l] != now[l] || now[l] == targets[l])
+        {
+            gathered[l] = 0.0f;
+        }
+        else if (std::fabs (targets[l] - now[l]) < 0.001f)
+        {
+            next[l] = targets[l];
+            gathered[l] = 0.0f;
+        }
+        else
+        {
+            gathered[l] += increments[l];
+            const float moved = now[l] + gathered[l];
+
+            if (moved != now[l])
+            {
+                next[l] = moved;
+                gathered[l] -= moved - now[l];
+            }
+        }
+    }
+
+    timeRamp.current = F4::load (next);
+    timeRamp.gathered = F4::load (gathered);
+}
+
+inline void FXUDelay::followFilterCorners() noexcept
+{
+    // The corners mostly stand still; the coefficients follow only when one moves.
+    const float lowPassCornerNow = lowPassFrequency.next();
+    if (! (lowPassCornerNow == lowPassKey))
+        updateLowPass (lowPassCornerNow);
+
+    const float highPassCornerNow = highPassFrequency.next();
+    if (! (highPassCornerNow == highPassKey))
+        updateHighPass (highPassCornerNow);
+}
+
+inline F4 FXUDelay::recirculate (const F4& input) noexcept
+{
+    // The line takes the input plus the previous frame's echo as feedback.
+    const float g = feedbackRamp.next();
+
+    const F4 echo = line.read();
+    line.write (input + F4 (g) * line.lastOutput);
+    line.advance();
+    line.lastOutput = echo;
+    return echo;
+}
+
+inline F4 FXUDelay::mixHeardEcho (const F4& input, const F4& echo) noexcept
+{
+    const float m = mix.next();
+    const F4 heard = highPass.process (lowPass.process (echo));
+    return F4 (1.0f - m) * input + F4 (m) * heard;
 }

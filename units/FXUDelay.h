@@ -55,7 +55,14 @@ private:
     float freeTimeSamples (float normalizedTime) noexcept;
     void updateLowPass (float frequency) noexcept;
     void updateHighPass (float frequency) noexcept;
-    float nextDelayStep() noexcept;
+
+    // The steps of process, in their order.
+    void restartRamps (int count) noexcept;
+    F4 nextDelay() noexcept;
+    void moveStalledLanes (const F4& stepped) noexcept;
+    void followFilterCorners() noexcept;
+    F4 recirculate (const F4& input) noexcept;
+    F4 mixHeardEcho (const F4& input, const F4& echo) noexcept;
 
     Biquad4 lowPass, highPass;
     FrameDelayLine line;
