@@ -40,8 +40,6 @@ public:
     static constexpr int numParameters = 6;
 
 private:
-    friend struct DelayModulationCacheProbe;
-
     /** The delay in samples per lane, restarted towards its target on every call. */
     struct TimeRamp
     {

@@ -33,8 +33,6 @@ public:
     static constexpr int numParameters = 5;
 
 private:
-    friend struct DelayModulationCacheProbe;
-
     void updateTone (float frequency) noexcept;
 
     F4 sampleRate { 44100.0f };

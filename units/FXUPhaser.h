@@ -37,8 +37,6 @@ public:
     static int stageCountFor (float normalizedStages) noexcept;
 
 private:
-    friend struct DelayModulationCacheProbe;
-
     void updateOutputLowPass (float centre) noexcept;
 
     F4 sampleRate { 44100.0f };
