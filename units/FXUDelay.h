@@ -39,6 +39,10 @@ public:
 
     static constexpr int numParameters = 6;
 
+    /** Declared for tests that reach the kept derived values (tests/units/UnitInternals.h);
+        nothing in production defines it. */
+    struct Internals;
+
 private:
     /** The delay in samples per lane, restarted towards its target on every call. */
     struct TimeRamp

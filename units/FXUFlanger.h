@@ -32,6 +32,10 @@ public:
 
     static constexpr int numParameters = 5;
 
+    /** Declared for tests that reach the kept derived values (tests/units/UnitInternals.h);
+        nothing in production defines it. */
+    struct Internals;
+
 private:
     void updateTone (float frequency) noexcept;
 

@@ -36,6 +36,10 @@ public:
     /** The number of all-pass stages that run for a normalized Stages value: 1 .. 7. */
     static int stageCountFor (float normalizedStages) noexcept;
 
+    /** Declared for tests that reach the kept derived values (tests/units/UnitInternals.h);
+        nothing in production defines it. */
+    struct Internals;
+
 private:
     void updateOutputLowPass (float centre) noexcept;
 

@@ -9,23 +9,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <random>
 
 namespace
 {
-constexpr float forgotten = std::numeric_limits<float>::quiet_NaN();
-
-/** Makes the unit recompute every kept value on its next frame. */
-void forget (FXUDelay& u)
-{
-    using namespace unitinternals;
-    member (u, DelayFreeTimeKey{}) = member (u, DelayLowPassKey{}) = member (u, DelayHighPassKey{}) = forgotten;
-}
-
-void forget (FXUFlanger& u)     { unitinternals::member (u, unitinternals::FlangerToneKey{}) = forgotten; }
-void forget (FXUPhaser& u)      { unitinternals::member (u, unitinternals::PhaserOutputLowPassKey{}) = forgotten; }
-
 template <typename Unit>
 void expectCachingChangesNoBits (const std::vector<int>& automated)
 {
@@ -74,7 +61,7 @@ void expectCachingChangesNoBits (const std::vector<int>& automated)
             a[1] = b[1] = noise (random);
             a[2] = b[2] = a[3] = b[3] = 0.0f;
 
-            forget (recomputed);
+            Unit::Internals::forgetKeptValues (recomputed);
             cached.process (a, 1);
             recomputed.process (b, 1);
 

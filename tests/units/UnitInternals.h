@@ -1,41 +1,38 @@
 #pragma once
 
-// The one place where unit tests reach private members of a unit, for checks that no public
-// operation can express (forgetting a kept derived value, so that a unit recomputes it). Production
-// headers declare no test as a friend: the members are named here through explicit template
-// instantiation, where the language does not check access, and nowhere else.
+// The one place where unit tests look inside units, for checks that no public operation can
+// express: forgetting a kept derived value, so that the unit recomputes it on its next frame. The
+// units declare the nested type Internals for this and nothing in production defines it.
 
 #include "units/FXUDelay.h"
 #include "units/FXUFlanger.h"
 #include "units/FXUPhaser.h"
 
-namespace unitinternals
+#include <limits>
+
+struct FXUDelay::Internals
 {
-/** Instantiated once per exposed member: defines pointerTo (Tag), found by argument-dependent
-    lookup on the tag, which returns the member pointer. */
-template <typename Tag, typename Tag::Pointer member>
-struct Expose
-{
-    friend typename Tag::Pointer pointerTo (Tag) { return member; }
+    /** Makes the unit recompute its free time and both filters' coefficients. */
+    static void forgetKeptValues (FXUDelay& unit) noexcept
+    {
+        unit.freeTimeKey = unit.lowPassKey = unit.highPassKey = std::numeric_limits<float>::quiet_NaN();
+    }
 };
 
-#define PIVREL_EXPOSE_UNIT_MEMBER(TagName, Type, UnitClass, memberName)                         \
-    struct TagName                                                                               \
-    {                                                                                            \
-        using Pointer = Type UnitClass::*;                                                       \
-        friend Pointer pointerTo (TagName);                                                      \
-    };                                                                                           \
-    template struct Expose<TagName, &UnitClass::memberName>;
+struct FXUFlanger::Internals
+{
+    /** Makes the unit recompute its tone filter's coefficients. */
+    static void forgetKeptValues (FXUFlanger& unit) noexcept
+    {
+        unit.toneKey = std::numeric_limits<float>::quiet_NaN();
+    }
+};
 
-PIVREL_EXPOSE_UNIT_MEMBER (DelayFreeTimeKey,       float, FXUDelay,   freeTimeKey)
-PIVREL_EXPOSE_UNIT_MEMBER (DelayLowPassKey,        float, FXUDelay,   lowPassKey)
-PIVREL_EXPOSE_UNIT_MEMBER (DelayHighPassKey,       float, FXUDelay,   highPassKey)
-PIVREL_EXPOSE_UNIT_MEMBER (FlangerToneKey,         float, FXUFlanger, toneKey)
-PIVREL_EXPOSE_UNIT_MEMBER (PhaserOutputLowPassKey, float, FXUPhaser,  outputLowPassKey)
-
-#undef PIVREL_EXPOSE_UNIT_MEMBER
-
-/** The member of the unit that the tag names. */
-template <typename Tag, typename Unit>
-auto& member (Unit& unit, Tag tag)      { return unit.*pointerTo (tag); }
-} // namespace unitinternals
+struct FXUPhaser::Internals
+{
+    /** Makes the unit recompute its output low-pass's coefficients. */
+    static void forgetKeptValues (FXUPhaser& unit) noexcept
+    {
+        unit.outputLowPassKey = std::numeric_limits<float>::quiet_NaN();
+    }
+};
