@@ -291,8 +291,12 @@ TEST_P (UnitConventions, GivesFiniteOutputBeforeEverGettingASampleRate)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryUnitType, UnitConventions, ::testing::Range ((size_t) 0, unitRows().size()),
-                          [] (const ::testing::TestParamInfo<size_t>& info) { return std::string (unitRows()[info.param].name); });
+std::string unitRowName (const ::testing::TestParamInfo<size_t>& row)
+{
+    return unitRows()[row.param].name;
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryUnitType, UnitConventions, ::testing::Range ((size_t) 0, unitRows().size()), unitRowName);
 
 TEST (UnitConventions, TheRowsCoverEveryUnitType)
 {
@@ -308,7 +312,7 @@ TEST (AllocationCounter, SeesOperatorNewAndTheCAllocator)
         GTEST_SKIP() << "the sanitizer runner keeps its own allocator";
 
     // Kept in a volatile so that the compiler cannot elide the allocations.
-    static void* volatile escaped = nullptr;
+    [[maybe_unused]] static void* volatile escaped = nullptr;
 
     ScopedAllocationCounter counter;
     auto* number = new int (3);

@@ -89,12 +89,18 @@ TEST_P (UnitGoldenOutput, EveryOutputBitMatchesItsPinnedHash)
     EXPECT_EQ (varied, row.variedRunHash) << row.name << ": the varied run's output moved";
 
     if (row.script != nullptr)
+    {
         EXPECT_EQ (scripted, row.scriptedRunHash) << row.name << ": the scripted run's output moved (0x"
                                                   << std::hex << scripted << ")";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryUnitType, UnitGoldenOutput, ::testing::ValuesIn (goldenRows),
-                          [] (const ::testing::TestParamInfo<GoldenRow>& info) { return std::string (info.param.name); });
+std::string goldenRowName (const ::testing::TestParamInfo<GoldenRow>& row)
+{
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryUnitType, UnitGoldenOutput, ::testing::ValuesIn (goldenRows), goldenRowName);
 
 TEST (UnitGoldenOutput, TheRowsCoverEveryUnitType)
 {
