@@ -70,14 +70,25 @@ juce::Label* PivrelSliderLookAndFeel::createSliderTextBox (juce::Slider& slider)
     // The box is a child of the slider and draws through this look-and-feel from there. Its
     // text editor is transparent, so that while the user types, the plate, the shadow and the
     // outline drawn by drawLabel stay visible around the typed text.
+    // The editor takes the same font and place as the text it replaces.
     auto* box = juce::LookAndFeel_V4::createSliderTextBox (slider);
-    box->setColour (juce::TextEditor::textColourId, juce::Colour (textColour));
-    box->setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    box->setColour (juce::Label::textWhenEditingColourId, juce::Colour (textColour));
+    box->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::transparentBlack);
+    box->setColour (juce::Label::outlineWhenEditingColourId, juce::Colours::transparentBlack);
     box->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-    box->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     box->setColour (juce::TextEditor::highlightColourId, juce::Colour (textColour).withAlpha (0.3f));
     box->setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (textColour));
     box->setColour (juce::CaretComponent::caretColourId, juce::Colour (textColour));
+
+    box->onEditorShow = [box]
+    {
+        if (auto* editor = box->getCurrentTextEditor())
+        {
+            editor->setJustification (box->getJustificationType());
+            editor->setIndents (0, 2);
+        }
+    };
+
     return box;
 }
 
