@@ -84,7 +84,7 @@ TEST_F (SliderWithProcessor, OwnerSetValuesReachNobody)
     time.setNormalisedValue (0.5f);
 
     EXPECT_EQ (feedback.getValue(), 160.0);
-    EXPECT_TRUE (log.entries.empty());
+    EXPECT_TRUE (log.calls.empty());
 }
 
 TEST (PivrelSlider, LaysTheTextBoxOverTheTrackAndInsetsTheTrackByTheThumb)
@@ -172,10 +172,10 @@ TEST_F (SliderWithProcessor, ADragIsOneGestureAndAltSwapsToVelocityMode)
 
     // A press jumps to the point under the mouse (the track spans x 7..175 for 0..200).
     EXPECT_EQ (feedback.getValue(), std::round ((110.0 - 7.0) / 168.0 * 200.0));
-    ASSERT_GE (log.entries.size(), 3u);
-    EXPECT_EQ (log.entries.front().kind, "begin");
-    EXPECT_EQ (log.entries.back().kind, "end");
-    EXPECT_EQ (log.values().size(), log.entries.size() - 2);
+    ASSERT_GE (log.calls.size(), 3u);
+    EXPECT_EQ (log.calls.front().kind, "begin");
+    EXPECT_EQ (log.calls.back().kind, "end");
+    EXPECT_EQ (log.values().size(), log.calls.size() - 2);
     EXPECT_FLOAT_EQ (log.values().back(), feedback.getNormalisedValue());
     EXPECT_FLOAT_EQ (host.parameter (DelayParameter::feedback).getValue(), feedback.getNormalisedValue());
 
@@ -259,7 +259,7 @@ TEST_F (SliderWithProcessor, TypedValuesAreAcceptedWithTheirUnitOrRefused)
 
         if (c.expected < 0.0 || c.expected == start)
         {
-            EXPECT_TRUE (log.entries.empty()) << c.typed;
+            EXPECT_TRUE (log.calls.empty()) << c.typed;
         }
         else
         {

@@ -120,7 +120,6 @@ TEST_F (TimeSlider, SwitchesFromThePollOrToTheSameModeSendNothing)
 
     // Automation turns SYNC on with the time parameter at 0.65: the slider shows that note at once.
     host.automate (DelayParameter::time, 0.65f);
-    log.clear();
     slider.setSyncMode (true, false);
     EXPECT_EQ (slider.getValue(), 13.0);
     EXPECT_EQ (textBox (slider).getText(), "4th ");
@@ -130,12 +129,11 @@ TEST_F (TimeSlider, SwitchesFromThePollOrToTheSameModeSendNothing)
 
     // And off again: the same parameter value now reads as milliseconds.
     host.automate (DelayParameter::time, 0.3f);
-    log.clear();
     slider.setSyncMode (false, false);
     EXPECT_EQ (slider.getValue(), 1200.0);
     EXPECT_EQ (textBox (slider).getText(), "1200 ms");
 
-    EXPECT_TRUE (log.entries.empty()) << log.kinds();
+    EXPECT_TRUE (log.calls.empty()) << log.kinds();
 }
 
 TEST_F (TimeSlider, ShowsTheTwentyOneNoteTexts)
@@ -244,7 +242,7 @@ TEST_F (TimeSlider, TypingANoteInSyncModeSelectsItIgnoringCaseAndBlanks)
 
         if (expected == 13)
         {
-            EXPECT_TRUE (log.entries.empty()) << c.typed;
+            EXPECT_TRUE (log.calls.empty()) << c.typed;
         }
         else
         {

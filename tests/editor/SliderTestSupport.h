@@ -2,6 +2,7 @@
 
 #include "editor/PivrelSlider.h"
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/editor/WidgetTestSupport.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,49 +14,19 @@
 
 namespace slider_test
 {
-    /** Everything a host would see of one parameter: gesture begins and ends and the values
-        sent with set-value-and-notify-host, in order. */
-    class ParameterLog : private juce::AudioProcessorParameter::Listener
+    /** Everything a host would see of one parameter: gesture begins and ends ("begin", "end")
+        and the values sent with set-value-and-notify-host ("value"), in order. */
+    class ParameterLog : public widget_test::CallLog, private juce::AudioProcessorParameter::Listener
     {
     public:
-        struct Entry
-        {
-            std::string kind;    // "begin", "value", "end"
-            float value = 0.0f;
-        };
-
         explicit ParameterLog (juce::AudioProcessorParameter& p) : parameter (p)   { parameter.addListener (this); }
         ~ParameterLog() override                                                 { parameter.removeListener (this); }
 
-        /** The kinds joined by blanks ("begin value end"). */
-        std::string kinds() const
-        {
-            std::string s;
-
-            for (auto& e : entries)
-                s += (s.empty() ? "" : " ") + e.kind;
-
-            return s;
-        }
-
-        std::vector<float> values() const
-        {
-            std::vector<float> v;
-
-            for (auto& e : entries)
-                if (e.kind == "value")
-                    v.push_back (e.value);
-
-            return v;
-        }
-
-        void clear()    { entries.clear(); }
-
-        std::vector<Entry> entries;
+        void clear()    { calls.clear(); }
 
     private:
-        void parameterValueChanged (int, float v) override        { entries.push_back ({ "value", v }); }
-        void parameterGestureChanged (int, bool starting) override { entries.push_back ({ starting ? "begin" : "end", 0.0f }); }
+        void parameterValueChanged (int index, float v) override        { calls.push_back ({ "value", index, v, {} }); }
+        void parameterGestureChanged (int index, bool starting) override { calls.push_back ({ starting ? "begin" : "end", index, 0.0f, {} }); }
 
         juce::AudioProcessorParameter& parameter;
     };

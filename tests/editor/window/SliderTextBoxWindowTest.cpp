@@ -5,54 +5,26 @@
 #include "editor/PivrelSyncSlider.h"
 #include "processor/ParameterDescriptor.h"
 #include "tests/editor/SliderTestSupport.h"
+#include "tests/editor/window/RealWindow.h"
 
 #include <gtest/gtest.h>
 
 using namespace slider_test;
 
-namespace juce
-{
-    // The framework's own step of its message loop (the runner has no loop running, and modal
-    // loops are off in this build): dispatches one pending message, or returns false when there
-    // is none and the flag asks not to wait.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-    /** Delivers the messages posted so far, as the host's message loop would. */
-    void deliverPendingMessages()
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 1000;
-
-        while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < end)
-        {
-        }
-    }
-
     struct SliderInAWindow : public ::testing::Test
     {
         void SetUp() override
         {
-            if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            if (! window_test::hasDisplay())
                 GTEST_SKIP() << "no display (run under xvfb-run)";
 
             host.automate (DelayParameter::time, 0.125f);   // 500 ms
             setUpLikeTheEditor (slider, &host.parameter (DelayParameter::time), "ms", 4000.0);
             slider.setTopLeftPosition (20, 20);
-            window.setSize (240, 110);
-            window.addAndMakeVisible (slider);
-            window.addToDesktop (0);
-            window.setVisible (true);
-            peer = window.getPeer();
-            ASSERT_NE (peer, nullptr);
-            time = juce::Time::currentTimeMillis();
-        }
-
-        void TearDown() override
-        {
-            if (window.isOnDesktop())
-                window.removeFromDesktop();
+            window.content.addAndMakeVisible (slider);
+            ASSERT_TRUE (window.open (240, 110));
         }
 
         /** Clicks the text box (at its middle, in window coordinates) and types the text, then
@@ -62,37 +34,28 @@ namespace
             const juce::Point<float> box { 20.0f + 52.0f, 20.0f + 12.0f };
             const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
 
-            time += 1000;   // apart from any click before: no double-click
-            mouse (box, {});
-            mouse (box, button);
-            mouse (box, {});
+            window.wait (1000);   // apart from any click before: no double-click
+            window.mouse (box, {});
+            window.mouse (box, button);
+            window.mouse (box, {});
 
             auto* editor = textBox (slider).getCurrentTextEditor();
             ASSERT_NE (editor, nullptr) << "a click did not open the text box's editor";
 
             // Everything the box showed is selected: typing replaces it.
             for (auto c : text)
-                peer->handleKeyPress (juce::KeyPress (0, {}, c));
+                window.key (juce::KeyPress (0, {}, c));
 
             EXPECT_EQ (editor->getText(), text);
-            peer->handleKeyPress (juce::KeyPress (finalKey));
+            window.key (juce::KeyPress (finalKey));
 
             // The editor hands Return and Escape to its label through a posted message.
-            deliverPendingMessages();
-        }
-
-        void mouse (juce::Point<float> at, juce::ModifierKeys mods)
-        {
-            time += 30;     // a short click, not a long press
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                    juce::MouseInputSource::defaultPressure, 0.0f, time);
+            window_test::deliverPendingMessages();
         }
 
         RealProcessor host;
-        juce::Component window;
         PivrelSyncSlider slider;
-        juce::ComponentPeer* peer = nullptr;
-        juce::int64 time = 0;
+        window_test::RealWindow window;
     };
 }
 
@@ -122,7 +85,7 @@ TEST_F (SliderInAWindow, RefusedOrCancelledTextShowsTheValueAgain)
     EXPECT_EQ (slider.getValue(), 500.0);
     EXPECT_EQ (textBox (slider).getText(), "500 ms");
 
-    EXPECT_TRUE (log.entries.empty()) << log.kinds();
+    EXPECT_TRUE (log.calls.empty()) << log.kinds();
 }
 
 TEST_F (SliderInAWindow, TypedNoteIsCommittedInSyncMode)
