@@ -62,10 +62,6 @@ public:
     juce::AudioProcessorParameter* parameter = nullptr;
 
 protected:
-    /** Parses the free form of a typed value: a number with an optional unit. Returns false,
-        leaving result alone, for anything else. */
-    bool parseNumberWithUnit (const juce::String& text, double& result) const;
-
     /** Writes the current normalised value to the parameter inside one gesture. */
     void sendValueAsGesture();
 
@@ -74,5 +70,9 @@ protected:
     void valueChanged() override;
 
 private:
+    /** Parses the free form of a typed value: a number with an optional unit. Returns false,
+        leaving result alone, for anything else. */
+    bool parseNumberWithUnit (const juce::String& text, double& result) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelSlider)
 };

@@ -2,13 +2,11 @@
 
 #include "editor/DelayParameterText.h"
 
+#include "tests/support/DecimalCommaLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <juce_core/juce_core.h>
-
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -22,67 +20,6 @@ namespace
 
         throw std::logic_error ("no such delay parameter");
     }
-
-    /** Switches the process's number formatting (LC_NUMERIC) to a decimal comma while alive.
-        Takes an installed locale that has one; on a machine without any, compiles a minimal one
-        (only its number format) into a temporary folder with localedef and points LOCPATH at it. */
-    class ScopedDecimalCommaLocale
-    {
-    public:
-        ScopedDecimalCommaLocale() : previous (std::setlocale (LC_NUMERIC, nullptr))
-        {
-            for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" })
-                if (std::setlocale (LC_NUMERIC, name) != nullptr)
-                {
-                    active = true;
-                    return;
-                }
-
-            folder = juce::File::createTempFile ("pivrel-locale");
-            folder.createDirectory();
-            const auto definition = folder.getChildFile ("comma");
-            definition.replaceWithText ("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
-
-            juce::ChildProcess localedef;
-
-            if (! localedef.start (juce::StringArray { "localedef", "-c", "-i", definition.getFullPathName(), "-f", "UTF-8",
-                                                       folder.getChildFile ("pv_XX.UTF-8").getFullPathName() }))
-                return;
-
-            localedef.waitForProcessToFinish (60000);
-
-            if (const char* path = std::getenv ("LOCPATH"))
-            {
-                hadPath = true;
-                previousPath = path;
-            }
-
-            ::setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
-            active = std::setlocale (LC_NUMERIC, "pv_XX.UTF-8") != nullptr;
-        }
-
-        ~ScopedDecimalCommaLocale()
-        {
-            std::setlocale (LC_NUMERIC, previous.c_str());
-
-            if (folder != juce::File())
-            {
-                if (hadPath)
-                    ::setenv ("LOCPATH", previousPath.c_str(), 1);
-                else
-                    ::unsetenv ("LOCPATH");
-
-                folder.deleteRecursively();
-            }
-        }
-
-        bool active = false;
-
-    private:
-        std::string previous, previousPath;
-        bool hadPath = false;
-        juce::File folder;
-    };
 }
 
 TEST (DelayParameterText, FormatsEachUnitAsTheOverlayShowsIt)
@@ -129,9 +66,9 @@ TEST (DelayParameterText, FormatsEachUnitAsTheOverlayShowsIt)
 
 TEST (DelayParameterText, KeepsTheDecimalPointUnderADecimalCommaLocale)
 {
-    ScopedDecimalCommaLocale comma;
+    test_support::ScopedDecimalCommaLocale comma;
 
-    if (! comma.active)
+    if (! comma.isActive())
         GTEST_SKIP() << "no decimal-comma locale available (none installed, localedef missing)";
 
     char printed[32];
