@@ -2,6 +2,8 @@
 
 #include "editor/EmbeddedImages.h"
 
+#include <cmath>
+
 PivrelSlider::PivrelSlider()
 {
     lookAndFeel.textBoxAlignment = 0;
@@ -18,10 +20,15 @@ PivrelSlider::~PivrelSlider()
     setLookAndFeel (nullptr);
 }
 
+float PivrelSlider::asProcessorReadsIt (float v) noexcept
+{
+    return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
+}
+
 void PivrelSlider::setNormalisedValue (float v)
 {
     const double lo = getMinimum();
-    const double target = lo + (double) v * (juce::jmax (getMaximum(), lo) - lo);
+    const double target = lo + (double) asProcessorReadsIt (v) * (juce::jmax (getMaximum(), lo) - lo);
 
     if (target == getValue())
         return;

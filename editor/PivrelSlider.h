@@ -30,7 +30,8 @@ public:
     ~PivrelSlider() override;
 
     /** Shows a normalised value 0..1 (min + v * (max - min)) without notifying anyone; nothing
-        happens when that is the value already shown. */
+        happens when that is the value already shown. Like the processor, it reads a value that
+        is not finite as 0 and holds others inside 0..1. */
     virtual void setNormalisedValue (float v);
 
     /** (value - min) / (max - min), limited to 0..1. */
@@ -62,6 +63,9 @@ public:
     juce::AudioProcessorParameter* parameter = nullptr;
 
 protected:
+    /** A normalised value as the processor reads it: 0 when not finite, else held inside 0..1. */
+    static float asProcessorReadsIt (float v) noexcept;
+
     /** Writes the current normalised value to the parameter inside one gesture. */
     void sendValueAsGesture();
 

@@ -103,7 +103,7 @@ void PivrelSyncSlider::setSyncMode (bool sync, bool fromUser)
         if (fromUser || parameter == nullptr)
             milliseconds = 1000.0 * noteSecondsAt (highestSyncValue - roundHalfEven (x), tempoBpm);
         else
-            milliseconds = (double) parameter->getValue() * maximumMilliseconds;
+            milliseconds = (double) asProcessorReadsIt (parameter->getValue()) * maximumMilliseconds;
 
         setFreeRange();
         setValue (milliseconds, juce::dontSendNotification);

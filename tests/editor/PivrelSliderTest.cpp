@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace slider_test;
 
 namespace
@@ -64,6 +66,19 @@ TEST (PivrelSlider, NormalisedValuesMapOntoTheRangeInAStraightLine)
 
     slider.setValue (200.0, juce::dontSendNotification);
     EXPECT_EQ (slider.getNormalisedValue(), 1.0f);
+
+    // What the processor would play for a broken host value: not finite counts as 0, the rest
+    // is held inside 0..1.
+    for (float broken : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        slider.setNormalisedValue (0.5f);
+        slider.setNormalisedValue (broken);
+        EXPECT_EQ (slider.getValue(), 0.0) << broken;
+        EXPECT_EQ (textBox (slider).getText(), "0 %");
+    }
+
+    slider.setNormalisedValue (1.5f);
+    EXPECT_EQ (slider.getValue(), 200.0);
 
     // A skewed range still maps straight: the skew only shapes the thumb's travel.
     PivrelSlider skewed;
