@@ -8,6 +8,10 @@
 #include <locale>
 #include <string>
 
+#if defined (PIVREL_SANITIZED_BUILD)
+ #include <sanitizer/lsan_interface.h>
+#endif
+
 namespace test_support
 {
     /** While alive, the process's C and C++ number locales write a decimal comma, as a host
@@ -37,6 +41,7 @@ namespace test_support
 
         ~ScopedDecimalCommaLocale()
         {
+            LeakCheckPause pause;
             std::setlocale (LC_NUMERIC, previousC.c_str());
             std::locale::global (previousCpp);
 
@@ -55,8 +60,19 @@ namespace test_support
         ScopedDecimalCommaLocale& operator= (const ScopedDecimalCommaLocale&) = delete;
 
     private:
+        /** glibc keeps the search list it builds from LOCPATH for good; not a leak of ours. */
+        struct LeakCheckPause
+        {
+           #if defined (PIVREL_SANITIZED_BUILD)
+            LeakCheckPause()  { __lsan_disable(); }
+            ~LeakCheckPause() { __lsan_enable(); }
+           #endif
+        };
+
         bool tryInstalled()
         {
+            LeakCheckPause pause;
+
             for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE" })
             {
                 if (std::setlocale (LC_NUMERIC, name) == nullptr)
