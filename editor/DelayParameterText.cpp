@@ -1,6 +1,7 @@
 #include "editor/DelayParameterText.h"
 
-#include <charconv>
+#include "editor/NumberText.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -10,15 +11,6 @@ namespace
     long roundedAwayFromZero (float v)
     {
         return std::isfinite (v) ? std::lround (v) : 0L;
-    }
-
-    /** v with a fixed number of decimals, as "%.Nf" prints it but always with a point. */
-    std::string fixed (float v, int decimals)
-    {
-        char buffer[64];
-        const auto result = std::to_chars (buffer, buffer + sizeof (buffer), (double) v,
-                                           std::chars_format::fixed, decimals);
-        return result.ec == std::errc() ? std::string (buffer, result.ptr) : std::string ("0");
     }
 }
 
@@ -48,9 +40,9 @@ std::string formatParameterValue (const ParameterDescriptor& record, float value
     std::string number;
 
     if (size < 10.0f)
-        number = fixed (value, 2);
+        number = NumberText::fixed (value, 2).toStdString();
     else if (size < 100.0f)
-        number = fixed (value, 1);
+        number = NumberText::fixed (value, 1).toStdString();
     else
         number = std::to_string (roundedAwayFromZero (value));
 
