@@ -50,37 +50,35 @@ namespace
         juce::MemoryBlock actual;
         return file.loadFileAsData (actual) && actual == expected;
     }
+}
 
-    /** Writes the bytes to a temporary file beside target and renames it over target. On any
-        failure the temporary file is removed and target is untouched. */
-    bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
+bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    const auto folder = target.getParentDirectory();
+    const auto temp = folder.getNonexistentChildFile (".pivrel-save", ".tmp", false);
+
+    bool ok = false;
+
     {
-        const auto folder = target.getParentDirectory();
-        const auto temp = folder.getNonexistentChildFile (".pivrel-save", ".tmp", false);
+        juce::FileOutputStream out (temp, 8192);
 
-        bool ok = false;
-
+        if (out.openedOk())
         {
-            juce::FileOutputStream out (temp, 8192);
-
-            if (out.openedOk())
-            {
-                ok = out.write (bytes.getData(), bytes.getSize());
-                out.flush();
-                ok = ok && out.getStatus().wasOk();
-            }
+            ok = out.write (bytes.getData(), bytes.getSize());
+            out.flush();
+            ok = ok && out.getStatus().wasOk();
         }
-
-        // A short write is not reported by the stream, so the file is read back.
-        ok = ok && fileHolds (temp, bytes);
-
-        ok = ok && std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-
-        if (! ok && temp.exists())
-            temp.deleteFile();
-
-        return ok;
     }
+
+    // A short write is not reported by the stream, so the file is read back.
+    ok = ok && fileHolds (temp, bytes);
+
+    ok = ok && std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+
+    if (! ok && temp.exists())
+        temp.deleteFile();
+
+    return ok;
 }
 
 bool isSafePresetName (const juce::String& name)
@@ -111,12 +109,13 @@ PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& st
     {
         const juce::ScopedLock sl (library.getLock());
 
-        if (! juce::isPositiveAndBelow (folderIndex, library.folders.size()))
+        // Only the root user folder, always the last one, is ever written.
+        if (folderIndex != library.folders.size() - 1 || folderIndex < 0)
             return PresetWriteResult::notUserFolder;
 
         const auto& folder = library.folders.getReference (folderIndex);
 
-        if (! folder.isUser)
+        if (! folder.isUser || folder.path != library.userFolderName)
             return PresetWriteResult::notUserFolder;
 
         folderPath = folder.path;

@@ -265,27 +265,31 @@ TEST (PresetFileWriter, AFailedWriteKeepsTheOldPresetAndLeavesNoTemporaryFile)
     EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset" }));
 }
 
-TEST (PresetFileWriter, SavingInAUserSubFolderWritesThereAndLeavesTheRootAlone)
+TEST (PresetFileWriter, RefusesAUserSubFolderSoNoOtherPresetIsReplaced)
 {
+    // "01_Mine/03_Pad.pivrelpreset" is listed as "Pad" in the sub-folder "Mine". Writing "Pad" into
+    // that folder would build "01_Mine/Pad.pivrelpreset", a different preset, and leave 03_Pad as it
+    // was; writing into the root would replace an unrelated root preset.
     WriterFolders dirs;
     const auto sub = dirs.userRoot().getChildFile ("01_Mine");
-    writeFile (sub.getChildFile ("Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
-    const auto rootPad = presetFile (presetForm (distinctPreset (2)));
-    writeFile (dirs.userRoot().getChildFile ("Pad.pivrelpreset"), rootPad);
+    writeFile (sub.getChildFile ("03_Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+    writeFile (sub.getChildFile ("Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (3))));
+    writeFile (dirs.userRoot().getChildFile ("Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
 
     PresetLibrary library;
     library.rescan();
     ASSERT_EQ (library.folders.getReference (0).name, "Mine");
-    library.rescanFolder (0, false);
+    ASSERT_EQ (library.folders.getReference (0).presets.getReference (0).name, "Pad");
     ASSERT_TRUE (library.setCurrentPreset (0, 0));
+    const auto before = dirs.snapshot();
 
     auto state = stateBlock (7);
-    EXPECT_EQ (writePresetFile (library, state, "Pad", 0), PresetWriteResult::written);
+    EXPECT_EQ (writePresetFile (library, state, "Pad", 0), PresetWriteResult::notUserFolder);
 
-    EXPECT_EQ (fileBytes (sub.getChildFile ("Pad.pivrelpreset")), presetFile (presetForm (distinctPreset (7))).data);
-    EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Pad.pivrelpreset")), rootPad.data);
+    EXPECT_EQ (state.getSize(), 424u) << "no header added";
+    EXPECT_EQ (dirs.snapshot(), before);
     EXPECT_EQ (library.current.folderIndex, 0);
-    EXPECT_EQ (library.current.name, "Pad");
+    EXPECT_EQ (library.current.filePath, sub.getChildFile ("03_Pad.pivrelpreset").getFullPathName());
 }
 
 TEST (PresetFileWriter, AnEmptyStateGivesAHeaderOnlyFileThatNoReaderAccepts)
