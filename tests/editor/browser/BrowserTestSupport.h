@@ -73,6 +73,8 @@ namespace browser_test
             for (const auto& name : rootPresets)
                 add (userRoot(), name);
 
+            // The folders are looked up again now that the factory folder exists.
+            library.appFolders.resolve();
             library.rescan();
         }
 
@@ -123,6 +125,7 @@ namespace browser_test
         FakeProvider()
         {
             window.setSize (1224, 720);
+            window.setVisible (true);
             liveState = presetForm (distinctPreset (77)).data;
         }
 
