@@ -47,6 +47,16 @@ namespace browser_test
         return result;
     }
 
+    /** The names of the files directly in a folder, sorted ignoring case. */
+    inline juce::StringArray fileNamesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            names.add (f.getFileName());
+        names.sort (true);
+        return names;
+    }
+
     /** The library of the tests: factory folders "A" (a1, a2, a3) and "B" (b1, b2), a user
         sub-folder "Mine" with the given presets, then the root user folder with the given presets.
         Every preset file holds a distinct payload; payloadOf gives it. */

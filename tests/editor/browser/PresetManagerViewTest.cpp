@@ -17,15 +17,6 @@ namespace
         field.keyPressed (juce::KeyPress (keyCode));
         deliverPendingMessages();
     }
-
-    juce::StringArray fileNamesIn (const juce::File& folder)
-    {
-        juce::StringArray names;
-        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
-            names.add (f.getFileName());
-        names.sort (true);
-        return names;
-    }
 }
 
 TEST (PresetManagerView, LaysOutAt370By335AndLeavesTheShadowBandToWhatLiesBehind)
