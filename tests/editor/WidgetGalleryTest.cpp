@@ -357,11 +357,6 @@ namespace
         vertical.text = "ABCDEFGHIJ";
     }
 
-    juce::File galleryFile (const char* name)
-    {
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
-    }
-
     void renderGallery (float scale, const char* fileName)
     {
         ScopedDisplayScaleOverride display (scale);
@@ -380,15 +375,7 @@ namespace
             gallery.paintEntireComponent (g, true);
         }
 
-        const auto file = galleryFile (fileName);
-        file.deleteFile();
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        }
-
-        const auto reread = juce::ImageFileFormat::loadFrom (file);
+        const auto reread = writeGalleryPicture (image, fileName);
         ASSERT_TRUE (reread.isValid());
         EXPECT_EQ (reread.getWidth(), 1224 * f);
         EXPECT_EQ (reread.getHeight(), 1020 * f);

@@ -4,13 +4,12 @@
 #include "processor/PresetLibrary.h"
 
 #include "tests/processor/PresetTestFiles.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <map>
-#include <sys/resource.h>
 
 using namespace presettest;
 
@@ -238,18 +237,14 @@ TEST (PresetFileWriter, AFailedWriteKeepsTheOldPresetAndLeavesNoTemporaryFile)
     ASSERT_TRUE (library.setCurrentPreset (rootFolderIndex (library), 0));
 
     // The file system refuses to let any file grow beyond 100 bytes while the preset is written.
-    rlimit previous {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 100;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
-
     auto state = stateBlock (9);
-    const auto result = writePresetFile (library, state, "Lead", rootFolderIndex (library));
+    auto result = PresetWriteResult::written;
 
-    setrlimit (RLIMIT_FSIZE, &previous);
-    std::signal (SIGXFSZ, previousHandler);
+    {
+        ScopedFileSizeLimit limit (100);
+        ASSERT_TRUE (limit.isActive());
+        result = writePresetFile (library, state, "Lead", rootFolderIndex (library));
+    }
 
     EXPECT_EQ (result, PresetWriteResult::writeFailed);
     EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), old.data);

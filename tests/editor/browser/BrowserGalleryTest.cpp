@@ -56,7 +56,7 @@ namespace
     /** One browser as the window shows it: its strip above, the panel open below. */
     struct Cell
     {
-        Cell (GalleryLibrary& lib, int index)
+        explicit Cell (GalleryLibrary& lib)
         {
             auto dialogs = std::make_unique<FakeDialogs>();
             controller = std::make_unique<PresetManagerController> (&provider, &lib.library, PMRevealButtonStyle::forEditor(),
@@ -66,8 +66,6 @@ namespace
             view.revealButton.setBounds (80, 14, 239, 25);
             controller->refreshView();
             view.open();
-
-            juce::ignoreUnused (index);
         }
 
         FakeProvider provider;
@@ -108,7 +106,7 @@ namespace
         ScopedDisplayScaleOverride display (scale);
         GalleryLibrary lib;
 
-        Cell listing (lib, 0), saveAs (lib, 1), confirm (lib, 2);
+        Cell listing (lib), saveAs (lib), confirm (lib);
         saveAs.controller->view.saveAsClicked();
         saveAs.controller->view.saveAsOverlay.nameInput.setText ("Warm Tape Echo 2", false);
         saveAs.controller->view.saveAsOverlay.updateButtons();
@@ -125,16 +123,7 @@ namespace
             paintCell (g, confirm, 2 * cellWidth);
         }
 
-        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (fileName);
-        file.deleteFile();
-
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        }
-
-        const auto reread = juce::ImageFileFormat::loadFrom (file);
+        const auto reread = writeGalleryPicture (image, fileName);
         ASSERT_TRUE (reread.isValid());
         EXPECT_EQ (reread.getWidth(), galleryWidth * f);
         EXPECT_EQ (reread.getHeight(), galleryHeight * f);

@@ -2,11 +2,10 @@
 // deleting, the change messages and the refresh after a state change.
 
 #include "tests/editor/browser/BrowserTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace browser_test;
@@ -177,18 +176,13 @@ TEST (PresetManagerController, AFailedExportKeepsTheOldFile)
     writeFile (target, Bytes().text ("old content"));
 
     // The file system refuses to let any file grow beyond 100 bytes while the export is written.
-    rlimit previous {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 100;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
-
     clickAt (browser.view().panel.exportButton, 10, 10);
-    browser.answer (target);
 
-    setrlimit (RLIMIT_FSIZE, &previous);
-    std::signal (SIGXFSZ, previousHandler);
+    {
+        ScopedFileSizeLimit limit (100);
+        ASSERT_TRUE (limit.isActive());
+        browser.answer (target);
+    }
 
     EXPECT_EQ (fileBytes (target), Bytes().text ("old content").data);
     EXPECT_EQ (fileNamesIn (folder), juce::StringArray ({ "keep.pivrelpreset" }));
