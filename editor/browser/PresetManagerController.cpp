@@ -91,17 +91,12 @@ bool PresetManagerController::loadPreset (int folderIndex, int presetIndex)
 
     juce::String folderName, presetName;
 
+    if (const auto folder = library->getFolder (folderIndex))
     {
-        const juce::ScopedLock sl (library->getLock());
+        folderName = folder->name;
 
-        if (juce::isPositiveAndBelow (folderIndex, library->folders.size()))
-        {
-            const auto& folder = library->folders.getReference (folderIndex);
-            folderName = folder.name;
-
-            if (juce::isPositiveAndBelow (presetIndex, folder.presets.size()))
-                presetName = folder.presets.getReference (presetIndex).name;
-        }
+        if (juce::isPositiveAndBelow (presetIndex, folder->presets.size()))
+            presetName = folder->presets.getReference (presetIndex).name;
     }
 
     provider->presetLoaded (PresetLibrary::nameHash (folderName), PresetLibrary::nameHash (presetName));
@@ -141,12 +136,7 @@ void PresetManagerController::applyImported (const juce::MemoryBlock& payload, c
     if (provider != nullptr)
         provider->setState (payload.getData(), (int) payload.getSize());
 
-    {
-        const juce::ScopedLock sl (library->getLock());
-        library->current.isLibraryEntry = false;
-        library->current.name = name;
-    }
-
+    library->detachCurrentPreset (name);
     view.refreshCurrentPreset();
 }
 
@@ -158,7 +148,7 @@ void PresetManagerController::exportPreset()
         return;
 
     // The live state at the click, whatever the dialog takes.
-    PresetFileHeader::addTo (*state, library->headerVersion);
+    PresetFileHeader::addTo (*state, library->getHeaderVersion());
     std::shared_ptr<const juce::MemoryBlock> headered (std::move (state));
 
     dialogs->chooseFileToSave ("Export Preset", presetPattern(),
@@ -180,30 +170,18 @@ void PresetManagerController::exportChosen (const juce::File& file, const juce::
 //==================================================================================================
 void PresetManagerController::deletePreset (int folderIndex, int presetIndex)
 {
-    juce::String path;
+    const auto folder = library->getFolder (folderIndex);
 
-    {
-        const juce::ScopedLock sl (library->getLock());
+    if (! folder || ! folder->isUser || ! juce::isPositiveAndBelow (presetIndex, folder->presets.size()))
+        return;
 
-        if (! juce::isPositiveAndBelow (folderIndex, library->folders.size()))
-            return;
+    const auto path = folder->presets.getReference (presetIndex).filePath;
 
-        const auto& folder = library->folders.getReference (folderIndex);
+    // Only presets lying directly in the root user folder are ever deleted.
+    if (! library->isInUserRootFolder (path))
+        return;
 
-        if (! folder.isUser || ! juce::isPositiveAndBelow (presetIndex, folder.presets.size()))
-            return;
-
-        path = folder.presets.getReference (presetIndex).filePath;
-
-        // Only presets lying directly in the root user folder are ever deleted.
-        if (! library->isInUserRootFolder (path))
-            return;
-
-        auto& current = library->current;
-
-        if (current.folderIndex == folderIndex && current.presetIndex == presetIndex)
-            current.isLibraryEntry = false;
-    }
+    library->detachCurrentPresetIfAt (folderIndex, presetIndex);
 
     const juce::File file (path);
 
@@ -221,19 +199,14 @@ void PresetManagerController::presetsChanged (PresetChangeObserver*, const char*
 
     if (text == "p")
     {
-        juce::String folderName, presetName;
+        const auto current = library->getCurrentPreset();
+        juce::String folderName;
 
-        {
-            const juce::ScopedLock sl (library->getLock());
-            const auto& current = library->current;
-            presetName = current.name;
-
-            if (current.isLibraryEntry && juce::isPositiveAndBelow (current.folderIndex, library->folders.size()))
-                folderName = library->folders.getReference (current.folderIndex).name;
-        }
+        if (const auto folder = current.isLibraryEntry ? library->getFolder (current.folderIndex) : std::nullopt)
+            folderName = folder->name;
 
         library->rescan();
-        library->selectPresetByName (folderName, presetName);
+        library->selectPresetByName (folderName, current.name);
         view.rebuildFolders();
 
         view.presetScroller.setList (&view.presetList);
@@ -253,7 +226,7 @@ void PresetManagerController::presetsChanged (PresetChangeObserver*, const char*
 
     if (text == "r")
     {
-        const int last = library->getFolders().size() - 1;
+        const int last = library->getNumFolders() - 1;
         library->rescanFolder (last, false);
         view.showFolder (last);
         return;

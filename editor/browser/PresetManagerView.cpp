@@ -94,18 +94,15 @@ PresetManagerView::~PresetManagerView()
 //==================================================================================================
 int PresetManagerView::folderCount() const
 {
-    const juce::ScopedLock sl (library->getLock());
-    return library->folders.size();
+    return library->getNumFolders();
 }
 
 juce::Array<PresetEntry> PresetManagerView::presetsOf (int folder) const
 {
-    const juce::ScopedLock sl (library->getLock());
+    if (const auto found = library->getFolder (folder))
+        return found->presets;
 
-    if (! juce::isPositiveAndBelow (folder, library->folders.size()))
-        return {};
-
-    return library->folders.getReference (folder).presets;
+    return {};
 }
 
 bool PresetManagerView::canSaveOver (const PresetEntry& entry) const
@@ -312,10 +309,8 @@ void PresetManagerView::step (int direction)
     }
 
     // The preset could not be applied: the plug-in still runs the one before, and so does the header.
-    {
-        const juce::ScopedLock sl (library->getLock());
-        library->current = before;
-    }
+    // The folders have not changed since, so the indices of the one before still find it.
+    library->setCurrentPreset (before.folderIndex, before.presetIndex);
 
     if (crossesFolders)
         showFolder (before.folderIndex);

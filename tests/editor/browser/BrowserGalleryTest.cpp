@@ -42,12 +42,12 @@ namespace
 
             writeFile (user.getChildFile ("01_Live Set/Verse.pivrelpreset"), presetFile (presetForm (distinctPreset (++seed))));
 
-            library.appFolders.resolve();
             library.rescan();
-            library.setCurrentPreset (library.folders.size() - 1, 0);
+            library.setCurrentPreset (library.getNumFolders() - 1, 0);
         }
 
         ScopedTemporaryDataFolders folders;
+        bool factoryFolderMade = folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets").createDirectory().wasOk();
         PresetLibrary library;
     };
 

@@ -83,8 +83,6 @@ namespace browser_test
             for (const auto& name : rootPresets)
                 add (userRoot(), name);
 
-            // The folders are looked up again now that the factory folder exists.
-            library.appFolders.resolve();
             library.rescan();
         }
 
@@ -111,7 +109,7 @@ namespace browser_test
 
         std::vector<uint8_t> payloadOf (int folder, int preset) const
         {
-            return payloadOf (juce::File (library.folders.getReference (folder).presets.getReference (preset).filePath));
+            return payloadOf (juce::File (library.getFolder (folder)->presets.getReference (preset).filePath));
         }
 
         std::map<juce::String, std::vector<uint8_t>> everything() const
@@ -123,6 +121,7 @@ namespace browser_test
         }
 
         ScopedTemporaryDataFolders folders;
+        bool factoryFolderMade = factoryRoot().createDirectory().wasOk();   // before the library looks for it
         PresetLibrary library;
         int seed = 0;
         std::map<juce::String, int> seeds;

@@ -28,14 +28,14 @@ TEST (PresetManagerController, LoadingHandsThePayloadToTheProviderWithoutMovingT
     Browser browser (tree);
     auto& controller = *browser.controller;
 
-    const auto file = juce::File (tree.library.folders.getReference (LibraryTree::folderB).presets.getReference (1).filePath);
+    const auto file = juce::File (tree.library.getFolder (LibraryTree::folderB)->presets.getReference (1).filePath);
     const auto bytes = fileBytes (file);
     ASSERT_EQ (bytes.size(), 440u);
 
     EXPECT_TRUE (controller.loadPreset (LibraryTree::folderB, 1));
     ASSERT_EQ (browser.provider.applied.size(), 1u);
     EXPECT_EQ (browser.provider.applied[0], std::vector<uint8_t> (bytes.begin() + 16, bytes.end()));
-    EXPECT_EQ (tree.library.current.name, "a1");
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "a1");
     EXPECT_EQ (browser.provider.loadedHashes.back(), std::make_pair (nameHash ("B"), nameHash ("b2")));
 
     // A wrong size field, a missing file and bad indices apply nothing.
@@ -75,8 +75,8 @@ TEST (PresetManagerController, ImportAppliesAFileFromAnywhereAndClosesTheBrowser
     browser.answer (file);
     ASSERT_EQ (browser.provider.applied.size(), 1u);
     EXPECT_EQ (browser.provider.applied[0], payload.data);
-    EXPECT_FALSE (tree.library.current.isLibraryEntry);
-    EXPECT_EQ (tree.library.current.name, "My Preset");
+    EXPECT_FALSE (tree.library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "My Preset");
     EXPECT_EQ (view.revealButton.entry.name, "My Preset");
     EXPECT_FALSE (view.revealButton.nextButton.isButtonEnabled());
     EXPECT_FALSE (view.isOpen());
@@ -117,7 +117,7 @@ TEST (PresetManagerController, ImportRefusesWhatIsNotASmallRegularPresetFileAndS
         browser.answer (file);
         EXPECT_TRUE (browser.provider.applied.empty()) << file.getFileName();
         EXPECT_FALSE (view.isOpen()) << file.getFileName();
-        EXPECT_EQ (tree.library.current.name, "missing preset") << "unchanged: " << file.getFileName();
+        EXPECT_EQ (tree.library.getCurrentPreset().name, "missing preset") << "unchanged: " << file.getFileName();
     }
 }
 
@@ -205,13 +205,13 @@ TEST (PresetManagerController, DeleteChecksTheEntryAgainBeforeRemovingAFile)
     {
         controller.deletePreset (c.folder, c.preset);
         EXPECT_EQ (tree.everything(), before) << c.what;
-        EXPECT_TRUE (tree.library.current.isLibraryEntry) << c.what;
+        EXPECT_TRUE (tree.library.getCurrentPreset().isLibraryEntry) << c.what;
     }
 
     controller.deletePreset (LibraryTree::folderRoot, 0);
     EXPECT_FALSE (tree.userRoot().getChildFile ("Alpha.pivrelpreset").exists());
-    EXPECT_FALSE (tree.library.current.isLibraryEntry);
-    EXPECT_TRUE (tree.library.folders.getLast().presets.isEmpty());
+    EXPECT_FALSE (tree.library.getCurrentPreset().isLibraryEntry);
+    EXPECT_TRUE (tree.library.getFolders().getLast().presets.isEmpty());
     EXPECT_EQ (browser.view().presetList.getNumItems(), 0);
 }
 
@@ -225,11 +225,11 @@ TEST (PresetManagerController, ChangeMessagesRescanOrApplyBase64Presets)
     // "p": a new folder appears and the current preset is found again by name.
     tree.add (tree.factoryRoot().getChildFile ("03_C"), "01_c1");
     controller.presetsChanged (nullptr, "p");
-    EXPECT_EQ (tree.library.folders.size(), 5);
+    EXPECT_EQ (tree.library.getNumFolders(), 5);
     EXPECT_EQ (browser.view().folderList.getNumItems(), 5);
-    EXPECT_TRUE (tree.library.current.isLibraryEntry);
-    EXPECT_EQ (tree.library.current.name, "Alpha");
-    EXPECT_EQ (tree.library.current.folderIndex, 4);
+    EXPECT_TRUE (tree.library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "Alpha");
+    EXPECT_EQ (tree.library.getCurrentPreset().folderIndex, 4);
 
     // "r": the root user folder is listed again, whatever folder was shown.
     tree.add (tree.userRoot(), "Beta");
@@ -247,8 +247,8 @@ TEST (PresetManagerController, ChangeMessagesRescanOrApplyBase64Presets)
     controller.presetsChanged (nullptr, text.toRawUTF8());
     ASSERT_EQ (browser.provider.applied.size(), 1u);
     EXPECT_EQ (browser.provider.applied[0], presetForm (distinctPreset (61)).data);
-    EXPECT_EQ (tree.library.current.name, "** Imported **");
-    EXPECT_FALSE (tree.library.current.isLibraryEntry);
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "** Imported **");
+    EXPECT_FALSE (tree.library.getCurrentPreset().isLibraryEntry);
 
     controller.presetsChanged (nullptr, juce::Base64::toBase64 ("short", 5).toRawUTF8());
     EXPECT_EQ (browser.provider.applied.size(), 1u);
@@ -276,5 +276,5 @@ TEST (PresetManagerController, ADialogAnsweredAfterTheControllerIsGoneTouchesNot
 
     EXPECT_TRUE (provider.applied.empty());
     EXPECT_FALSE (elsewhere (tree).getChildFile ("late-export.pivrelpreset").exists());
-    EXPECT_EQ (tree.library.current.name, "missing preset");
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "missing preset");
 }

@@ -76,8 +76,7 @@ TEST (PresetManagerView, ConstructionShowsTheCurrentPresetsFolderAndRow)
 
     // A state from elsewhere: nothing listed, nothing selected, both arrows and Save off.
     LibraryTree other;
-    other.library.current.isLibraryEntry = false;
-    other.library.current.name = "From Elsewhere";
+    other.library.detachCurrentPreset ("From Elsewhere");
     PresetManagerController controller (&browser.provider, &other.library, PMRevealButtonStyle::forEditor(),
                                         std::make_unique<FakeDialogs>());
     EXPECT_EQ (controller.view.shownFolder, -1);
@@ -111,7 +110,7 @@ TEST (PresetManagerView, OpeningAndClosingOnlyChangeParentage)
     EXPECT_FALSE (view.isOpen());
     EXPECT_EQ (window.getNumChildComponents(), 1);
     EXPECT_EQ (browser.presetColumn(), columnBefore);
-    EXPECT_EQ (tree.library.current.name, "a3");
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "a3");
     EXPECT_TRUE (browser.provider.applied.empty());
 }
 
@@ -126,22 +125,22 @@ TEST (PresetManagerView, ARowClickLoadsAndAFolderClickOnlyLists)
     EXPECT_EQ (view.shownFolder, LibraryTree::folderB);
     EXPECT_EQ (browser.presetColumn(), "b1 b2");
     EXPECT_TRUE (browser.provider.applied.empty());
-    EXPECT_EQ (tree.library.current.name, "a1");
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "a1");
 
     clickAt (*view.presetList.getItem (1), 5, 5);
     ASSERT_EQ (browser.provider.applied.size(), 1u);
     EXPECT_EQ (browser.provider.applied[0], tree.payloadOf (LibraryTree::folderB, 1));
-    EXPECT_EQ (tree.library.current.name, "b2");
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "b2");
     EXPECT_EQ (view.revealButton.entry.name, "b2");
     ASSERT_EQ (browser.provider.loadedHashes.size(), 1u);
     EXPECT_EQ (browser.provider.loadedHashes[0], std::make_pair (nameHash ("B"), nameHash ("b2")));
 
     // A row whose file went bad: nothing applied, the mark returns to the preset still running.
-    writeFile (juce::File (tree.library.folders.getReference (LibraryTree::folderB).presets.getReference (0).filePath),
+    writeFile (juce::File (tree.library.getFolder (LibraryTree::folderB)->presets.getReference (0).filePath),
                Bytes().text ("broken"));
     clickAt (*view.presetList.getItem (0), 5, 5);
     EXPECT_EQ (browser.provider.applied.size(), 1u);
-    EXPECT_EQ (tree.library.current.name, "b2");
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "b2");
     EXPECT_EQ (browser.presetColumn(), "b1 [b2]");
 }
 
@@ -158,17 +157,17 @@ TEST (PresetManagerView, TheArrowsWalkThroughTheFoldersPassingOverEmptyOnes)
         const juce::String label = filledRoot ? "filled root" : "empty root";
 
         clickAt (arrows.nextButton, 10, 10);
-        EXPECT_EQ (tree.library.current.name, "b1") << label;
+        EXPECT_EQ (tree.library.getCurrentPreset().name, "b1") << label;
         EXPECT_EQ (view.shownFolder, LibraryTree::folderB) << label;
         EXPECT_EQ (browser.presetColumn(), "[b1] b2") << label;
         EXPECT_EQ (browser.provider.applied.back(), tree.payloadOf (LibraryTree::folderB, 0)) << label;
 
         clickAt (arrows.previousButton, 10, 10);
-        EXPECT_EQ (tree.library.current.name, "a3") << label;
+        EXPECT_EQ (tree.library.getCurrentPreset().name, "a3") << label;
         EXPECT_EQ (view.revealButton.entry.name, "a3") << label;
 
         ASSERT_TRUE (tree.library.setCurrentPreset (LibraryTree::folderB, 1));
-        view.setCurrentPresetInfo (tree.library.current);
+        view.setCurrentPresetInfo (tree.library.getCurrentPreset());
         EXPECT_EQ (arrows.nextButton.isButtonEnabled(), filledRoot) << label;
 
         const auto appliedBefore = browser.provider.applied.size();
@@ -176,22 +175,22 @@ TEST (PresetManagerView, TheArrowsWalkThroughTheFoldersPassingOverEmptyOnes)
 
         if (filledRoot)
         {
-            EXPECT_EQ (tree.library.current.name, "u1") << "the empty sub-folder is passed over";
+            EXPECT_EQ (tree.library.getCurrentPreset().name, "u1") << "the empty sub-folder is passed over";
             EXPECT_EQ (view.shownFolder, LibraryTree::folderRoot);
             EXPECT_EQ (browser.presetColumn(), "[u1] u2");
 
             clickAt (arrows.previousButton, 10, 10);
-            EXPECT_EQ (tree.library.current.name, "b2") << "back over the empty sub-folder";
+            EXPECT_EQ (tree.library.getCurrentPreset().name, "b2") << "back over the empty sub-folder";
             EXPECT_EQ (view.shownFolder, LibraryTree::folderB);
         }
         else
         {
             EXPECT_EQ (browser.provider.applied.size(), appliedBefore) << "no step, nothing reloaded";
-            EXPECT_EQ (tree.library.current.name, "b2");
+            EXPECT_EQ (tree.library.getCurrentPreset().name, "b2");
         }
 
         ASSERT_TRUE (tree.library.setCurrentPreset (LibraryTree::folderA, 0));
-        view.setCurrentPresetInfo (tree.library.current);
+        view.setCurrentPresetInfo (tree.library.getCurrentPreset());
         EXPECT_FALSE (arrows.previousButton.isButtonEnabled()) << label;
         EXPECT_TRUE (arrows.nextButton.isButtonEnabled()) << label;
     }
@@ -205,21 +204,21 @@ TEST (PresetManagerView, AStepThatCannotLoadKeepsTheCurrentPresetAndItsName)
     auto& view = browser.view();
 
     // b1 goes missing (within a folder) and a2 goes bad (across folders).
-    juce::File (tree.library.folders.getReference (LibraryTree::folderB).presets.getReference (0).filePath).deleteFile();
-    writeFile (juce::File (tree.library.folders.getReference (LibraryTree::folderA).presets.getReference (1).filePath),
+    juce::File (tree.library.getFolder (LibraryTree::folderB)->presets.getReference (0).filePath).deleteFile();
+    writeFile (juce::File (tree.library.getFolder (LibraryTree::folderA)->presets.getReference (1).filePath),
                Bytes().text ("bad"));
 
     clickAt (view.revealButton.nextButton, 10, 10);
     EXPECT_TRUE (browser.provider.applied.empty());
-    EXPECT_EQ (tree.library.current.name, "a3");
-    EXPECT_EQ (tree.library.current.folderIndex, LibraryTree::folderA);
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "a3");
+    EXPECT_EQ (tree.library.getCurrentPreset().folderIndex, LibraryTree::folderA);
     EXPECT_EQ (view.revealButton.entry.name, "a3");
     EXPECT_EQ (view.shownFolder, LibraryTree::folderA);
     EXPECT_EQ (browser.presetColumn(), "a1 a2 [a3]");
 
     clickAt (view.revealButton.previousButton, 10, 10);
     EXPECT_TRUE (browser.provider.applied.empty());
-    EXPECT_EQ (tree.library.current.name, "a3");
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "a3");
     EXPECT_EQ (view.revealButton.entry.name, "a3");
 }
 
@@ -258,10 +257,10 @@ TEST (PresetManagerView, SaveIsOfferedExactlyForPresetsDirectlyInTheUserRoot)
     browser.controller->refreshView();
     clickAt (save, 20, 12);
     EXPECT_EQ (fileBytes (tree.userRoot().getChildFile ("Lead.pivrelpreset")), presetFile (Bytes { browser.provider.liveState }).data);
-    EXPECT_EQ (tree.library.current.name, "Lead");
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "Lead");
 
     // An imported state cannot be saved over.
-    tree.library.current.isLibraryEntry = false;
+    tree.library.detachCurrentPreset ("Lead");
     view.refreshCurrentPreset();
     EXPECT_FALSE (save.isButtonEnabled());
 }
@@ -312,7 +311,7 @@ TEST (PresetManagerView, SaveAsStartsFromTheCurrentNameAndAlwaysSavesIntoTheRoot
     pressKey (form.nameInput, juce::KeyPress::returnKey);
     EXPECT_EQ (form.getParentComponent(), nullptr);
     EXPECT_EQ (fileNamesIn (tree.userRoot()), juce::StringArray ({ "Brand New.pivrelpreset", "Lead.pivrelpreset" }));
-    EXPECT_EQ (tree.library.current.name, "Brand New");
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "Brand New");
 
     // Closing the browser with the form open frees the captured state; reopening shows no form.
     clickAt (view.panel.saveAsButton, 10, 10);
@@ -420,7 +419,7 @@ TEST (PresetManagerView, AConfirmedDeleteRemovesExactlyTheFileAskedAbout)
     clickAt (dialogue.confirmButton, 10, 10);
     EXPECT_EQ (dialogue.getParentComponent(), nullptr);
     EXPECT_EQ (fileNamesIn (tree.userRoot()), juce::StringArray ({ "Aardvark.pivrelpreset", "Alpha.pivrelpreset" }));
-    EXPECT_FALSE (tree.library.current.isLibraryEntry) << "the deleted preset was current";
+    EXPECT_FALSE (tree.library.getCurrentPreset().isLibraryEntry) << "the deleted preset was current";
     EXPECT_EQ (view.revealButton.entry.name, "Beta");
     EXPECT_FALSE (view.panel.saveButton.isButtonEnabled());
     EXPECT_EQ (view.shownFolder, LibraryTree::folderRoot);

@@ -93,7 +93,7 @@ TEST_F (BrowserWindow, OpensOverItsParentAndARowClickLoads)
 
     ASSERT_EQ (provider.applied.size(), 1u);
     EXPECT_EQ (provider.applied[0], tree->payloadOf (LibraryTree::folderA, 2));
-    EXPECT_EQ (tree->library.current.name, "a3");
+    EXPECT_EQ (tree->library.getCurrentPreset().name, "a3");
     EXPECT_EQ (view.revealButton.entry.name, "a3");
 
     // A press on the dimmed window outside the panel closes the browser; then the header's next
@@ -102,7 +102,7 @@ TEST_F (BrowserWindow, OpensOverItsParentAndARowClickLoads)
     EXPECT_FALSE (view.isOpen());
 
     click (centreInWindow (view.revealButton.nextButton));
-    EXPECT_EQ (tree->library.current.name, "b1");
+    EXPECT_EQ (tree->library.getCurrentPreset().name, "b1");
     EXPECT_EQ (provider.applied.back(), tree->payloadOf (LibraryTree::folderB, 0));
 }
 
