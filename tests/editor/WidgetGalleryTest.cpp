@@ -368,14 +368,7 @@ namespace
         buildStates (gallery, 720, whiteKnob);
 
         const int f = scale > 1.0f ? 2 : 1;
-        juce::Image image (juce::Image::ARGB, 1224 * f, 1020 * f, true);
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale ((float) f));
-            gallery.paintEntireComponent (g, true);
-        }
-
-        const auto reread = writeGalleryPicture (image, fileName);
+        const auto reread = writeGalleryPicture (gallery, scale, fileName);
         ASSERT_TRUE (reread.isValid());
         EXPECT_EQ (reread.getWidth(), 1224 * f);
         EXPECT_EQ (reread.getHeight(), 1020 * f);
