@@ -82,6 +82,17 @@ public:
     /** Whether stepping forward from the current preset reaches another one. Any thread. */
     bool hasNextPreset() const;
 
+    /** The preset one step after (direction > 0) or before (direction < 0) the current one in
+        folder order, passing over folders without presets. False, leaving both alone, when the
+        current preset is not a library entry or no preset lies in that direction. */
+    bool findNeighbourPreset (int direction, int& folderIndex, int& presetIndex) const;
+
+    /** The root user folder on disk: "User Presets" in the per-user data folder. */
+    juce::File userRootFolder() const;
+
+    /** True when the file at path lies directly in the root user folder (not in a sub-folder). */
+    bool isInUserRootFolder (const juce::String& path) const;
+
     //==============================================================================================
     /** The display name of a preset file or folder: unless keepWholeName, the part after the
         first "_" ("Unknown name" without one); then without its last "." and what follows. */
