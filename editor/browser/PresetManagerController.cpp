@@ -2,59 +2,14 @@
 
 #include "presets/PresetFileHeader.h"
 #include "presets/PresetFileWriter.h"
+#include "processor/PresetFileReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
     juce::String presetPattern()
     {
         return juce::String ("*.") + PresetLibrary::extension;
-    }
-
-    /** The whole content of a regular file of at most limit bytes, or null for anything else (a
-        directory, a FIFO, a device, a larger file, one that cannot be read). Opening never blocks,
-        and the checks apply to the file actually opened. */
-    std::unique_ptr<juce::MemoryBlock> readSmallRegularFile (const juce::File& file, size_t limit)
-    {
-        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-
-        if (fd < 0)
-            return nullptr;
-
-        std::unique_ptr<juce::MemoryBlock> result;
-        struct stat info {};
-
-        if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (size_t) info.st_size <= limit)
-        {
-            juce::MemoryBlock bytes (limit + 1);
-            size_t total = 0;
-
-            for (;;)
-            {
-                const auto got = ::read (fd, static_cast<char*> (bytes.getData()) + total, limit + 1 - total);
-
-                if (got < 0 || (size_t) got > limit + 1 - total)
-                {
-                    total = limit + 1;
-                    break;
-                }
-
-                if (got == 0 || (total += (size_t) got) > limit)
-                    break;
-            }
-
-            if (total <= limit)
-            {
-                bytes.setSize (total);
-                result = std::make_unique<juce::MemoryBlock> (std::move (bytes));
-            }
-        }
-
-        ::close (fd);
-        return result;
     }
 }
 
@@ -124,7 +79,7 @@ void PresetManagerController::importChosen (const juce::File& file)
     if (file == juce::File())
         return;
 
-    if (const auto bytes = readSmallRegularFile (file, largestImport))
+    if (const auto bytes = PresetFileReader::readWholeFile (file))
         if (const auto payload = unwrapPresetData (*library, bytes->getData(), (int) bytes->getSize()))
             applyImported (*payload, PresetLibrary::displayNameFromFileName (file.getFileName(), true));
 

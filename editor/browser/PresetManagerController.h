@@ -65,9 +65,6 @@ public:
     /** Writes an export chosen in the dialog (or nothing for juce::File()). */
     void exportChosen (const juce::File& file, const juce::MemoryBlock& headeredState);
 
-    /** The largest file that import reads; valid presets are 424 or 440 bytes. */
-    static constexpr size_t largestImport = 64 * 1024;
-
     PresetDataProvider* provider;
     PresetLibrary* library;
     PresetManagerView view;
