@@ -95,6 +95,8 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     buildDelaySection();
     addTo (content, valueOverlay);
 
+    mixLockLook.font = labelFont.withHeight (12.0f);
+    mixLockToggle.setLookAndFeel (&mixLockLook);
     mixLockToggle.setButtonText ("MIX LOCK");
     mixLockToggle.onClick = [this] { audioProcessor.mixLock.store (mixLockToggle.getToggleState() ? 1 : 0); };
     addTo (*this, mixLockToggle);
@@ -125,6 +127,7 @@ PivrelAudioProcessorEditor::~PivrelAudioProcessorEditor()
 {
     stopTimer();
     audioProcessor.removeChangeListener (this);
+    mixLockToggle.setLookAndFeel (nullptr);
 
     // A window closed in the middle of a drag still ends the host's gesture.
     for (int i = 0; i < (int) openGestures.size(); ++i)

@@ -7,6 +7,7 @@
 #include "editor/BVWindowZoom.h"
 #include "editor/BackgroundDrawings.h"
 #include "editor/ImageToggleButton.h"
+#include "editor/MixLockLookAndFeel.h"
 #include "editor/SharedEditorFonts.h"
 #include "editor/Stepper.h"
 #include "editor/ToggleValueBox.h"
@@ -109,6 +110,7 @@ public:
     ImageToggleButton layoutToggle;
     double lastDisplayScale = 1.0;
     juce::Component content;
+    MixLockLookAndFeel mixLockLook;
     juce::ToggleButton mixLockToggle;
     bool lastDelayTooLong = false;
     juce::Label tooLongDelayLabel;

@@ -13,6 +13,13 @@
 #include <sys/resource.h>
 #include <thread>
 
+namespace juce
+{
+    // Dispatches the next message of JUCE's Linux message queue (juce_linux_Messaging.cpp); false
+    // when none was waiting.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace pivrel::hosting
 {
 namespace
@@ -59,17 +66,25 @@ namespace
             const auto root = DefaultRootWindow (display);
             XTranslateCoordinates (display, window, root, 0, 0, &rootX, &rootY, &child);
 
-            auto* image = XGetImage (display, root, rootX, rootY, (unsigned int) attributes.width,
-                                     (unsigned int) attributes.height, AllPlanes, ZPixmap);
+            // Only what lies on the screen can be read back.
+            const auto screen = juce::Rectangle<int> (DisplayWidth (display, DefaultScreen (display)),
+                                                      DisplayHeight (display, DefaultScreen (display)));
+            const auto area = screen.getIntersection ({ rootX, rootY, attributes.width, attributes.height });
+
+            if (area.isEmpty())
+                return {};
+
+            auto* image = XGetImage (display, root, area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                                     (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
 
             if (image == nullptr)
                 return {};
 
-            juce::Image result (juce::Image::RGB, attributes.width, attributes.height, false);
+            juce::Image result (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
             const juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
 
-            for (int y = 0; y < attributes.height; ++y)
-                for (int x = 0; x < attributes.width; ++x)
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
                 {
                     const auto p = XGetPixel (image, x, y);
                     pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p & image->red_mask) >> 16),
@@ -186,10 +201,17 @@ namespace
     public:
         void then (int delayMilliseconds, std::function<void()> step) { steps.push_back ({ delayMilliseconds, std::move (step) }); }
 
+        /** Dispatches the message thread's messages until the last step has run. (JUCE's own
+            dispatch loop can be left only once per process, so the runner drives the queue itself,
+            as JUCE's plug-in message thread does.) */
         void run()
         {
+            finished = false;
             next();
-            juce::MessageManager::getInstance()->runDispatchLoop();
+
+            while (! finished)
+                if (! juce::dispatchNextMessageOnSystemQueue (true))
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
 
     private:
@@ -197,7 +219,7 @@ namespace
         {
             if (steps.empty())
             {
-                juce::MessageManager::getInstance()->stopDispatchLoop();
+                finished = true;
                 return;
             }
 
@@ -214,6 +236,7 @@ namespace
         }
 
         std::deque<std::pair<int, std::function<void()>>> steps;
+        bool finished = true;
     };
 
     //==============================================================================================
@@ -289,6 +312,7 @@ struct EditorSession::Parts
     StepRunner steps;
     std::thread watcher;
     std::atomic<double> firstContent { -1.0 };
+    std::atomic<bool> closing { false };
 };
 
 EditorSession::EditorSession (PluginHost& h, bool playAudio)
@@ -323,7 +347,7 @@ EditorSession::EditorSession (PluginHost& h, bool playAudio)
     {
         XConnection watcherConnection;
 
-        while (watcherConnection.isOpen() && millisecondsSince (openStart) < 5000.0)
+        while (watcherConnection.isOpen() && ! p->closing && millisecondsSince (openStart) < 5000.0)
         {
             if (showsContent (watcherConnection.capture (p->handle)))
             {
@@ -338,6 +362,8 @@ EditorSession::EditorSession (PluginHost& h, bool playAudio)
 
 EditorSession::~EditorSession()
 {
+    parts->closing = true;
+
     if (parts->watcher.joinable())
         parts->watcher.join();
 
