@@ -14,12 +14,11 @@ struct SlotRequest
     std::atomic<int32_t> type { 0 };
     std::atomic<bool> activate { false };
 
-    /** Message thread: ask for a type; the flag makes the switch call the unit's onActivated. */
+    /** Message thread: ask for a type; the flag makes the switch call the unit's onActivated. The
+        flag is stored as given, so a plain pick after an unapplied swap asks for no hand-over. */
     void request (int32_t newType, bool shouldActivate) noexcept
     {
         type.store (newType, std::memory_order_relaxed);
-
-        if (shouldActivate)
-            activate.store (true, std::memory_order_release);
+        activate.store (shouldActivate, std::memory_order_release);
     }
 };
