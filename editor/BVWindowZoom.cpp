@@ -142,10 +142,10 @@ void BVWindowZoom::init (juce::Component* parentToUse, BVGlobalSettings* setting
 
 float BVWindowZoom::loadZoomFactor() const
 {
-    if (settings == nullptr || settings->properties == nullptr)
+    if (settings == nullptr)
         return currentFactor;
 
-    const auto number = settings->properties->getValue (BVGlobalSettings::zoomKey, "100").getFloatValue();
+    const auto number = settings->getValue (BVGlobalSettings::zoomKey, "100").getFloatValue();
 
     if (number >= 20.0f && number <= 300.0f)
         return number * 0.01f;
@@ -166,10 +166,10 @@ void BVWindowZoom::selectZoom (int i)
 
     const auto percent = percentages[i];
 
-    if (settings != nullptr && settings->properties != nullptr)
+    if (settings != nullptr)
     {
-        settings->properties->setValue (BVGlobalSettings::zoomKey, juce::String (percent));
-        settings->properties->save();
+        settings->setValue (BVGlobalSettings::zoomKey, juce::String (percent));
+        settings->save();
     }
 
     currentFactor = (float) percent * 0.01f;

@@ -49,14 +49,14 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
       audioProcessor (p)
 {
     audioProcessor.addChangeListener (this);
-    compactLayout = audioProcessor.layoutMode.load() == 1;
+    compactLayout = audioProcessor.getLayoutMode() == 1;
     lastDisplayScale = primaryDisplayScale();
 
     monoFont = EmbeddedFonts::monoValueFont();
     labelFont = EmbeddedFonts::makeFont (EmbeddedFonts::overpassLight(), 17.0f, 0.1f);
     sharedFonts = std::make_unique<SharedEditorFonts::Reference> (monoFont);
 
-    shownRow = validRow (audioProcessor.shownRackRow.load());
+    shownRow = validRow (audioProcessor.getShownRackRow());
 
     loadPictures();
 
@@ -68,7 +68,7 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     addTo (content, productLogoImage);
     addTo (content, makerLogoImage);
 
-    for (int r = 0; r < PivrelAudioProcessor::numRacks; ++r)
+    for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
     {
         addTo (content, socketsImages[r]);
         addTo (content, rowLabelImages[r]);
@@ -98,7 +98,7 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     mixLockLook.font = labelFont.withHeight (12.0f);
     mixLockToggle.setLookAndFeel (&mixLockLook);
     mixLockToggle.setButtonText ("MIX LOCK");
-    mixLockToggle.onClick = [this] { audioProcessor.mixLock.store (mixLockToggle.getToggleState() ? 1 : 0); };
+    mixLockToggle.onClick = [this] { audioProcessor.setMixLock (mixLockToggle.getToggleState() ? 1 : 0); };
     addTo (*this, mixLockToggle);
 
     tooLongDelayLabel.setText ("Too long delay", juce::dontSendNotification);
@@ -110,7 +110,7 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     layoutToggle.onClick = [this]
     {
         compactLayout = layoutToggle.state != 0;
-        audioProcessor.layoutMode.store (compactLayout ? 1 : 0);
+        audioProcessor.setLayoutMode (compactLayout ? 1 : 0);
         updateLayoutMode();
     };
     addTo (content, layoutToggle);
@@ -118,7 +118,7 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     updateLayoutMode();
 
     windowZoom.onZoomApplied = [this] { tellHostTheWindowSize(); };
-    windowZoom.init (this, &audioProcessor.globalSettings);
+    windowZoom.init (this, &audioProcessor.getGlobalSettings());
 
     startTimer (60);
 }
@@ -147,7 +147,7 @@ void PivrelAudioProcessorEditor::loadPictures()
     productLogoImage.image = loadEmbeddedImage ("pivrel_logo");
     makerLogoImage.image = loadEmbeddedImage ("brisva_logo");
 
-    for (int r = 0; r < PivrelAudioProcessor::numRacks; ++r)
+    for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
     {
         socketsImages[r].image = loadEmbeddedImage ("sockets");
         rowLabelImages[r].image = loadEmbeddedImage ((juce::String (rowPrefixes[r]) + "_insert_label").toRawUTF8());
@@ -291,7 +291,7 @@ void PivrelAudioProcessorEditor::resized()
 
     place (versionLabel, (int) Child::versionLabel);
 
-    for (int r = 0; r < PivrelAudioProcessor::numRacks; ++r)
+    for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
     {
         placeImage (rowLabelImages[r], (Child) ((int) Child::rowLabel0 + r));
         placeImage (socketsImages[r], (Child) ((int) Child::sockets0 + r));
@@ -341,7 +341,7 @@ void PivrelAudioProcessorEditor::resized()
 //==================================================================================================
 void PivrelAudioProcessorEditor::updateLayoutMode()
 {
-    constexpr int numRows = PivrelAudioProcessor::numRacks;
+    constexpr int numRows = PivrelWindowInterface::numRacks;
 
     if (! compactLayout)
     {
@@ -383,7 +383,7 @@ void PivrelAudioProcessorEditor::showRackRow (int row, bool fromPoll)
     if (fromPoll)
         rowStepper.setValue (row);
     else
-        audioProcessor.shownRackRow.store (row);
+        audioProcessor.setShownRackRow (row);
 
     if (! compactLayout)
         return;

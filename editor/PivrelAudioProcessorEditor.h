@@ -73,7 +73,7 @@ public:
     int getShownRow() const noexcept             { return shownRow; }
 
     /** The row prefixes of the picture names, in row order. */
-    static constexpr const char* rowPrefixes[PivrelAudioProcessor::numRacks] { "pre", "peri", "post" };
+    static constexpr const char* rowPrefixes[PivrelWindowInterface::numRacks] { "pre", "peri", "post" };
 
     /** The version the window shows, "v" followed by the build's version. */
     static juce::String versionText();
@@ -83,7 +83,7 @@ public:
     // inspection can read them; the editor alone writes them.
 
     BVWindowZoom windowZoom;
-    PivrelAudioProcessor& audioProcessor;
+    PivrelWindowInterface& audioProcessor;      ///< all the window reaches of the processor
 
     ToggleValueBox syncBox, freezeBox, freezeModeBox, feedbackModeBox;
     ValueBox presetPlate;
@@ -100,8 +100,8 @@ public:
     BVChangeView valueOverlay;
 
     BVImage backgroundImage, sectionOverlayImage, productLogoImage, makerLogoImage;
-    BVImage socketsImages[PivrelAudioProcessor::numRacks];
-    BVImage rowLabelImages[PivrelAudioProcessor::numRacks];
+    BVImage socketsImages[PivrelWindowInterface::numRacks];
+    BVImage rowLabelImages[PivrelWindowInterface::numRacks];
     BackgroundDrawings backgroundDrawings;
     juce::Image knobImage;                       ///< drawn by all five knobs, which point at it
 
@@ -141,16 +141,16 @@ private:
     void showDelayValue (EComponent& control, int parameterIndex, float normalised, bool moveOverlay);
 
     //==============================================================================================
-    juce::AudioProcessorParameter* parameter (int index) const;
+    static bool isParameterIndex (int index) noexcept;
     void beginGesture (int index);
     void setParameterNotifyingHost (int index, float value);
     void endGesture (int index);
 
     /** Rows of an unchecked stored row index: outside 0..2 reads as 1. */
-    static int validRow (int row) noexcept       { return row >= 0 && row < PivrelAudioProcessor::numRacks ? row : 1; }
+    static int validRow (int row) noexcept       { return row >= 0 && row < PivrelWindowInterface::numRacks ? row : 1; }
 
     std::unique_ptr<SharedEditorFonts::Reference> sharedFonts;
-    std::array<int, PivrelAudioProcessor::numHostParameters> openGestures {};
+    std::array<int, PivrelWindowInterface::numHostParameters> openGestures {};
     int numPictureLoads = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelAudioProcessorEditor)

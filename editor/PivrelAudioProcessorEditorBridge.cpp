@@ -24,35 +24,35 @@ namespace
 }
 
 //==================================================================================================
-juce::AudioProcessorParameter* PivrelAudioProcessorEditor::parameter (int index) const
+bool PivrelAudioProcessorEditor::isParameterIndex (int index) noexcept
 {
-    return audioProcessor.getParameters()[index];
+    return index >= 0 && index < PivrelWindowInterface::numHostParameters;
 }
 
 void PivrelAudioProcessorEditor::beginGesture (int index)
 {
-    if (auto* p = parameter (index))
-    {
-        p->beginChangeGesture();
-        ++openGestures[(size_t) index];
-    }
+    if (! isParameterIndex (index))
+        return;
+
+    audioProcessor.beginParameterGesture (index);
+    ++openGestures[(size_t) index];
 }
 
 void PivrelAudioProcessorEditor::setParameterNotifyingHost (int index, float value)
 {
-    if (auto* p = parameter (index))
-        p->setValueNotifyingHost (value);
+    if (isParameterIndex (index))
+        audioProcessor.setParameterValueNotifyingHost (index, value);
 }
 
 void PivrelAudioProcessorEditor::endGesture (int index)
 {
-    if (auto* p = parameter (index))
-    {
-        p->endChangeGesture();
+    if (! isParameterIndex (index))
+        return;
 
-        if (openGestures[(size_t) index] > 0)
-            --openGestures[(size_t) index];
-    }
+    audioProcessor.endParameterGesture (index);
+
+    if (openGestures[(size_t) index] > 0)
+        --openGestures[(size_t) index];
 }
 
 //==================================================================================================
@@ -83,7 +83,7 @@ void PivrelAudioProcessorEditor::timerCallback()
         valueOverlay.stepFade();
 
     // 4. MIX LOCK follows the processor; nothing is written back.
-    const auto locked = audioProcessor.mixLock.load() != 0;
+    const auto locked = audioProcessor.getMixLock() != 0;
 
     if (mixLockToggle.getToggleState() != locked)
         mixLockToggle.setToggleState (locked, juce::dontSendNotification);
@@ -95,7 +95,7 @@ void PivrelAudioProcessorEditor::timerCallback()
         feedbackModeBox.setValue (feedbackMode);
 
     // 6. The delay-too-long warning.
-    const auto tooLong = audioProcessor.delayTimeLimited.load();
+    const auto tooLong = audioProcessor.isDelayTimeLimited();
 
     if (tooLong != lastDelayTooLong)
     {
@@ -110,7 +110,7 @@ void PivrelAudioProcessorEditor::timerCallback()
     }
 
     // 7. Layout and shown row.
-    const auto compact = audioProcessor.layoutMode.load() == 1;
+    const auto compact = audioProcessor.getLayoutMode() == 1;
 
     if (compact != compactLayout)
     {
@@ -119,7 +119,7 @@ void PivrelAudioProcessorEditor::timerCallback()
         updateLayoutMode();
     }
 
-    const auto storedRow = validRow (audioProcessor.shownRackRow.load());
+    const auto storedRow = validRow (audioProcessor.getShownRackRow());
 
     if (storedRow != shownRow)
         showRackRow (storedRow, true);
@@ -152,10 +152,7 @@ void PivrelAudioProcessorEditor::gestureEnd (EComponent*, int index)
 
 float PivrelAudioProcessorEditor::getValue (int index)
 {
-    if (auto* p = parameter (index))
-        return p->getValue();
-
-    return 0.0f;
+    return isParameterIndex (index) ? audioProcessor.getParameterValue (index) : 0.0f;
 }
 
 float PivrelAudioProcessorEditor::getDefaultValue (int index)

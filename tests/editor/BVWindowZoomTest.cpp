@@ -32,8 +32,8 @@ namespace
         {
             {
                 BVGlobalSettings writer ("Pivrel");
-                writer.properties->setValue (BVGlobalSettings::zoomKey, text);
-                ASSERT_TRUE (writer.properties->save());
+                writer.setValue (BVGlobalSettings::zoomKey, text);
+                ASSERT_TRUE (writer.save());
             }
 
             settings = std::make_unique<BVGlobalSettings> ("Pivrel");
@@ -130,7 +130,7 @@ TEST_F (WindowZoom, pickingAnItemStoresSavesAppliesAndCloses)
 
     // Saved at once, not after the file's usual delay: a fresh reader sees it.
     BVGlobalSettings reader ("Pivrel");
-    EXPECT_EQ (reader.properties->getValue (BVGlobalSettings::zoomKey), "75");
+    EXPECT_EQ (reader.getValue (BVGlobalSettings::zoomKey, {}), "75");
 }
 
 TEST_F (WindowZoom, pressesThatDoNotPickChangeNothing)
@@ -166,7 +166,7 @@ TEST_F (WindowZoom, pressesThatDoNotPickChangeNothing)
     EXPECT_FLOAT_EQ (scale(), savedScale);
 
     BVGlobalSettings reader ("Pivrel");
-    EXPECT_FALSE (reader.properties->containsKey (BVGlobalSettings::zoomKey));
+    EXPECT_EQ (reader.getValue (BVGlobalSettings::zoomKey, "none"), "none");
 }
 
 TEST_F (WindowZoom, theButtonShowsItsPressedPictureOnlyWhileHeld)

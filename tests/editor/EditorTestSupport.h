@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PivrelAudioProcessorEditor.h"
+#include "tests/support/ProcessorInternals.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -93,6 +94,26 @@ namespace editor_test
         {
             return processor->getParameters()[index]->getValue();
         }
+
+        /** Runs one audio block with the longest synced note at the given tempo, which the
+            processor has to cut to 8 seconds below 45 BPM, or with the shortest note. */
+        void runBlockWithLongestNote (bool longest, double bpm = 30.0)
+        {
+            setHostValue (DelayParameter::sync, 1.0f);
+            setHostValue (DelayParameter::time, longest ? 1.0f : 0.0f);
+            ProcessorInternals::setTempoBpm (*processor, bpm);
+
+            if (! prepared)
+                processor->prepareToPlay (44100.0, 64);
+
+            prepared = true;
+            juce::AudioBuffer<float> block (2, 64);
+            block.clear();
+            juce::MidiBuffer midi;
+            processor->processBlock (block, midi);
+        }
+
+        bool prepared = false;
 
         const float savedScale = juce::Desktop::getInstance().getGlobalScaleFactor();
         ScopedTemporaryDataFolders folders;

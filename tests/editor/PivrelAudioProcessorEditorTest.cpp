@@ -61,7 +61,7 @@ TEST_F (Editor, boxesShowTheHostValuesAndFeedbackModeWaitsForThePoll)
     setHostValue (DelayParameter::sync, 1.0f);
     setHostValue (DelayParameter::freezeMode, 1.0f);
     setHostValue (DelayParameter::feedbackMode, 1.0f);
-    processor->mixLock.store (1);
+    processor->setMixLock (1);
     open();
 
     EXPECT_EQ (editor->syncBox.getText(), "ON");
@@ -221,7 +221,7 @@ TEST_F (Editor, bothLayoutsPlaceEveryChildWhereTheDesignPutsIt)
     for (const bool compact : { false, true })
     {
         SCOPED_TRACE (compact ? "compact" : "large");
-        processor->layoutMode.store (compact ? 1 : 0);
+        processor->setLayoutMode (compact ? 1 : 0);
         open();
 
         EXPECT_EQ (editor->getLocalBounds(), EditorLayout::windowBounds (compact));
@@ -265,8 +265,8 @@ TEST_F (Editor, layoutAndShownRowDecideWhatTheWindowHolds)
         for (const int row : { 0, 1, 2 })
         {
             SCOPED_TRACE ("layout " + std::to_string (layout) + ", row " + std::to_string (row));
-            processor->layoutMode.store (layout);
-            processor->shownRackRow.store (row);
+            processor->setLayoutMode (layout);
+            processor->setShownRackRow (row);
             open();
 
             const auto compact = layout == 1;
@@ -300,21 +300,31 @@ TEST_F (Editor, layoutAndShownRowDecideWhatTheWindowHolds)
         }
 }
 
-TEST_F (Editor, aStoredRowOutsideTheRangeShowsTheLoopRow)
+TEST_F (Editor, aHostStateWithARowOutsideTheRangeShowsTheLoopRow)
 {
     for (const int stored : { -1, 3, 1000 })
     {
         SCOPED_TRACE (stored);
-        processor->layoutMode.store (1);
-        processor->shownRackRow.store (stored);
+        processor->setLayoutMode (1);
+        processor->setShownRackRow (0);
         open();
-        EXPECT_EQ (editor->getShownRow(), 1);
-        EXPECT_TRUE (editor->rowLabelImages[1].isVisible());
 
-        processor->shownRackRow.store (stored);
+        // The host form's trailer holds the layout at byte 437 and the shown row at 441.
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        ASSERT_GE (state.getSize(), 445u);
+        auto* row = static_cast<juce::uint8*> (state.getData()) + 441;
+        const auto value = (juce::uint32) stored;
+
+        for (int i = 0; i < 4; ++i)
+            row[i] = (juce::uint8) (value >> (8 * i));
+
+        processor->setStateInformation (state.getData(), (int) state.getSize());
         poll();
         EXPECT_EQ (editor->getShownRow(), 1);
         EXPECT_EQ (editor->rowStepper.getValue(), 1);
+        EXPECT_TRUE (editor->rowLabelImages[1].isVisible());
+        EXPECT_FALSE (editor->rowLabelImages[0].isVisible());
     }
 }
 
@@ -325,13 +335,13 @@ TEST_F (Editor, theLayoutToggleSwitchesSizesAndStoresTheLayout)
 
     click (editor->layoutToggle, { 15.0f, 15.0f });
     EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (1024, 460));
-    EXPECT_EQ (processor->layoutMode.load(), 1);
+    EXPECT_EQ (processor->getLayoutMode(), 1);
     EXPECT_TRUE (editor->isCompactLayout());
     EXPECT_EQ (editor->layoutToggle.getBounds(), juce::Rectangle<int> (982, 418, 30, 30));
 
     click (editor->layoutToggle, { 15.0f, 15.0f });
     EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (1224, 720));
-    EXPECT_EQ (processor->layoutMode.load(), 0);
+    EXPECT_EQ (processor->getLayoutMode(), 0);
 
     // Back in the large layout every row strip and the maker logo are in the window again.
     for (int r = 0; r < 3; ++r)
@@ -347,25 +357,25 @@ TEST_F (Editor, theLayoutToggleSwitchesSizesAndStoresTheLayout)
 
 TEST_F (Editor, theStepperStoresTheRowAndThePollOnlyFollowsIt)
 {
-    processor->layoutMode.store (1);
-    processor->shownRackRow.store (1);
+    processor->setLayoutMode (1);
+    processor->setShownRackRow (1);
     open();
 
     editor->rowStepper.stepButtonClicked (editor->rowStepper.downButton.get());
-    EXPECT_EQ (processor->shownRackRow.load(), 2);
+    EXPECT_EQ (processor->getShownRackRow(), 2);
     EXPECT_TRUE (editor->rowLabelImages[2].isVisible());
     EXPECT_FALSE (editor->rowLabelImages[1].isVisible());
 
     // A row change from a state read: only the row moves, nothing is written back.
-    processor->shownRackRow.store (0);
+    processor->setShownRackRow (0);
     poll();
     EXPECT_EQ (editor->rowStepper.getValue(), 0);
     EXPECT_TRUE (editor->rowLabelImages[0].isVisible());
-    EXPECT_EQ (processor->shownRackRow.load(), 0);
+    EXPECT_EQ (processor->getShownRackRow(), 0);
     EXPECT_TRUE (editor->isCompactLayout());
 
     // A layout change from a state read switches the layout.
-    processor->layoutMode.store (0);
+    processor->setLayoutMode (0);
     poll();
     EXPECT_FALSE (editor->isCompactLayout());
     EXPECT_EQ (editor->layoutToggle.state, 0);
@@ -380,18 +390,18 @@ TEST_F (Editor, mixLockWritesTheProcessorAndThePollFollowsWithoutWritingBack)
     auto clickMixLock = [this] { editor->mixLockToggle.setToggleState (! editor->mixLockToggle.getToggleState(),
                                                                        juce::sendNotificationSync); };
     clickMixLock();
-    EXPECT_EQ (processor->mixLock.load(), 1);
+    EXPECT_EQ (processor->getMixLock(), 1);
 
     clickMixLock();
-    EXPECT_EQ (processor->mixLock.load(), 0);
+    EXPECT_EQ (processor->getMixLock(), 0);
 
-    processor->mixLock.store (1);
+    processor->setMixLock (1);
     poll();
     EXPECT_TRUE (editor->mixLockToggle.getToggleState());
-    processor->mixLock.store (0);
+    processor->setMixLock (0);
     poll();
     EXPECT_FALSE (editor->mixLockToggle.getToggleState());
-    EXPECT_EQ (processor->mixLock.load(), 0);
+    EXPECT_EQ (processor->getMixLock(), 0);
     EXPECT_TRUE (log->entries.empty()) << log->joined();
 }
 
@@ -463,14 +473,16 @@ TEST_F (Editor, theValueOverlayFadesInAndOutOverThirteenTicks)
 TEST_F (Editor, theWarningFollowsTheDelayLimitedFlag)
 {
     open();
-    processor->delayTimeLimited.store (true);
+    runBlockWithLongestNote (true);
+    ASSERT_TRUE (processor->isDelayTimeLimited());
     poll();
     EXPECT_EQ (editor->syncBox.colours[1], juce::Colour (0xffff0000));
     EXPECT_EQ (editor->tooLongDelayLabel.getParentComponent(), editor.get());
     EXPECT_TRUE (editor->tooLongDelayLabel.isVisible());
     EXPECT_EQ (editor->tooLongDelayLabel.findColour (juce::Label::textColourId), juce::Colour (0xffff0000));
 
-    processor->delayTimeLimited.store (false);
+    runBlockWithLongestNote (false);
+    ASSERT_FALSE (processor->isDelayTimeLimited());
     poll();
     EXPECT_EQ (editor->syncBox.colours[1], juce::Colour (0xff31312f));
     EXPECT_EQ (editor->tooLongDelayLabel.getParentComponent(), nullptr);
