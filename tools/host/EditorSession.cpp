@@ -15,8 +15,8 @@
 
 namespace juce
 {
-    // Dispatches the next message of JUCE's Linux message queue (juce_linux_Messaging.cpp); false
-    // when none was waiting.
+    // Dispatches the next message of JUCE's Linux message queue (juce_linux_Messaging.cpp), waiting
+    // for one unless told to return at once; false when none was waiting.
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
@@ -209,9 +209,9 @@ namespace
             finished = false;
             next();
 
+            // Blocks until a message, an X event or a timer is due: an idle host costs nothing.
             while (! finished)
-                if (! juce::dispatchNextMessageOnSystemQueue (true))
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                juce::dispatchNextMessageOnSystemQueue (false);
         }
 
     private:
