@@ -18,6 +18,6 @@ void MixLockLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton
 
     g.setColour (textColour.withMultipliedAlpha (button.isEnabled() ? alpha : 0.4f));
     g.setFont (font);
-    g.drawText (button.getButtonText(), bounds.withTrimmedLeft (box.getRight() + 4.0f),
-                juce::Justification::centredLeft, false);
+    g.drawFittedText (button.getButtonText(), bounds.withTrimmedLeft (box.getRight() + 4.0f).toNearestInt(),
+                      juce::Justification::centredLeft, 1, 0.8f);
 }

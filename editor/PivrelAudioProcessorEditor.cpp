@@ -95,7 +95,7 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     buildDelaySection();
     addTo (content, valueOverlay);
 
-    mixLockLook.font = labelFont.withHeight (12.0f);
+    mixLockLook.font = labelFont.withHeight (11.0f).withExtraKerningFactor (0.05f);
     mixLockToggle.setLookAndFeel (&mixLockLook);
     mixLockToggle.setButtonText ("MIX LOCK");
     mixLockToggle.onClick = [this] { audioProcessor.setMixLock (mixLockToggle.getToggleState() ? 1 : 0); };
