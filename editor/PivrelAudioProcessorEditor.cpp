@@ -4,6 +4,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/EmbeddedFonts.h"
 #include "editor/EmbeddedImages.h"
+#include "editor/panels/PivrelInsertView.h"
 
 using EditorLayout::Child;
 
@@ -86,6 +87,8 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
 
     controls.fill (nullptr);
 
+    buildRackRows();
+
     rowStepper.listener = this;
     rowStepper.setAlwaysOnTop (true);
 
@@ -127,6 +130,13 @@ PivrelAudioProcessorEditor::~PivrelAudioProcessorEditor()
 {
     stopTimer();
     audioProcessor.removeChangeListener (this);
+
+    for (auto& row : rackViews)
+    {
+        row->removeListener (this);
+        row.reset();
+    }
+
     mixLockToggle.setLookAndFeel (nullptr);
 
     // A window closed in the middle of a drag still ends the host's gesture.
@@ -157,6 +167,56 @@ void PivrelAudioProcessorEditor::loadPictures()
     knobImage = loadEmbeddedImage ("small_knob_white");
     layoutToggle.images[0] = loadEmbeddedImage ("zoom_out");
     layoutToggle.images[1] = loadEmbeddedImage ("zoom_in");
+
+    for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
+        if (rackViews[r] != nullptr)
+            rackViews[r]->reloadImages (loadEmbeddedImage ((juce::String (rowPrefixes[r]) + "_insert_background").toRawUTF8()));
+}
+
+void PivrelAudioProcessorEditor::buildRackRows()
+{
+    for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
+    {
+        const auto background = loadEmbeddedImage ((juce::String (rowPrefixes[r]) + "_insert_background").toRawUTF8());
+        rackViews[r] = std::make_unique<FXRackView> (r, background);
+        auto& row = *rackViews[r];
+
+        // Every slot starts empty and switched off; the host's on/off values come in now, the
+        // requested unit types with the first poll.
+        pushRackValues (r);
+        row.addListener (this);
+
+        const auto shown = ! compactLayout || r == shownRow;
+        row.setEnabled (shown);
+        row.setVisible (shown);
+        content.addChildComponent (row);
+    }
+}
+
+void PivrelAudioProcessorEditor::pushRackValues (int r)
+{
+    auto& row = *rackViews[r];
+    constexpr int numSlots = PivrelWindowInterface::numSlotsPerRack;
+
+    for (int s = 0; s < numSlots; ++s)
+    {
+        auto* slot = row.getSlot (s);
+
+        if (auto* panel = slot->getPanel())
+            for (int p = 0; p < 6; ++p)
+            {
+                const auto v = getValue (PivrelWindowInterface::slotParameterIndex (r, s, p));
+
+                if (panel->getControlValue (p) != v)
+                    panel->setControlValue (p, v);
+            }
+
+        // At 0.5 and above the slot shows as off (the processor bypasses only above 0.5).
+        const auto bypassed = getValue (PivrelWindowInterface::slotParameterIndex (r, s, 6)) >= 0.5f;
+
+        if (bypassed != slot->isBypassed())
+            slot->setBypassed (bypassed);
+    }
 }
 
 void PivrelAudioProcessorEditor::setupLabel (juce::Label& label, const juce::String& text, float height)
@@ -297,6 +357,9 @@ void PivrelAudioProcessorEditor::resized()
         placeImage (socketsImages[r], (Child) ((int) Child::sockets0 + r));
     }
 
+    for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
+        place (*rackViews[r], (int) Child::rackView0 + r);
+
     place (rowStepper, (int) Child::rowStepper);
     place (presetLabel, (int) Child::presetLabel);
     place (presetPlate, (int) Child::presetPlate);
@@ -349,6 +412,8 @@ void PivrelAudioProcessorEditor::updateLayoutMode()
         {
             showAndEnable (rowLabelImages[r], true);
             addTo (content, socketsImages[r]);
+            showAndEnable (*rackViews[r], true);
+            rackViews[r]->toFront (false);
         }
 
         removeFrom (content, rowStepper);
@@ -362,7 +427,10 @@ void PivrelAudioProcessorEditor::updateLayoutMode()
     for (int r = 0; r < numRows; ++r)
     {
         if (r != s)
+        {
+            showAndEnable (*rackViews[r], false);
             showAndEnable (rowLabelImages[r], false);
+        }
 
         if (r > 0)
             removeFrom (content, socketsImages[r]);
@@ -389,7 +457,9 @@ void PivrelAudioProcessorEditor::showRackRow (int row, bool fromPoll)
         return;
 
     showAndEnable (rowLabelImages[old], false);
+    showAndEnable (*rackViews[old], false);
     showAndEnable (rowLabelImages[row], true);
+    showAndEnable (*rackViews[row], true);
 }
 
 void PivrelAudioProcessorEditor::stepperValueChanged (Stepper*, int newValue)

@@ -11,6 +11,7 @@
 #include "editor/SharedEditorFonts.h"
 #include "editor/Stepper.h"
 #include "editor/ToggleValueBox.h"
+#include "editor/rack/FXRackView.h"
 #include "processor/PivrelAudioProcessor.h"
 
 #include <array>
@@ -36,6 +37,7 @@ class PivrelAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::ChangeListener,
                                    public juce::Timer,
                                    public BVUICallback,
+                                   public FXRackView::Listener,
                                    public Stepper::Listener
 {
 public:
@@ -62,6 +64,12 @@ public:
     void gestureBegin (EComponent* control, int parameterIndex) override;
     void gestureEnd (EComponent* control, int parameterIndex) override;
 
+    void slotUnitChanged (FXRackView* rackView, FXRackSlotView* slot, int activate) override;
+    void slotsSwapped (FXRackView* rackView, FXRackSlotView* a, FXRackSlotView* b) override;
+    void parameterChanged (int rack, int index, FXUnitView* panel, float value) override;
+    void parameterGestureBegin (int rack, int index, FXUnitView* panel) override;
+    void parameterGestureEnd (int rack, int index, FXUnitView* panel) override;
+
     void stepperValueChanged (Stepper*, int newValue) override;
 
     //==============================================================================================
@@ -84,6 +92,7 @@ public:
 
     BVWindowZoom windowZoom;
     PivrelWindowInterface& audioProcessor;      ///< all the window reaches of the processor
+    std::unique_ptr<FXRackView> rackViews[PivrelWindowInterface::numRacks];
 
     ToggleValueBox syncBox, freezeBox, freezeModeBox, feedbackModeBox;
     ValueBox presetPlate;
@@ -119,8 +128,20 @@ public:
     Stepper rowStepper;
 
 private:
+    /** Builds the three rack rows with their slots, shows the host's on/off values and parents
+        them for the layout. */
+    void buildRackRows();
+
+    /** Pushes a row's 28 host values to its panels and on/off switches, touching only what
+        differs. */
+    void pushRackValues (int row);
+
     /** Builds the delay-section controls, in the order they lie in content. */
     void buildDelaySection();
+
+    /** Where a slot parameter's value overlay goes and what it says. */
+    juce::Point<int> overlayAnchor (int rack, int index, FXUnitView* panel) const;
+    juce::String slotValueText (int rack, int index, FXUnitView* panel, float value) const;
     void setupLabel (juce::Label&, const juce::String& text, float height);
     void addValueBoxRow (juce::Label&, const juce::String& labelText, ValueBox&, const juce::String& boxText);
     void addToggleRow (juce::Label&, const juce::String& labelText, ToggleValueBox&, int parameterIndex,
@@ -152,6 +173,7 @@ private:
     std::unique_ptr<SharedEditorFonts::Reference> sharedFonts;
     std::array<int, PivrelWindowInterface::numHostParameters> openGestures {};
     int numPictureLoads = 0;
+    double lastTempo = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelAudioProcessorEditor)
 };

@@ -4,6 +4,7 @@
 #include "editor/PivrelAudioProcessorEditor.h"
 
 #include "editor/DisplayScale.h"
+#include "editor/panels/PivrelInsertView.h"
 
 namespace
 {
@@ -78,23 +79,49 @@ void PivrelAudioProcessorEditor::timerCallback()
         if (control != nullptr)
             control->updateFromCallback (false);
 
-    // 3. The value overlay's fade.
+    // 3. The tempo.
+    const auto tempo = audioProcessor.getTempoBpm();
+
+    // 4. The rack rows: requested unit types, tempo, then the host values.
+    for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
+    {
+        auto& row = *rackViews[r];
+
+        for (int s = 0; s < PivrelWindowInterface::numSlotsPerRack; ++s)
+        {
+            auto* slot = row.getSlot (s);
+            const auto requested = audioProcessor.getRequestedSlotUnitType (r, s);
+
+            if (slot->getUnitType() != requested)
+                slot->setUnitType (requested);
+
+            if (tempo != lastTempo)
+                if (auto* panel = dynamic_cast<PivrelInsertView*> (slot->getPanel()))
+                    panel->setTempo (tempo);
+        }
+
+        pushRackValues (r);
+    }
+
+    lastTempo = tempo;
+
+    // 5. The value overlay's fade.
     if (valueOverlay.shown || valueOverlay.alpha > 0.0f)
         valueOverlay.stepFade();
 
-    // 4. MIX LOCK follows the processor; nothing is written back.
+    // 6. MIX LOCK follows the processor; nothing is written back.
     const auto locked = audioProcessor.getMixLock() != 0;
 
     if (mixLockToggle.getToggleState() != locked)
         mixLockToggle.setToggleState (locked, juce::dontSendNotification);
 
-    // 5. Feedback Mode, outside the controls table.
+    // 7. Feedback Mode, outside the controls table.
     const auto feedbackMode = getValue (DelayParameter::feedbackMode);
 
     if (feedbackMode != feedbackModeBox.getValue())
         feedbackModeBox.setValue (feedbackMode);
 
-    // 6. The delay-too-long warning.
+    // 8. The delay-too-long warning.
     const auto tooLong = audioProcessor.isDelayTimeLimited();
 
     if (tooLong != lastDelayTooLong)
@@ -109,7 +136,7 @@ void PivrelAudioProcessorEditor::timerCallback()
             removeChildComponent (&tooLongDelayLabel);
     }
 
-    // 7. Layout and shown row.
+    // 9. Layout and shown row.
     const auto compact = audioProcessor.getLayoutMode() == 1;
 
     if (compact != compactLayout)
@@ -172,4 +199,114 @@ void PivrelAudioProcessorEditor::showDelayValue (EComponent& control, int index,
     }
 
     valueOverlay.repaint();
+}
+
+//==================================================================================================
+void PivrelAudioProcessorEditor::slotUnitChanged (FXRackView* rackView, FXRackSlotView* slot, int activate)
+{
+    const auto r = rackView->getRackIndex();
+    const auto s = slot->slotIndex;
+
+    // A pick always starts the new unit from a reset: the hand-over flag stays clear.
+    juce::ignoreUnused (activate);
+    audioProcessor.requestSlotUnitType (r, s, slot->getUnitType());
+
+    // The new unit's defaults (0 beyond its parameters), then the slot's on/off state.
+    auto* panel = slot->getPanel();
+
+    for (int p = 0; p < 6; ++p)
+    {
+        const auto index = PivrelWindowInterface::slotParameterIndex (r, s, p);
+        beginGesture (index);
+        setParameterNotifyingHost (index, panel != nullptr ? panel->getControlValue (p) : 0.0f);
+        endGesture (index);
+    }
+
+    const auto bypassIndex = PivrelWindowInterface::slotParameterIndex (r, s, 6);
+    beginGesture (bypassIndex);
+    setParameterNotifyingHost (bypassIndex, slot->isBypassed() ? 1.0f : 0.0f);
+    endGesture (bypassIndex);
+}
+
+void PivrelAudioProcessorEditor::slotsSwapped (FXRackView* rackView, FXRackSlotView* a, FXRackSlotView* b)
+{
+    const auto r = rackView->getRackIndex();
+    const auto sa = a->slotIndex, sb = b->slotIndex;
+
+    audioProcessor.requestSlotUnitSwap (r, sa, b->getUnitType(), sb, a->getUnitType());
+
+    for (int k = 0; k < 7; ++k)
+    {
+        const auto ha = PivrelWindowInterface::slotParameterIndex (r, sa, k);
+        const auto hb = PivrelWindowInterface::slotParameterIndex (r, sb, k);
+        const auto va = getValue (ha), vb = getValue (hb);
+
+        beginGesture (ha);
+        setParameterNotifyingHost (ha, vb);
+        endGesture (ha);
+
+        beginGesture (hb);
+        setParameterNotifyingHost (hb, va);
+        endGesture (hb);
+    }
+}
+
+juce::Point<int> PivrelAudioProcessorEditor::overlayAnchor (int rack, int index, FXUnitView* panel) const
+{
+    const auto& row = *rackViews[juce::jlimit (0, PivrelWindowInterface::numRacks - 1, rack)];
+    const auto slotPosition = index < 24 ? index / 6 : index - 24;
+    auto anchor = row.getPosition();
+
+    if (auto* slot = row.getSlot (slotPosition))
+        anchor += slot->getPosition();
+
+    if (panel != nullptr)
+    {
+        anchor += panel->getPosition();
+        const auto area = panel->getControlArea (index < 24 ? index % 6 : 6);
+
+        if (! area.isEmpty())
+            anchor += juce::Point<int> (area.getCentreX(), area.getY());
+    }
+
+    return anchor;
+}
+
+juce::String PivrelAudioProcessorEditor::slotValueText (int rack, int index, FXUnitView* panel, float value) const
+{
+    if (panel == nullptr || index >= 24)
+        return {};
+
+    // The distortion's Drive reads a tenth as much in the Loop row.
+    const auto q = index % 6;
+    const auto option = panel->getUnitType() == 12 && rack == 1 && q == 0;
+    return panel->getParameterText (q, value, option);
+}
+
+void PivrelAudioProcessorEditor::parameterChanged (int rack, int index, FXUnitView* panel, float value)
+{
+    setParameterNotifyingHost (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index,
+                               value);
+
+    const auto anchor = overlayAnchor (rack, index, panel);
+    valueOverlay.text = slotValueText (rack, index, panel, value);
+    valueOverlay.setBounds (anchor.x - 32, anchor.y - 28, 64, 18);
+    valueOverlay.repaint();
+    valueOverlay.toFront (false);
+    valueOverlay.shown = true;
+}
+
+void PivrelAudioProcessorEditor::parameterGestureBegin (int rack, int index, FXUnitView* panel)
+{
+    beginGesture (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index);
+
+    valueOverlay.text = panel != nullptr && index < 24 ? slotValueText (rack, index, panel, panel->getControlValue (index % 6))
+                                                       : juce::String();
+    valueOverlay.repaint();
+}
+
+void PivrelAudioProcessorEditor::parameterGestureEnd (int rack, int index, FXUnitView*)
+{
+    endGesture (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index);
+    valueOverlay.shown = false;
 }
