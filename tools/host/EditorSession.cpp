@@ -119,6 +119,8 @@ namespace
                 y = childY;
             }
 
+            // A pointer motion onto the point first, then the press and the release. The three
+            // event kinds share the fields set here.
             auto send = [&] (int type, unsigned int state, long mask)
             {
                 XEvent event {};
@@ -130,23 +132,13 @@ namespace
                 event.xbutton.x = x;
                 event.xbutton.y = y;
                 event.xbutton.state = state;
-                event.xbutton.button = Button1;
+                event.xbutton.button = type == MotionNotify ? 0u : (unsigned int) Button1;
                 event.xbutton.same_screen = True;
                 XSendEvent (display, target, True, mask, &event);
                 XFlush (display);
             };
 
-            XEvent motion {};
-            motion.xmotion.type = MotionNotify;
-            motion.xmotion.display = display;
-            motion.xmotion.window = target;
-            motion.xmotion.root = DefaultRootWindow (display);
-            motion.xmotion.time = (Time) (++eventTime * 50);
-            motion.xmotion.x = x;
-            motion.xmotion.y = y;
-            motion.xmotion.same_screen = True;
-            XSendEvent (display, target, True, PointerMotionMask, &motion);
-
+            send (MotionNotify, 0, PointerMotionMask);
             send (ButtonPress, 0, ButtonPressMask);
             send (ButtonRelease, Button1Mask, ButtonReleaseMask);
         }
