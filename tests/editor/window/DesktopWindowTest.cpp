@@ -5,36 +5,24 @@
 #include "editor/BVImageKnob.h"
 #include "editor/DisplayScale.h"
 #include "editor/HorizontalSwitch.h"
-#include "platform/WindowManagerAtoms.h"
 #include "tests/editor/WidgetTestSupport.h"
+#include "tests/editor/window/RealWindow.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace widget_test;
 
 namespace
 {
-    /** A bare X server (Xvfb without a window manager) lacks the window-manager atoms that
-        JUCE's windows need; they are interned at load time, since any earlier test may already
-        make JUCE open the display. */
-    const WindowManagerAtoms windowManagerAtoms;
-
-    bool hasDisplay()
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
-
     struct DesktopWindow : public ::testing::Test
     {
         void SetUp() override
         {
-            if (! hasDisplay())
+            if (! window_test::hasDisplay())
                 GTEST_SKIP() << "no display (run under xvfb-run)";
 
-            window.setSize (200, 120);
-            window.addAndMakeVisible (knob);
-            window.addAndMakeVisible (toggle);
+            window.content.addAndMakeVisible (knob);
+            window.content.addAndMakeVisible (toggle);
             knob.setBounds (20, 40, 42, 42);
             knob.size = 42;
             knob.image = &picture;
@@ -44,41 +32,17 @@ namespace
             toggle.setParameterIndex (25);
             toggle.setCallback (&owner);
 
-            window.addToDesktop (0);
-            window.setVisible (true);
-            peer = window.getPeer();
-            ASSERT_NE (peer, nullptr);
-            time = juce::Time::currentTimeMillis();
+            ASSERT_TRUE (window.open (200, 120));
         }
 
-        void TearDown() override
-        {
-            if (window.isOnDesktop())
-                window.removeFromDesktop();
-        }
+        void mouse (juce::Point<float> at, juce::ModifierKeys mods)   { window.mouse (at, mods); }
+        void wheel (juce::Point<float> at, float deltaY)             { window.wheel (at, deltaY); }
 
-        void mouse (juce::Point<float> at, juce::ModifierKeys mods)
-        {
-            time += 40;
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                    juce::MouseInputSource::defaultPressure, 0.0f, time);
-        }
-
-        void wheel (juce::Point<float> at, float deltaY)
-        {
-            time += 40;
-            juce::MouseWheelDetails details {};
-            details.deltaY = deltaY;
-            peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, details);
-        }
-
-        juce::Component window;
         BVImageKnob knob;
         HorizontalSwitch toggle;
         juce::Image picture { solidImage (42, 42) };
         RecordingCallback owner;
-        juce::ComponentPeer* peer = nullptr;
-        juce::int64 time = 0;
+        window_test::RealWindow window;
     };
 }
 
