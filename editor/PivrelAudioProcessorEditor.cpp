@@ -4,6 +4,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/EmbeddedFonts.h"
 #include "editor/EmbeddedImages.h"
+#include "editor/DelayParameterText.h"
 #include "editor/panels/PivrelInsertView.h"
 
 using EditorLayout::Child;
@@ -168,6 +169,12 @@ void PivrelAudioProcessorEditor::loadPictures()
     layoutToggle.images[0] = loadEmbeddedImage ("zoom_out");
     layoutToggle.images[1] = loadEmbeddedImage ("zoom_in");
 
+    for (auto* slider : { static_cast<PivrelSlider*> (&timeSlider), static_cast<PivrelSlider*> (&feedbackSlider) })
+    {
+        slider->lookAndFeel.thumbImage = loadEmbeddedImage ("slider_thumb");
+        slider->repaint();
+    }
+
     for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
         if (rackViews[r] != nullptr)
             rackViews[r]->reloadImages (loadEmbeddedImage ((juce::String (rowPrefixes[r]) + "_insert_background").toRawUTF8()));
@@ -270,10 +277,29 @@ void PivrelAudioProcessorEditor::addKnobRow (int parameterIndex, juce::Label& la
     controls[(size_t) parameterIndex] = &knob;
 }
 
+void PivrelAudioProcessorEditor::setupSlider (PivrelSlider& slider, int parameterIndex, const juce::String& unit,
+                                              double maximum)
+{
+    slider.setSliderStyle (juce::Slider::LinearHorizontal);
+    slider.setTextBoxStyle (juce::Slider::TextBoxAbove, false, 104, 25);
+    slider.setRange (0.0, maximum, 1.0);
+    slider.setTextValueSuffix (" " + unit);
+    slider.lookAndFeel.textBoxAlignment = 0;
+    slider.parameter = processor.getParameters()[parameterIndex];
+    slider.setNormalisedValue (getValue (parameterIndex));
+    slider.setDoubleClickToDefault();
+    addTo (content, slider);
+}
+
 void PivrelAudioProcessorEditor::buildDelaySection()
 {
+    setupSlider (timeSlider, DelayParameter::time, "ms", 4000.0);
+    timeSlider.setSyncMode (getValue (DelayParameter::sync) >= 0.5f, false);
+    lastShownTime = getValue (DelayParameter::time);
     setupLabel (delayTimeLabel, "DELAY TIME", 18.0f);
     addTo (content, delayTimeLabel);
+    setupSlider (feedbackSlider, DelayParameter::feedback, "%", 200.0);
+    lastShownFeedback = getValue (DelayParameter::feedback);
     setupLabel (feedbackLabel, "FEEDBACK", 18.0f);
     addTo (content, feedbackLabel);
 
@@ -361,6 +387,8 @@ void PivrelAudioProcessorEditor::resized()
         place (*rackViews[r], (int) Child::rackView0 + r);
 
     place (rowStepper, (int) Child::rowStepper);
+    place (timeSlider, (int) Child::timeSlider);
+    place (feedbackSlider, (int) Child::feedbackSlider);
     place (presetLabel, (int) Child::presetLabel);
     place (presetPlate, (int) Child::presetPlate);
     place (delayTimeLabel, (int) Child::delayTimeLabel);

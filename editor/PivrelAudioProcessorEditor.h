@@ -8,6 +8,7 @@
 #include "editor/BackgroundDrawings.h"
 #include "editor/ImageToggleButton.h"
 #include "editor/MixLockLookAndFeel.h"
+#include "editor/PivrelSyncSlider.h"
 #include "editor/SharedEditorFonts.h"
 #include "editor/Stepper.h"
 #include "editor/ToggleValueBox.h"
@@ -94,6 +95,9 @@ public:
     PivrelWindowInterface& audioProcessor;      ///< all the window reaches of the processor
     std::unique_ptr<FXRackView> rackViews[PivrelWindowInterface::numRacks];
 
+    PivrelSyncSlider timeSlider;
+    PivrelSlider feedbackSlider;
+
     ToggleValueBox syncBox, freezeBox, freezeModeBox, feedbackModeBox;
     ValueBox presetPlate;
 
@@ -138,6 +142,10 @@ private:
 
     /** Builds the delay-section controls, in the order they lie in content. */
     void buildDelaySection();
+    void setupSlider (PivrelSlider&, int parameterIndex, const juce::String& unit, double maximum);
+
+    /** The poll's step for a slider: the host's value, unless the user holds the slider. */
+    void followParameter (PivrelSlider&, int parameterIndex, float& lastShown);
 
     /** Where a slot parameter's value overlay goes and what it says. */
     juce::Point<int> overlayAnchor (int rack, int index, FXUnitView* panel) const;
@@ -173,6 +181,7 @@ private:
     std::unique_ptr<SharedEditorFonts::Reference> sharedFonts;
     std::array<int, PivrelWindowInterface::numHostParameters> openGestures {};
     int numPictureLoads = 0;
+    float lastShownTime = -1.0f, lastShownFeedback = -1.0f;
     double lastTempo = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelAudioProcessorEditor)

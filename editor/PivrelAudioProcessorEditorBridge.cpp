@@ -4,6 +4,7 @@
 #include "editor/PivrelAudioProcessorEditor.h"
 
 #include "editor/DisplayScale.h"
+#include "editor/DelayParameterText.h"
 #include "editor/panels/PivrelInsertView.h"
 
 namespace
@@ -79,8 +80,12 @@ void PivrelAudioProcessorEditor::timerCallback()
         if (control != nullptr)
             control->updateFromCallback (false);
 
-    // 3. The tempo.
+    // 3. The sliders: mode, value (unless the user holds them) and tempo.
+    timeSlider.setSyncMode (getValue (DelayParameter::sync) >= 0.5f, false);
+    followParameter (timeSlider, DelayParameter::time, lastShownTime);
     const auto tempo = audioProcessor.getTempoBpm();
+    timeSlider.tempoBpm = tempo;
+    followParameter (feedbackSlider, DelayParameter::feedback, lastShownFeedback);
 
     // 4. The rack rows: requested unit types, tempo, then the host values.
     for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
@@ -153,8 +158,29 @@ void PivrelAudioProcessorEditor::timerCallback()
 }
 
 //==================================================================================================
+void PivrelAudioProcessorEditor::followParameter (PivrelSlider& slider, int index, float& lastShown)
+{
+    if (slider.isDragging || slider.parameter == nullptr)
+        return;
+
+    // Compared with what was shown last, not with the slider, whose whole steps rarely equal
+    // the host's value exactly.
+    const auto v = getValue (index);
+
+    if (v != lastShown)
+    {
+        lastShown = v;
+
+        if (v != slider.getNormalisedValue())
+            slider.setNormalisedValue (v);
+    }
+}
+
 void PivrelAudioProcessorEditor::valueChanged (EComponent* control, int index, float value)
 {
+    if (control == &syncBox)
+        timeSlider.setSyncMode (value >= 0.5f, true);
+
     if (index != DelayParameter::feedbackMode && control != nullptr && isKnobParameter (index))
         showDelayValue (*control, index, value, false);
 
@@ -189,7 +215,8 @@ float PivrelAudioProcessorEditor::getDefaultValue (int index)
 
 void PivrelAudioProcessorEditor::showDelayValue (EComponent& control, int index, float normalised, bool moveOverlay)
 {
-    juce::ignoreUnused (index, normalised);
+    const auto& record = descriptorOf (index);
+    valueOverlay.text = juce::String::fromUTF8 (formatParameterValue (record, record.toDisplay (normalised)).c_str());
 
     if (moveOverlay)
     {

@@ -1,4 +1,4 @@
-// The window's rack rows against a real processor: what the poll brings in and
+// The window's rack rows and delay sliders against a real processor: what the poll brings in and
 // what the user's actions send out, every host notification logged. The poll is called directly.
 
 #include "editor/DisplayScale.h"
@@ -188,11 +188,43 @@ TEST_F (EditorBridge, aSlotControlsValueReachesTheHostAndTheOverlay)
     EXPECT_EQ (editor->valueOverlay.getBounds(), juce::Rectangle<int> (anchor.x - 32, anchor.y - 28, 64, 18));
 }
 
+TEST_F (EditorBridge, theSyncBoxConvertsTheDelayTimeInOneGestureAndThePollConvertsNothing)
+{
+    setHostValue (DelayParameter::sync, 0.0f);
+    setHostValue (DelayParameter::time, 500.0f / 4000.0f);
+    poll();
+    ASSERT_FALSE (editor->timeSlider.isSyncMode());
+    log->entries.clear();
+
+    click (editor->syncBox, { 10.0f, 10.0f });
+    EXPECT_TRUE (editor->timeSlider.isSyncMode());
+    EXPECT_EQ (log->joined(), "begin 1, begin 0, value 0 0.6500, end 0, value 1 1.0000, end 1");
+
+    // A mode change from behind the window's back writes nothing.
+    log->entries.clear();
+    setHostValue (DelayParameter::sync, 0.0f);
+    poll();
+    EXPECT_FALSE (editor->timeSlider.isSyncMode());
+    EXPECT_TRUE (log->entries.empty()) << log->joined();
+}
+
+TEST_F (EditorBridge, knobOverlaysShowTheDelayValueTexts)
+{
+    setHostValue (DelayParameter::modulationFreq, 0.125f);
+    poll();
+
+    editor->freqKnob.mouseDown (mouseAt (editor->freqKnob, { 21.0f, 20.0f }, leftButton()));
+    EXPECT_EQ (editor->valueOverlay.text, "0.50 Hz");
+    editor->freqKnob.mouseUp (mouseAt (editor->freqKnob, { 21.0f, 20.0f }));
+}
+
 TEST_F (EditorBridge, aPollInWhichNothingChangedRepaintsNothingWithUnitsInTheRacks)
 {
     processor->requestSlotUnitType (0, 0, 3);
     processor->requestSlotUnitType (1, 1, 2);
     processor->requestSlotUnitType (2, 3, 16);
+    setHostValue (DelayParameter::time, 0.1234f);
+    setHostValue (DelayParameter::feedback, 0.3333f);
     poll();
 
     editor->setVisible (true);
