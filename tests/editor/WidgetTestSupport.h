@@ -138,6 +138,23 @@ namespace widget_test
         return { left, top, right - left + 1, bottom - top + 1 };
     }
 
+    /** Writes a gallery picture as a PNG beside the test runner in the build folder and reads it
+        back; the picture read back, or a null image when writing failed. */
+    inline juce::Image writeGalleryPicture (const juce::Image& image, const char* fileName)
+    {
+        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (fileName);
+        file.deleteFile();
+
+        {
+            juce::FileOutputStream out (file);
+
+            if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+                return {};
+        }
+
+        return juce::ImageFileFormat::loadFrom (file);
+    }
+
     /** An opaque image of one colour. */
     inline juce::Image solidImage (int w, int h, juce::Colour colour = juce::Colours::white)
     {
@@ -161,16 +178,6 @@ namespace widget_test
             gallery.paintEntireComponent (g, true);
         }
 
-        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                              .getParentDirectory().getChildFile (fileName);
-        file.deleteFile();
-        {
-            juce::FileOutputStream out (file);
-
-            if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-                return {};
-        }
-
-        return juce::ImageFileFormat::loadFrom (file);
+        return writeGalleryPicture (image, fileName);
     }
 }
