@@ -48,7 +48,8 @@ juce::String PivrelAudioProcessorEditor::versionText()
 //==================================================================================================
 PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
-      audioProcessor (p)
+      audioProcessor (p),
+      presetController (this, &p.getPresetLibrary(), PMRevealButtonStyle::forEditor())
 {
     audioProcessor.addChangeListener (this);
     compactLayout = audioProcessor.getLayoutMode() == 1;
@@ -120,6 +121,9 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     addTo (content, layoutToggle);
 
     updateLayoutMode();
+
+    presetController.refreshView();
+    addTo (*this, presetController.view.revealButton);
 
     windowZoom.onZoomApplied = [this] { tellHostTheWindowSize(); };
     windowZoom.init (this, &audioProcessor.getGlobalSettings());
@@ -389,6 +393,8 @@ void PivrelAudioProcessorEditor::resized()
     place (rowStepper, (int) Child::rowStepper);
     place (timeSlider, (int) Child::timeSlider);
     place (feedbackSlider, (int) Child::feedbackSlider);
+    place (presetController.view.revealButton, (int) Child::presetNameButton);
+    place (presetController.view, (int) Child::presetBrowser);
     place (presetLabel, (int) Child::presetLabel);
     place (presetPlate, (int) Child::presetPlate);
     place (delayTimeLabel, (int) Child::delayTimeLabel);

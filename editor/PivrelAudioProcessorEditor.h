@@ -12,6 +12,7 @@
 #include "editor/SharedEditorFonts.h"
 #include "editor/Stepper.h"
 #include "editor/ToggleValueBox.h"
+#include "editor/browser/PresetManagerController.h"
 #include "editor/rack/FXRackView.h"
 #include "processor/PivrelAudioProcessor.h"
 
@@ -35,6 +36,7 @@
     wrapper; it must not outlive the processor. Message thread only.
 */
 class PivrelAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   public PresetManagerController::PresetDataProvider,
                                    public juce::ChangeListener,
                                    public juce::Timer,
                                    public BVUICallback,
@@ -56,6 +58,12 @@ public:
     void showRackRow (int row, bool fromPoll);
 
     //==============================================================================================
+    std::unique_ptr<juce::MemoryBlock> getState() override;
+    void setState (const void* data, int size) override;
+    juce::Component* getComponent() override                { return this; }
+    juce::Component* getViewParent() override               { return this; }
+    void presetLoaded (int, int) override                   {}
+
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
 
@@ -130,6 +138,9 @@ public:
     bool compactLayout = false;
     int shownRow = 1;
     Stepper rowStepper;
+
+    /** The preset browser; its header strip is the window's preset name. */
+    PresetManagerController presetController;
 
 private:
     /** Builds the three rack rows with their slots, shows the host's on/off values and parents

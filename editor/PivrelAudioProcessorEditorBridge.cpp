@@ -60,6 +60,20 @@ void PivrelAudioProcessorEditor::endGesture (int index)
 //==================================================================================================
 void PivrelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    presetController.refreshView();
+}
+
+std::unique_ptr<juce::MemoryBlock> PivrelAudioProcessorEditor::getState()
+{
+    auto state = std::make_unique<juce::MemoryBlock>();
+    audioProcessor.writePresetState (*state);
+    return state;
+}
+
+void PivrelAudioProcessorEditor::setState (const void* data, int size)
+{
+    if (data != nullptr && size > 0)
+        audioProcessor.readPresetState (data, (size_t) size);
 }
 
 void PivrelAudioProcessorEditor::timerCallback()

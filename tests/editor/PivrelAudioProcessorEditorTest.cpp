@@ -42,7 +42,9 @@ TEST_F (Editor, constructionBuildsTheChildrenInOrderAndWritesNothing)
     EXPECT_EQ (children[0], &editor->backgroundImage);
     EXPECT_EQ (children[1], &editor->content);
     EXPECT_EQ (children[2], &editor->mixLockToggle);
-    EXPECT_EQ (children.getLast(), &editor->windowZoom.zoomButton);
+    EXPECT_EQ (children[3], &editor->presetController.view.revealButton);
+    EXPECT_EQ (children[4], &editor->windowZoom.zoomButton);
+    EXPECT_EQ (children.size(), 5);
     EXPECT_TRUE (editor->backgroundImage.isOpaque());
 
     for (int i = 0; i < 10; ++i)
@@ -134,6 +136,8 @@ namespace
         { "sockets1",           { 35, 19, 932, 186 },    { 35, 264, 932, 186 } },
         { "sockets2",           { 35, 19, 932, 186 },    { 35, 509, 932, 186 } },
         { "rowStepper",         { 987, 49, 25, 142 },    {} },
+        { "presetNameButton",   { 581, 284, 238, 25 },   { 977, 114, 239, 25 } },
+        { "presetBrowser",      { 210, 105, 370, 335 },  { 610, 45, 370, 335 } },
         { "presetLabel",        { 604, 261, 192, 24 },   { 1000, 91, 192, 24 } },
         { "presetPlate",        { 604, 284, 192, 25 },   { 1000, 114, 192, 25 } },
         { "delayTimeLabel",     { 70, 262, 104, 24 },    { 1005, 172, 104, 24 } },
@@ -178,6 +182,8 @@ namespace
         if (name.rfind ("rowLabel", 0) == 0) return &e.rowLabelImages[name.back() - '0'];
         if (name.rfind ("sockets", 0) == 0)  return &e.socketsImages[name.back() - '0'];
         if (name == "rowStepper")         return &e.rowStepper;
+        if (name == "presetNameButton")   return &e.presetController.view.revealButton;
+        if (name == "presetBrowser")      return &e.presetController.view;
         if (name == "presetLabel")        return &e.presetLabel;
         if (name == "presetPlate")        return &e.presetPlate;
         if (name == "delayTimeLabel")     return &e.delayTimeLabel;
@@ -528,4 +534,33 @@ TEST_F (Editor, aDisplayScaleChangeReloadsThePicturesOnce)
     EXPECT_EQ (editor->knobImage.getWidth(), 84);
     EXPECT_EQ (editor->backgroundDrawings.shadowImage.getWidth(), loadEmbeddedImage ("small_knob_shadow").getWidth());
     EXPECT_EQ (editor->productLogoImage.getBounds(), juce::Rectangle<int> (1019, 17, 158, 52));
+}
+
+TEST_F (Editor, theBrowserReadsAndAppliesThePresetFormThroughTheWindow)
+{
+    open();
+
+    const auto state = editor->getState();
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getSize(), 424u);
+    EXPECT_EQ (editor->getViewParent(), editor.get());
+    EXPECT_EQ (editor->getComponent(), editor.get());
+
+    // A preset whose Feedback (parameter 2) is 0.75, applied without telling the host.
+    juce::MemoryBlock changed (*state);
+    const float feedback = 0.75f;
+    std::memcpy (static_cast<char*> (changed.getData()) + 2 * sizeof (float), &feedback, sizeof (float));
+    editor->setState (changed.getData(), (int) changed.getSize());
+
+    EXPECT_FLOAT_EQ (hostValue (DelayParameter::feedback), 0.75f);
+    EXPECT_TRUE (log->entries.empty()) << log->joined();
+    poll();
+    EXPECT_FLOAT_EQ (editor->feedbackSlider.getNormalisedValue(), 0.75f);
+
+    // The state read's change message refreshes the browser; the reveal button opens it.
+    ProcessorInternals::dispatchPendingChangeMessages (*processor);
+    editor->presetController.view.open();
+    EXPECT_EQ (editor->presetController.view.getParentComponent(), editor.get());
+    EXPECT_EQ (editor->presetController.view.getBounds(), juce::Rectangle<int> (610, 45, 370, 335));
+    editor->presetController.view.close();
 }
