@@ -1,7 +1,6 @@
 #include "tests/editor/window/RealWindow.h"
 
-#include <cstdlib>
-#include <dlfcn.h>
+#include "platform/WindowManagerAtoms.h"
 
 namespace juce
 {
@@ -14,48 +13,9 @@ namespace
 {
     /** A bare X server (Xvfb without a window manager) has not interned the window-manager atoms
         that JUCE looks up without creating them, and JUCE then sets window properties with atom
-        0, which the server rejects with a fatal BadAtom error. Interning them on a connection of
-        our own, before JUCE opens its display, gives them ids for the life of the server. This
-        runs at load time because any earlier test may already make JUCE open the display. */
-    const bool windowManagerAtomsInterned = []
-    {
-        const char* display = std::getenv ("DISPLAY");
-
-        if (display == nullptr || *display == 0)
-            return false;
-
-        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-
-        if (x11 == nullptr)
-            return false;
-
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-        using Flush = int (*) (void*);
-        auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
-        auto internAtom = (InternAtom) dlsym (x11, "XInternAtom");
-        auto flush = (Flush) dlsym (x11, "XFlush");
-
-        if (openDisplay == nullptr || internAtom == nullptr || flush == nullptr)
-            return false;
-
-        // Kept open: atoms live until the server resets, which happens only when its last
-        // client disconnects.
-        auto* connection = openDisplay (nullptr);
-
-        if (connection == nullptr)
-            return false;
-
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                            "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                            "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
-                            "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS",
-                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO" })
-            internAtom (connection, name, 0);
-
-        flush (connection);
-        return true;
-    }();
+        0, which the server rejects with a fatal BadAtom error. They are interned at load time,
+        since any earlier test may already make JUCE open the display. */
+    const WindowManagerAtoms windowManagerAtoms;
 }
 
 namespace window_test
