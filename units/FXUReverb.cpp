@@ -3,8 +3,6 @@
 #include <algorithm>
 
 FXUReverb::FXUReverb()
-    : leftBuffer (new float[scratchFrames]()),
-      rightBuffer (new float[scratchFrames]())
 {
     parameters.roomSize = 0.5f;
     parameters.damping = 0.5f;
@@ -92,8 +90,7 @@ void FXUReverb::process (float* frames, int count)
     while (count > 0)
     {
         const int n = std::min (count, scratchFrames);
-        float* left = leftBuffer.get();
-        float* right = rightBuffer.get();
+        float left[scratchFrames], right[scratchFrames];
 
         for (int i = 0; i < n; ++i)
         {

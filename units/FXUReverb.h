@@ -4,22 +4,20 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <memory>
-
 /** Reverb insert (unit type 6): maps Width, Damping, Size and Mix onto juce::Reverb.
 
     The input reaches the reverberator at half level; Mix sets the wet level and its complement the
     dry level, so Mix 0 returns the input unchanged once the reverberator's own gain smoothing has
     settled. Parameter smoothing is left entirely to juce::Reverb.
 
-    The two scratch channels are allocated by the constructor and hold scratchFrames samples each;
-    process works through longer runs in pieces of at most that many frames, so a call of any length
-    stays inside them.
+    process splits the frames into two scratch channels of scratchFrames samples each on its own
+    stack and works through longer runs in pieces of at most that many frames, so a call of any
+    length stays inside them (the reverberator runs sample by sample, so the pieces change no bits).
 */
 class FXUReverb final : public FXUnit
 {
 public:
-    static constexpr int scratchFrames = 16000;
+    static constexpr int scratchFrames = 256;
 
     FXUReverb();
     ~FXUReverb() override = default;
@@ -49,8 +47,6 @@ private:
     // (its gain ramps ignore an unchanged target), so process skips the hand-over while the two match.
     juce::Reverb::Parameters applied;
     bool appliedValid = false;
-
-    std::unique_ptr<float[]> leftBuffer, rightBuffer;
 
     const float defaults[4] { 0.4f, 0.5f, 0.3f, 0.3f };
 };
