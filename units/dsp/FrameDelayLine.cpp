@@ -1,5 +1,16 @@
 #include "units/dsp/FrameDelayLine.h"
 
+void FrameDelayLine::release() noexcept
+{
+    frames.release();
+    length = 0;
+    lengthLanes = F4();
+    writeIndex = 0;
+    readPosition = F4();
+    tap = F4();
+    lastOutput = F4();
+}
+
 void FrameDelayLine::resize (int numFrames)
 {
     if (numFrames < 0)

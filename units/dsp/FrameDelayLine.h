@@ -40,6 +40,9 @@ public:
         numFrames - 1. Then the positions restart and the current delays are set again. */
     void resize (int numFrames);
 
+    /** Frees the frames; the line is empty (length 0) and reads silence until the next resize. */
+    void release() noexcept;
+
     /** Zeroes the line and restarts it at the current delays. */
     void clear() noexcept
     {
