@@ -66,7 +66,7 @@ private:
     float nextDelayStep() noexcept;
 
     Biquad4 lowPass, highPass;
-    FrameDelayLine line;
+    StereoFrameDelayLine line;  ///< lanes 2 and 3 carry nothing here: half the memory
     int lineLength = 0;         ///< the line's length in frames, also while it is not held
     bool holdsLine = true;
 

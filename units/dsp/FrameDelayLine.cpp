@@ -1,6 +1,7 @@
 #include "units/dsp/FrameDelayLine.h"
 
-void FrameDelayLine::release() noexcept
+template <typename Stored>
+void BasicFrameDelayLine<Stored>::release() noexcept
 {
     frames.release();
     length = 0;
@@ -11,7 +12,8 @@ void FrameDelayLine::release() noexcept
     lastOutput = F4();
 }
 
-void FrameDelayLine::resize (int numFrames)
+template <typename Stored>
+void BasicFrameDelayLine<Stored>::resize (int numFrames)
 {
     if (numFrames < 0)
         numFrames = 0;
@@ -42,3 +44,6 @@ void FrameDelayLine::resize (int numFrames)
     lastOutput = F4();
     setDelays (delay);
 }
+
+template class BasicFrameDelayLine<SampleFrame>;
+template class BasicFrameDelayLine<StereoSample>;
