@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <memory>
+
 /** Reverb insert (unit type 6): maps Width, Damping, Size and Mix onto juce::Reverb.
 
     The input reaches the reverberator at half level; Mix sets the wet level and its complement the
@@ -13,6 +15,11 @@
     process splits the frames into two scratch channels of scratchFrames samples each on its own
     stack and works through longer runs in pieces of at most that many frames, so a call of any
     length stays inside them (the reverberator runs sample by sample, so the pieces change no bits).
+
+    The reverberator, with its comb and all-pass buffers, is the unit's working memory
+    (FXUnit::holdWorkingMemory). One made again is handed the last applied parameters and the
+    current rate, which leaves it where the old one would stand after the preparation that freed it:
+    cleared, its gain ramps at rest on those parameters.
 */
 class FXUReverb final : public FXUnit
 {
@@ -25,6 +32,7 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
+    void holdWorkingMemory (bool hold) override;
     void prepare() override;
 
     int getNumParameters() override                     { return 4; }
@@ -40,7 +48,8 @@ public:
     void process (float* frames, int count) override;
 
 private:
-    juce::Reverb reverb;
+    std::unique_ptr<juce::Reverb> reverb;   ///< null while the working memory is let go
+    double sampleRate = 44100.0;
     juce::Reverb::Parameters parameters;
 
     // The record last handed to the reverberator. Handing it an equal record changes nothing in it

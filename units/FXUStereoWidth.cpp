@@ -29,8 +29,28 @@ void FXUStereoWidth::pointReadBehindWrite() noexcept
 
 void FXUStereoWidth::configureDiffusion() noexcept
 {
-    diffusionLine.resize ((int) std::ceil (0.1f * sampleRate));
-    diffusionLine.setDelays (F4 (diffusionSeconds * sampleRate));
+    // the all-pass reads diffusionSeconds back; a few frames more than that is all the line needs
+    const float delay = diffusionSeconds * sampleRate;
+    diffusionLine.resize ((int) std::ceil (delay) + 4);
+    diffusionLine.setDelays (F4 (delay));
+}
+
+void FXUStereoWidth::holdWorkingMemory (bool hold)
+{
+    holdsMemory = hold;
+
+    if (! hold)
+    {
+        offsetRing.release();
+        diffusionLine.release();
+        return;
+    }
+
+    if (offsetRing.empty())
+        offsetRing.allocate (ringSize);
+
+    if (diffusionLine.length == 0)
+        configureDiffusion();
 }
 
 void FXUStereoWidth::init()
@@ -43,14 +63,16 @@ void FXUStereoWidth::init()
     diffusion.target = 0.0f;
     diffusion.snap();
 
-    if (diffusionLine.length == 0)
-        configureDiffusion();
+    if (holdsMemory)
+        holdWorkingMemory (true);
 }
 
 void FXUStereoWidth::setSampleRate (float rate)
 {
     sampleRate = rate;
-    configureDiffusion();
+
+    if (holdsMemory)
+        configureDiffusion();
 }
 
 void FXUStereoWidth::reset()
@@ -58,8 +80,7 @@ void FXUStereoWidth::reset()
     width.snap();
     diffusion.snap();
 
-    for (auto& s : offsetRing)
-        s = 0.0f;
+    offsetRing.clear();
 
     offsetDelay = targetDelay();
     pointReadBehindWrite();
@@ -136,6 +157,9 @@ const char* FXUStereoWidth::getParameterUnit (int index)
 
 void FXUStereoWidth::process (float* frames, int count)
 {
+    if (offsetRing.empty())
+        return;     // no working memory (never the case while a slot runs the unit)
+
     const int target = targetDelay();
     const F4 g (diffusionCoefficient);
 
