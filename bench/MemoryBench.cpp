@@ -120,8 +120,7 @@ namespace
         const double rate = (double) state.range (0);
 
         // what the process builds once, kept alive through the measurement
-        static const auto firstInstance = makeRunningInstance (48000.0, FXUnitType::empty, 0);
-        juce::ignoreUnused (firstInstance);
+        const auto firstInstance = makeRunningInstance (rate, FXUnitType::empty, 0);
 
         const int type = filled ? largestUnitType (rate) : FXUnitType::empty;
         Usage usage;
