@@ -63,7 +63,7 @@ namespace
         processor->prepareToPlay (rate, blockSize);
 
         for (int i = 0; i < slotsFilled; ++i)
-            processor->slotRequests[i / PivrelAudioProcessor::numSlotsPerRack][i % PivrelAudioProcessor::numSlotsPerRack].request (type, false);
+            processor->requestSlotUnitType (i / PivrelAudioProcessor::numSlotsPerRack, i % PivrelAudioProcessor::numSlotsPerRack, type);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;

@@ -6,6 +6,7 @@
 // processed per second of wall time, on one core).
 
 #include "processor/FXUnit.h"
+#include "tests/support/ProcessorInternals.h"
 #include "processor/PivrelAudioProcessor.h"
 #include "units/FXUnitType.h"
 
@@ -38,13 +39,13 @@ namespace
                     input.setSample (ch, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
         }
 
-        void set (int index, float value)           { processor->setHostParameterValue (index, value); }
+        void set (int index, float value)           { ProcessorInternals::setParameter (*processor, index, value); }
 
         /** Puts a unit type into a slot with the unit's own default values, switched on. */
         void putUnit (int rack, int slot, int type)
         {
-            processor->slotRequests[rack][slot].request (type, false);
-            auto* unit = processor->racks[rack]->unit (slot, type);
+            processor->requestSlotUnitType (rack, slot, type);
+            auto* unit = ProcessorInternals::rack (*processor, rack).unit (slot, type);
 
             for (int p = 0; p < 6; ++p)
                 set (PivrelAudioProcessor::slotParameterIndex (rack, slot, p),
@@ -148,7 +149,7 @@ static void ProcessBlock_UnitAloneInPreSlot1 (benchmark::State& state)
     const int type = (int) state.range (0);
     Rig rig;
     rig.putUnit (0, 0, type);
-    state.SetLabel (type == 0 ? "Empty" : rig.processor->racks[0]->unit (0, type)->getName());
+    state.SetLabel (type == 0 ? "Empty" : ProcessorInternals::rack (*rig.processor, 0).unit (0, type)->getName());
     run (state, rig);
 }
 BENCHMARK (ProcessBlock_UnitAloneInPreSlot1)->DenseRange (0, FXUnitType::numTypes - 1)->Unit (benchmark::kMicrosecond);
@@ -165,7 +166,7 @@ static void ProcessBlock_HeavyState (benchmark::State& state)
             rig.putUnit (rack, slot, order[(size_t) slot % order.size()]);
 
     for (int slot = 0; slot < 4; ++slot)
-        label << rig.processor->racks[0]->unit (0, order[(size_t) slot % order.size()])->getName() << (slot < 3 ? "+" : "");
+        label << ProcessorInternals::rack (*rig.processor, 0).unit (0, order[(size_t) slot % order.size()])->getName() << (slot < 3 ? "+" : "");
 
     rig.set (DelayParameter::feedback, 0.5f);
     rig.set (DelayParameter::modulationMix, 1.0f);

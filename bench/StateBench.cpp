@@ -79,9 +79,9 @@ namespace
         auto& p = benchProcessor();
 
         for (auto _ : state)
-            p.presetLibrary.rescan();
+            p.getPresetLibrary().rescan();
 
-        state.counters["presets"] = (double) p.presetLibrary.folders.getLast().presets.size();
+        state.counters["presets"] = (double) p.getPresetLibrary().getFolders().getLast().presets.size();
     }
 }
 

@@ -106,39 +106,28 @@ bool isSafePresetName (const juce::String& name)
 PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& state, const juce::String& name,
                                    int folderIndex)
 {
-    juce::String folderPath;
+    const auto target = library.getFolder (folderIndex);
 
-    {
-        const juce::ScopedLock sl (library.getLock());
-
-        if (! juce::isPositiveAndBelow (folderIndex, library.folders.size()))
-            return PresetWriteResult::notUserFolder;
-
-        const auto& folder = library.folders.getReference (folderIndex);
-
-        if (! folder.isUser)
-            return PresetWriteResult::notUserFolder;
-
-        folderPath = folder.path;
-    }
+    if (! target || ! target->isUser)
+        return PresetWriteResult::notUserFolder;
 
     if (! isSafePresetName (name))
         return PresetWriteResult::unsafeName;
 
-    PresetFileHeader::addTo (state, library.headerVersion);
+    PresetFileHeader::addTo (state, library.getHeaderVersion());
 
     const auto fileName = name + "." + PresetLibrary::extension;
     bool written = false;
     juce::String writtenPath;
 
-    if (const auto folder = makeFolder (library.appFolders.userDataFolder, folderPath); folder != juce::File())
+    if (const auto folder = makeFolder (library.getAppFolders().userDataFolder, target->path); folder != juce::File())
     {
-        const auto target = targetFileIn (folder, fileName);
+        const auto file = targetFileIn (folder, fileName);
 
-        if (target.getParentDirectory() == folder && target.getFileName().equalsIgnoreCase (fileName))
+        if (file.getParentDirectory() == folder && file.getFileName().equalsIgnoreCase (fileName))
         {
-            written = replaceFileAtomically (target, state);
-            writtenPath = target.getFullPathName();
+            written = replaceFileAtomically (file, state);
+            writtenPath = file.getFullPathName();
         }
     }
 
@@ -146,25 +135,20 @@ PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& st
 
     // The saved preset becomes current: the entry of the file just written, else the first entry
     // whose name matches ignoring case.
+    if (const auto rescanned = library.getFolder (folderIndex))
     {
-        const juce::ScopedLock sl (library.getLock());
+        const PresetEntry* chosen = nullptr;
 
-        if (juce::isPositiveAndBelow (folderIndex, library.folders.size()))
-        {
-            const auto& presets = library.folders.getReference (folderIndex).presets;
-            const PresetEntry* chosen = nullptr;
+        for (const auto& entry : rescanned->presets)
+            if (written && entry.filePath == writtenPath)
+                chosen = &entry;
 
-            for (const auto& entry : presets)
-                if (written && entry.filePath == writtenPath)
-                    chosen = &entry;
+        for (const auto& entry : rescanned->presets)
+            if (chosen == nullptr && entry.name.equalsIgnoreCase (name))
+                chosen = &entry;
 
-            for (const auto& entry : presets)
-                if (chosen == nullptr && entry.name.equalsIgnoreCase (name))
-                    chosen = &entry;
-
-            if (chosen != nullptr)
-                library.current = *chosen;
-        }
+        if (chosen != nullptr)
+            library.setCurrentPreset (folderIndex, chosen->presetIndex);
     }
 
     return written ? PresetWriteResult::written : PresetWriteResult::writeFailed;

@@ -24,3 +24,23 @@ juce::File BVGlobalSettings::settingsFileFor (const juce::File& userDataFolder, 
 {
     return userDataFolder.getChildFile (productName + ".settings");
 }
+
+juce::String BVGlobalSettings::getValue (const juce::String& key, const juce::String& defaultValue) const
+{
+    return properties->getValue (key, defaultValue);
+}
+
+void BVGlobalSettings::setValue (const juce::String& key, const juce::String& value)
+{
+    properties->setValue (key, value);
+}
+
+bool BVGlobalSettings::save()
+{
+    return properties->save();
+}
+
+juce::File BVGlobalSettings::getFile() const
+{
+    return properties->getFile();
+}

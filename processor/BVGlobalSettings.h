@@ -30,6 +30,22 @@ public:
 
     static constexpr const char* zoomKey = "Zoom";
 
+    /** The text stored for a key, or defaultValue when there is none. */
+    juce::String getValue (const juce::String& key, const juce::String& defaultValue) const;
+
+    /** Stores a text for a key; the file is saved 3000 ms later (or at save or destruction). */
+    void setValue (const juce::String& key, const juce::String& value);
+
+    /** Writes pending changes now; false when the file cannot be written. */
+    bool save();
+
+    /** The settings file on disk. */
+    juce::File getFile() const;
+
+    /** The folders the settings were opened in; fixed at construction. */
+    const AppFolders& getAppFolders() const noexcept     { return appFolders; }
+
+private:
     AppFolders appFolders;
     std::unique_ptr<juce::PropertiesFile> properties;
 };

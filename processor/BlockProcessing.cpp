@@ -20,142 +20,141 @@ namespace
     }
 
     inline float finiteOrZero (float x) noexcept     { return std::isfinite (x) ? x : 0.0f; }
+}
 
-    /** Every read of a host parameter on the audio side goes through here: a value that is not
-        finite (a host or a stored state can hand one over) reads as 0, anything else is held to 0..1. */
-    float readParameter (const PivrelAudioProcessor& p, int index) noexcept
+/** Every read of a host parameter on the audio side goes through here: a value that is not
+    finite (a host or a stored state can hand one over) reads as 0, anything else is held to 0..1. */
+float PivrelAudioProcessor::readParameter (int index) const noexcept
+{
+    const float v = hostParameter (index)->get();
+
+    if (! std::isfinite (v))
+        return 0.0f;
+
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+/** Reads tempo and song position from the host. Stores the tempo (120 when the host gives none,
+    or one that is not finite and positive) and returns the block's oscillator phase in radians,
+    or -1 when the host is not playing or has no position. Without a play head the tempo stays. */
+double PivrelAudioProcessor::readHostPosition() noexcept
+{
+    auto* head = getPlayHead();
+
+    if (head == nullptr)
+        return -1.0;
+
+    const auto position = head->getPosition();
+
+    if (! position.hasValue())
     {
-        const float v = p.hostParameter (index)->get();
-
-        if (! std::isfinite (v))
-            return 0.0f;
-
-        return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+        tempoBpm.store (fallbackTempo, std::memory_order_relaxed);
+        return -1.0;
     }
 
-    /** Reads tempo and song position from the host. Stores the tempo (120 when the host gives none,
-        or one that is not finite and positive) and returns the block's oscillator phase in radians,
-        or -1 when the host is not playing or has no position. Without a play head the tempo stays. */
-    double readHostPosition (PivrelAudioProcessor& p) noexcept
+    const auto bpm = position->getBpm();
+    const bool usableTempo = bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0;
+    tempoBpm.store (usableTempo ? *bpm : fallbackTempo, std::memory_order_relaxed);
+
+    if (! position->getIsPlaying())
+        return -1.0;
+
+    const auto ppq = position->getPpqPosition();
+    const double quarterNotes = ppq.hasValue() && std::isfinite (*ppq) ? *ppq : 0.0;
+    return twoPi * std::fmod (quarterNotes, 512.0);
+}
+
+/** The slot hand-over of one rack row, then its 28 host parameters to the active units. */
+void PivrelAudioProcessor::dispatchRackRow (int row, double hostPhase, double sr) noexcept
+{
+    auto& rack = *racks[row];
+
+    for (int s = 0; s < rack.numSlots; ++s)
     {
-        auto* head = p.getPlayHead();
-
-        if (head == nullptr)
-            return -1.0;
-
-        const auto position = head->getPosition();
-
-        if (! position.hasValue())
-        {
-            p.tempoBpm.store (fallbackTempo, std::memory_order_relaxed);
-            return -1.0;
-        }
-
-        const auto bpm = position->getBpm();
-        const bool usableTempo = bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0;
-        p.tempoBpm.store (usableTempo ? *bpm : fallbackTempo, std::memory_order_relaxed);
-
-        if (! position->getIsPlaying())
-            return -1.0;
-
-        const auto ppq = position->getPpqPosition();
-        const double quarterNotes = ppq.hasValue() && std::isfinite (*ppq) ? *ppq : 0.0;
-        return twoPi * std::fmod (quarterNotes, 512.0);
+        // Taking the flag first (acquire) guarantees that a flagged request's type is seen with
+        // it; taking it with an exchange never clears a flag that a writer sets meanwhile.
+        auto& request = slotRequests[row][s];
+        const bool activate = request.activate.exchange (false, std::memory_order_acquire);
+        const int type = request.type.load (std::memory_order_acquire);   // with the unit's working memory
+        rack.setActiveType (s, FXUnitType::isValid (type) ? type : FXUnitType::empty, activate);
     }
 
-    /** The slot hand-over of one rack row, then its 28 host parameters to the active units. */
-    void dispatchRackRow (PivrelAudioProcessor& p, int row, double hostPhase, double sr) noexcept
+    const int base = firstRackParameter + numParametersPerRack * row;
+    const double bpm = tempoBpm.load (std::memory_order_relaxed);
+
+    for (int k = 0; k < 7 * rack.numSlots; ++k)
     {
-        auto& rack = *p.racks[row];
+        const float v = readParameter (base + k);
+        const bool isSwitch = k >= rack.numUnitParameters;
+        auto* unit = rack.activeUnit (isSwitch ? k - rack.numUnitParameters : k / 6);
+        const int index = isSwitch ? 6 : k % 6;
 
-        for (int s = 0; s < rack.numSlots; ++s)
+        if (unit->isParameterSynced (index))
         {
-            // Taking the flag first (acquire) guarantees that a flagged request's type is seen with
-            // it; taking it with an exchange never clears a flag that a writer sets meanwhile.
-            auto& request = p.slotRequests[row][s];
-            const bool activate = request.activate.exchange (false, std::memory_order_acquire);
-            const int type = request.type.load (std::memory_order_acquire);   // with the unit's working memory
-            rack.setActiveType (s, FXUnitType::isValid (type) ? type : FXUnitType::empty, activate);
-        }
+            const int lo = lowestNoteIndexForRate (unit->getSyncMinRate());
+            const int hi = highestNoteIndexForRate (unit->getSyncMaxRate());
+            const int i = noteValueIndexFor (v, lo, hi > lo ? hi : lo);
+            const double value = noteValueAt (i);
+            unit->setSyncedParameter (index, v, (60.0 / bpm) * (1.0 / value), sr);
 
-        const int base = PivrelAudioProcessor::firstRackParameter + PivrelAudioProcessor::numParametersPerRack * row;
-        const double bpm = p.tempoBpm.load (std::memory_order_relaxed);
-
-        for (int k = 0; k < 7 * rack.numSlots; ++k)
-        {
-            const float v = readParameter (p, base + k);
-            const bool isSwitch = k >= rack.numUnitParameters;
-            auto* unit = rack.activeUnit (isSwitch ? k - rack.numUnitParameters : k / 6);
-            const int index = isSwitch ? 6 : k % 6;
-
-            if (unit->isParameterSynced (index))
+            if (hostPhase != -1.0)
             {
-                const int lo = lowestNoteIndexForRate (unit->getSyncMinRate());
-                const int hi = highestNoteIndexForRate (unit->getSyncMaxRate());
-                const int i = noteValueIndexFor (v, lo, hi > lo ? hi : lo);
-                const double value = noteValueAt (i);
-                unit->setSyncedParameter (index, v, (60.0 / bpm) * (1.0 / value), sr);
+                const double unitPhase = value * hostPhase;
 
-                if (hostPhase != -1.0)
-                {
-                    const double unitPhase = value * hostPhase;
-
-                    if (unitPhase >= 0.0)
-                        unit->setHostPhase (unitPhase);
-                }
-            }
-            else if (! isSwitch)
-            {
-                if (index < unit->getNumParameters())
-                    unit->setParameter (index, v);
-            }
-            else
-            {
-                unit->setBypassed (v > 0.5f);
+                if (unitPhase >= 0.0)
+                    unit->setHostPhase (unitPhase);
             }
         }
-    }
-
-    /** Maps the delay-section parameters onto the delay line and the smoothers' targets. */
-    void applyDelayParameters (PivrelAudioProcessor& p, double sr) noexcept
-    {
-        auto& line = p.delayLine;
-        auto* smoothers = p.smoothers;
-        const float time = readParameter (p, DelayParameter::time);
-
-        if (readParameter (p, DelayParameter::sync) >= 0.5f)
+        else if (! isSwitch)
         {
-            const int i = noteValueIndexFor (time, 0, numNoteValues - 1);
-            const double bpm = p.tempoBpm.load (std::memory_order_relaxed);
-            const float samples = (float) (sr * (60.0 / bpm) * (1.0 / noteValueAt (i)));
-            const float limit = 8.0f * (float) sr;
-            p.delayTimeLimited.store (samples > limit, std::memory_order_relaxed);
-            line.setDelayTarget (samples < limit ? samples : limit);
+            if (index < unit->getNumParameters())
+                unit->setParameter (index, v);
         }
         else
         {
-            line.setDelayTarget (time * 4.0f * line.sampleRate);
-            p.delayTimeLimited.store (false, std::memory_order_relaxed);
+            unit->setBypassed (v > 0.5f);
         }
-
-        line.setDirectMode (readParameter (p, DelayParameter::feedbackMode) >= 0.5f);
-
-        smoothers[DelayParameter::feedback].setTarget (2.0f * readParameter (p, DelayParameter::feedback));
-        smoothers[DelayParameter::mix].setTarget (readParameter (p, DelayParameter::mix));
-        smoothers[DelayParameter::modulationFreq].setTarget (4.0f * readParameter (p, DelayParameter::modulationFreq));
-        smoothers[DelayParameter::modulationMix].setTarget (readParameter (p, DelayParameter::modulationMix));
-        smoothers[DelayParameter::modulationDepth].setTarget (readParameter (p, DelayParameter::modulationDepth) * 0.022f * (float) sr);
-
-        const auto& thresholdRow = delayParameters[DelayParameter::limiterThreshold];
-        smoothers[DelayParameter::limiterThreshold].setTarget (thresholdRow.toDisplay (readParameter (p, DelayParameter::limiterThreshold)));
-
-        line.setFreezeMode (readParameter (p, DelayParameter::freezeMode) >= 0.5f ? 1 : 0);
-
-        const bool freeze = readParameter (p, DelayParameter::freeze) >= 0.5f;
-
-        if (freeze != line.isFrozen())
-            line.setFrozen (freeze);
     }
+}
+
+/** Maps the delay-section parameters onto the delay line and the smoothers' targets. */
+void PivrelAudioProcessor::applyDelayParameters (double sr) noexcept
+{
+    auto& line = delayLine;
+    const float time = readParameter (DelayParameter::time);
+
+    if (readParameter (DelayParameter::sync) >= 0.5f)
+    {
+        const int i = noteValueIndexFor (time, 0, numNoteValues - 1);
+        const double bpm = tempoBpm.load (std::memory_order_relaxed);
+        const float samples = (float) (sr * (60.0 / bpm) * (1.0 / noteValueAt (i)));
+        const float limit = 8.0f * (float) sr;
+        delayTimeLimited.store (samples > limit, std::memory_order_relaxed);
+        line.setDelayTarget (samples < limit ? samples : limit);
+    }
+    else
+    {
+        line.setDelayTarget (time * 4.0f * line.sampleRate);
+        delayTimeLimited.store (false, std::memory_order_relaxed);
+    }
+
+    line.setDirectMode (readParameter (DelayParameter::feedbackMode) >= 0.5f);
+
+    smoothers[DelayParameter::feedback].setTarget (2.0f * readParameter (DelayParameter::feedback));
+    smoothers[DelayParameter::mix].setTarget (readParameter (DelayParameter::mix));
+    smoothers[DelayParameter::modulationFreq].setTarget (4.0f * readParameter (DelayParameter::modulationFreq));
+    smoothers[DelayParameter::modulationMix].setTarget (readParameter (DelayParameter::modulationMix));
+    smoothers[DelayParameter::modulationDepth].setTarget (readParameter (DelayParameter::modulationDepth) * 0.022f * (float) sr);
+
+    const auto& thresholdRow = delayParameters[DelayParameter::limiterThreshold];
+    smoothers[DelayParameter::limiterThreshold].setTarget (thresholdRow.toDisplay (readParameter (DelayParameter::limiterThreshold)));
+
+    line.setFreezeMode (readParameter (DelayParameter::freezeMode) >= 0.5f ? 1 : 0);
+
+    const bool freeze = readParameter (DelayParameter::freeze) >= 0.5f;
+
+    if (freeze != line.isFrozen())
+        line.setFrozen (freeze);
 }
 
 //==================================================================================================
@@ -175,16 +174,16 @@ void PivrelAudioProcessor::prepareToPlay (double sampleRate, int)
     delayLine.clear();
     delayLine.setSampleRate ((float) sr);
 
-    smoothers[DelayParameter::feedback].setTarget (2.0f * readParameter (*this, DelayParameter::feedback));
-    smoothers[DelayParameter::mix].setTarget (readParameter (*this, DelayParameter::mix));
-    smoothers[DelayParameter::modulationFreq].setTarget (4.0f * readParameter (*this, DelayParameter::modulationFreq));
-    smoothers[DelayParameter::modulationMix].setTarget (readParameter (*this, DelayParameter::modulationMix));
-    smoothers[DelayParameter::modulationDepth].setTarget (readParameter (*this, DelayParameter::modulationDepth) * 0.022f * (float) sr);
+    smoothers[DelayParameter::feedback].setTarget (2.0f * readParameter (DelayParameter::feedback));
+    smoothers[DelayParameter::mix].setTarget (readParameter (DelayParameter::mix));
+    smoothers[DelayParameter::modulationFreq].setTarget (4.0f * readParameter (DelayParameter::modulationFreq));
+    smoothers[DelayParameter::modulationMix].setTarget (readParameter (DelayParameter::modulationMix));
+    smoothers[DelayParameter::modulationDepth].setTarget (readParameter (DelayParameter::modulationDepth) * 0.022f * (float) sr);
 
     for (auto& s : smoothers)
         s.snap();
 
-    delayLine.setDelayTarget (readParameter (*this, DelayParameter::time) * 4.0f * delayLine.sampleRate);
+    delayLine.setDelayTarget (readParameter (DelayParameter::time) * 4.0f * delayLine.sampleRate);
     delayLine.updateReadPosition();
 
     delayLine.setFeedbackGain (smoothers[DelayParameter::feedback].current);
@@ -234,12 +233,12 @@ void PivrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     delayLine.setSampleRate ((float) sr);
     delayLine.applyPendingDelayTime();
 
-    const double hostPhase = readHostPosition (*this);
+    const double hostPhase = readHostPosition();
 
     for (int row = 0; row < numRacks; ++row)
-        dispatchRackRow (*this, row, hostPhase, sr);
+        dispatchRackRow (row, hostPhase, sr);
 
-    applyDelayParameters (*this, sr);
+    applyDelayParameters (sr);
 
     auto& preRack = *racks[0];
     auto& postRack = *racks[2];

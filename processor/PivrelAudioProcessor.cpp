@@ -1,5 +1,6 @@
 #include "processor/PivrelAudioProcessor.h"
 
+#include <cmath>
 #include <limits>
 
 #include "PivrelBinaryData.h"
@@ -154,4 +155,72 @@ void PivrelAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 void PivrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     readState (data, sizeInBytes, false);
+}
+
+void PivrelAudioProcessor::readPresetState (const void* data, size_t size)
+{
+    readState (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()), true);
+}
+
+//==================================================================================================
+float PivrelAudioProcessor::getParameterValue (int index) const
+{
+    if (! juce::isPositiveAndBelow (index, numHostParameters))
+        return 0.0f;
+
+    return static_cast<const juce::AudioProcessorParameter*> (hostParameters[(size_t) index])->getValue();
+}
+
+float PivrelAudioProcessor::getParameterDefault (int index) const
+{
+    if (! juce::isPositiveAndBelow (index, numHostParameters))
+        return 0.0f;
+
+    return static_cast<const juce::AudioProcessorParameter*> (hostParameters[(size_t) index])->getDefaultValue();
+}
+
+void PivrelAudioProcessor::beginParameterGesture (int index)
+{
+    if (juce::isPositiveAndBelow (index, numHostParameters))
+        hostParameters[(size_t) index]->beginChangeGesture();
+}
+
+void PivrelAudioProcessor::setParameterValueNotifyingHost (int index, float normalised)
+{
+    if (juce::isPositiveAndBelow (index, numHostParameters))
+        hostParameters[(size_t) index]->setValueNotifyingHost (std::isfinite (normalised) ? juce::jlimit (0.0f, 1.0f, normalised) : 0.0f);
+}
+
+void PivrelAudioProcessor::endParameterGesture (int index)
+{
+    if (juce::isPositiveAndBelow (index, numHostParameters))
+        hostParameters[(size_t) index]->endChangeGesture();
+}
+
+//==================================================================================================
+int PivrelAudioProcessor::getRequestedSlotUnitType (int rack, int slot) const
+{
+    if (! juce::isPositiveAndBelow (rack, numRacks) || ! juce::isPositiveAndBelow (slot, numSlotsPerRack))
+        return FXUnitType::empty;
+
+    const auto type = slotRequests[rack][slot].type.load (std::memory_order_relaxed);
+    return FXUnitType::isValid (type) ? type : FXUnitType::empty;
+}
+
+void PivrelAudioProcessor::requestSlotUnitType (int rack, int slot, int type)
+{
+    if (juce::isPositiveAndBelow (rack, numRacks) && juce::isPositiveAndBelow (slot, numSlotsPerRack)
+        && FXUnitType::isValid (type))
+        slotRequests[rack][slot].request (type, false);
+}
+
+void PivrelAudioProcessor::requestSlotUnitSwap (int rack, int slotA, int typeForA, int slotB, int typeForB)
+{
+    if (! juce::isPositiveAndBelow (rack, numRacks) || ! juce::isPositiveAndBelow (slotA, numSlotsPerRack)
+        || ! juce::isPositiveAndBelow (slotB, numSlotsPerRack)
+        || ! FXUnitType::isValid (typeForA) || ! FXUnitType::isValid (typeForB))
+        return;
+
+    slotRequests[rack][slotA].request (typeForA, true);
+    slotRequests[rack][slotB].request (typeForB, true);
 }

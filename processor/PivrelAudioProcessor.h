@@ -11,26 +11,27 @@
 #include "processor/FXRack.h"
 #include "processor/ParamSmoother.h"
 #include "processor/ParameterDescriptor.h"
+#include "processor/PivrelWindowInterface.h"
 #include "processor/PresetLibrary.h"
 #include "processor/SlotRequest.h"
 
 /** The plug-in's processor: the modulated delay with its three racks of insert slots, the 95 host
     parameters and the state.
 
+    Its public surface is what the host calls (the juce::AudioProcessor operations) and what the
+    window calls (PivrelWindowInterface); the delay line, the ramps and the racks are the audio
+    thread's own and stay private.
+
     Threads: built and destroyed on the message thread; prepareToPlay and the state calls arrive on
-    whatever thread the host uses; processBlock on the audio thread. The fields that the editor and
+    whatever thread the host uses; processBlock on the audio thread. The fields that the window and
     the audio thread share (slot requests, tempo, layout fields, mix lock, delay-too-long flag) are
     atomics; nothing here takes a lock on the audio thread.
 */
 class PivrelAudioProcessor : public juce::AudioProcessor,
-                             public juce::ChangeBroadcaster
+                             public PivrelWindowInterface,
+                             private juce::ChangeBroadcaster
 {
 public:
-    static constexpr int numRacks = 3;
-    static constexpr int numSlotsPerRack = 4;
-    static constexpr int numParametersPerRack = 28;
-    static constexpr int firstRackParameter = 10;
-    static constexpr int numHostParameters = 95;
     static constexpr int presetStateSize = 424;
 
     PivrelAudioProcessor();
@@ -62,6 +63,42 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     //==============================================================================================
+    // PivrelWindowInterface: the threads each may be called from are stated there.
+    float getParameterValue (int index) const override;
+    float getParameterDefault (int index) const override;
+    void beginParameterGesture (int index) override;
+    void setParameterValueNotifyingHost (int index, float normalised) override;
+    void endParameterGesture (int index) override;
+
+    int getRequestedSlotUnitType (int rack, int slot) const override;
+    void requestSlotUnitType (int rack, int slot, int type) override;
+    void requestSlotUnitSwap (int rack, int slotA, int typeForA, int slotB, int typeForB) override;
+
+    int getLayoutMode() const override                 { return layoutMode.load (std::memory_order_relaxed); }
+    void setLayoutMode (int mode) override             { layoutMode.store (mode > 0 ? 1 : 0, std::memory_order_relaxed); }
+    int getShownRackRow() const override               { return shownRackRow.load (std::memory_order_relaxed); }
+    void setShownRackRow (int row) override            { shownRackRow.store (juce::jlimit (0, numRacks - 1, row), std::memory_order_relaxed); }
+    int getMixLock() const override                    { return mixLock.load (std::memory_order_relaxed); }
+    void setMixLock (int locked) override              { mixLock.store (locked != 0 ? 1 : 0, std::memory_order_relaxed); }
+    double getTempoBpm() const override                { return tempoBpm.load (std::memory_order_relaxed); }
+    bool isDelayTimeLimited() const override           { return delayTimeLimited.load (std::memory_order_relaxed); }
+
+    void addChangeListener (juce::ChangeListener* listener) override      { juce::ChangeBroadcaster::addChangeListener (listener); }
+    void removeChangeListener (juce::ChangeListener* listener) override   { juce::ChangeBroadcaster::removeChangeListener (listener); }
+    PresetLibrary& getPresetLibrary() override                            { return presetLibrary; }
+    BVGlobalSettings& getGlobalSettings() override                        { return globalSettings; }
+    void writePresetState (juce::MemoryBlock& destination) override      { writeState (destination, true); }
+    void readPresetState (const void* data, size_t size) override;
+
+    //==============================================================================================
+    /** The 424-byte state applied when the library's default preset cannot be used. */
+    static juce::MemoryBlock getBuiltInDefaultState();
+
+    /** Declared for tests only: tests/support/ProcessorInternals.h defines it to reach the private
+        members below. Production code never defines or uses it. */
+    struct Internals;
+
+private:
     /** Writes the state block: the 424-byte preset form, or the host form with its trailer. */
     void writeState (juce::MemoryBlock& destination, bool isPreset);
 
@@ -77,35 +114,35 @@ public:
         static_cast<juce::AudioProcessorParameter*> (hostParameters[(size_t) index])->setValue (normalised);
     }
 
-    /** The host index of a rack slot's unit parameter (0..5) or, for parameter 6, its on/off switch. */
-    static constexpr int slotParameterIndex (int rack, int slot, int parameter) noexcept
-    {
-        return firstRackParameter + numParametersPerRack * rack
-                 + (parameter < 6 ? 6 * slot + parameter : 24 + slot);
-    }
+    void addHostParameter (const juce::String& identifier, const juce::String& name, float defaultValue);
+    void applyDefaultPreset();
 
-    /** The 424-byte state applied when the library's default preset cannot be used. */
-    static juce::MemoryBlock getBuiltInDefaultState();
+    // Steps of a block (BlockProcessing.cpp).
+    float readParameter (int index) const noexcept;
+    double readHostPosition() noexcept;
+    void dispatchRackRow (int row, double hostPhase, double sampleRate) noexcept;
+    void applyDelayParameters (double sampleRate) noexcept;
+
+    // Steps of a state read (StateFormat.cpp).
+    void applyStoredValue (int index, float value);
+    void requestDelayTimeFromParameters();
 
     //==============================================================================================
-    // Members, in the order they are built. Other parts of the processor add theirs at the marks.
+    // Members, in the order they are built.
 
-    // [settings]
-    /** The per-user settings file ("Zoom"); the editor hands it to the zoom menu. */
+    /** The per-user settings file ("Zoom"). Message thread only. */
     BVGlobalSettings globalSettings { "Pivrel" };
 
-    // [delay line]
     /** The delay engine; its buffer is sized by prepareToPlay. Other threads change its delay only
         through delayLine.requestDelayTime, which the next block applies. */
     BVInsertsDelayLine delayLine;
 
-    /** Ramps for the delay parameters 0..9, in displayed units (Mix as 0..1). */
+    /** Ramps for the delay parameters 0..9, in displayed units (Mix as 0..1). Audio thread. */
     ParamSmoother smoothers[10];
 
     /** Rows 0 "Pre", 1 "Loop", 2 "Post". */
     FXRack* racks[numRacks] {};
 
-    // [output limiter]
     /** Limits the wet signal per channel at the Limiter Threshold; audio thread only. */
     DynamicsStage outputLimiter;
 
@@ -118,14 +155,9 @@ public:
     std::atomic<int32_t> mixLock { 0 };
     std::atomic<bool> delayTimeLimited { false };
 
-    // [preset library]
-    /** The preset folders and the current preset; scanned at construction. The editor hands it to
-        the preset browser. Never touched by the audio thread. */
+    /** The preset folders and the current preset; scanned at construction. Never touched by the
+        audio thread. */
     PresetLibrary presetLibrary { "Pivrel" };
-
-private:
-    void addHostParameter (const juce::String& identifier, const juce::String& name, float defaultValue);
-    void applyDefaultPreset();
 
     std::array<juce::AudioParameterFloat*, numHostParameters> hostParameters {};
     int numHostParametersAdded = 0;

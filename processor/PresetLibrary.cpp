@@ -264,6 +264,40 @@ juce::Array<PresetFolder> PresetLibrary::getFolders() const
     return folders;
 }
 
+int PresetLibrary::getNumFolders() const
+{
+    const juce::ScopedLock sl (lock);
+    return folders.size();
+}
+
+std::optional<PresetFolder> PresetLibrary::getFolder (int folderIndex) const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! juce::isPositiveAndBelow (folderIndex, folders.size()))
+        return std::nullopt;
+
+    return folders.getReference (folderIndex);
+}
+
+void PresetLibrary::detachCurrentPreset (const juce::String& newName)
+{
+    const juce::ScopedLock sl (lock);
+    current.isLibraryEntry = false;
+    current.name = newName;
+}
+
+bool PresetLibrary::detachCurrentPresetIfAt (int folderIndex, int presetIndex)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (current.folderIndex != folderIndex || current.presetIndex != presetIndex)
+        return false;
+
+    current.isLibraryEntry = false;
+    return true;
+}
+
 bool PresetLibrary::getCurrentNameHashes (int& folderNameHash, int& presetNameHash) const
 {
     const juce::ScopedLock sl (lock);

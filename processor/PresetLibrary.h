@@ -43,8 +43,8 @@ struct PresetFolder
     the current preset from any thread through the name-hash operations. Every operation that reads
     or changes `folders` or `current` takes `lock` for a short, allocation-light moment (file work
     happens outside it); the audio thread never calls into the library. Message-thread code that
-    reads `current` directly while a host state call may run should take `getLock()` or use
-    `getCurrentPreset()`. Only the message thread changes `folders`.
+    reads the current preset does so through `getCurrentPreset()`. Only the message thread changes
+    the folder list.
 */
 class PresetLibrary
 {
@@ -54,30 +54,30 @@ public:
 
     //==============================================================================================
     /** Rebuilds the whole folder list from disk. The current preset stops being a library entry and
-        is named "missing preset"; its other fields stay. */
+        is named "missing preset"; its other fields stay. Message thread; reads the folders. */
     void rescan();
 
     /** Rebuilds one folder's entries from its directory. Display names drop the prefix up to the
         first "_" when alwaysStripPrefix is set or the folder is a factory folder. When the current
         preset is a library entry of this folder, the entry of the same name (the last of several)
         replaces it. Returns false, changing nothing, for an index outside the list or a directory
-        that does not exist. */
+        that does not exist. Message thread; reads the folder. */
     bool rescanFolder (int folderIndex, bool alwaysStripPrefix);
 
     /** Copies an entry into the current preset; false, changing nothing, for any index (negative
-        ones included) that is not a position in the list. */
+        ones included) that is not a position in the list. Message thread. */
     bool setCurrentPreset (int folderIndex, int presetIndex);
 
     /** Makes the first entry named presetName in a folder named folderName (both compared exactly)
         current. When there is none, the current preset stops being a library entry and takes
-        presetName as its name. */
+        presetName as its name. Message thread. */
     bool selectPresetByName (const juce::String& folderName, const juce::String& presetName);
 
     /** The whole content of an entry's file, or null for an index out of range or a file that
-        cannot be read in full. The bytes are not checked. */
+        cannot be read in full. The bytes are not checked. Message thread; reads the file. */
     std::unique_ptr<juce::MemoryBlock> loadPresetData (int folderIndex, int presetIndex) const;
 
-    /** Whether stepping forward from the current preset reaches another one. */
+    /** Whether stepping forward from the current preset reaches another one. Any thread. */
     bool hasNextPreset() const;
 
     //==============================================================================================
@@ -85,7 +85,8 @@ public:
         first "_" ("Unknown name" without one); then without its last "." and what follows. */
     static juce::String displayNameFromFileName (const juce::String& fileName, bool keepWholeName);
 
-    /** True when the file can be read whole and its bytes hold a preset. */
+    /** True when the file can be read whole and its bytes hold a preset. Any thread but the audio
+        thread; reads the file. */
     bool isValidPresetFile (const juce::String& path) const;
 
     /** Where the payload lies in bytes that hold a preset: bytes starting "sirB" need at least 17
@@ -102,6 +103,21 @@ public:
     /** A copy of the folder list, taken under the lock. Any thread. */
     juce::Array<PresetFolder> getFolders() const;
 
+    /** The number of folders. Any thread. */
+    int getNumFolders() const;
+
+    /** A copy of one folder, or nothing for an index that is not a position in the list. Any thread. */
+    std::optional<PresetFolder> getFolder (int folderIndex) const;
+
+    /** The current preset stops being a library entry and takes newName as its name; its other
+        fields stay (an imported or otherwise outside state). Message thread. */
+    void detachCurrentPreset (const juce::String& newName);
+
+    /** When the current preset is the entry at these indices, it stops being a library entry (its
+        name and other fields stay) and the answer is true (a preset about to be deleted). Message
+        thread. */
+    bool detachCurrentPresetIfAt (int folderIndex, int presetIndex);
+
     /** The name hashes of the current preset's folder (0 when its folder index lies outside the
         list) and of the preset; false, leaving both alone, when the current preset is not a library
         entry. Any thread. */
@@ -116,28 +132,50 @@ public:
         in 32-bit unsigned arithmetic, starting from 0. */
     static int nameHash (const juce::String& name) noexcept;
 
-    /** Guards `current` and `folders`; recursive, never taken by the audio thread. */
-    const juce::CriticalSection& getLock() const noexcept   { return lock; }
-
     //==============================================================================================
     static constexpr juce::uint32 defaultHeaderVersion = 0x01000000;
     static constexpr const char* headerMagic = "sirBqhmJ";  ///< readers compare the first 4 bytes
     static constexpr int headerSize = 16;
-
-    juce::uint32 headerVersion = defaultHeaderVersion;
     static constexpr const char* extension = "pivrelpreset";
-    int expectedStateSize = 424;
-    PresetEntry current;
-    juce::Array<PresetFolder> folders;
-    AppFolders appFolders;
-    juce::String factoryFolderName { "Factory Presets" };
-    juce::String userFolderName { "User Presets" };
+
+    /** The version written into preset file headers. Any thread. */
+    juce::uint32 getHeaderVersion() const noexcept            { return headerVersion; }
+
+    /** The length a headerless preset file must have; -1 accepts any length. Any thread. */
+    int getExpectedStateSize() const noexcept                 { return expectedStateSize; }
+
+    /** Changes the length a headerless preset file must have (-1: any). Message thread, before the
+        library is scanned or shared with other threads. */
+    void setExpectedStateSize (int numBytes) noexcept         { expectedStateSize = numBytes; }
+
+    /** The plug-in's folders (per-user and shared data); fixed at construction. Any thread. */
+    const AppFolders& getAppFolders() const noexcept          { return appFolders; }
+
+    /** The root user folder's path below the per-user data folder ("User Presets"; it may hold
+        "/"). Any thread. */
+    const juce::String& getUserFolderName() const noexcept    { return userFolderName; }
+
+    /** The folder below the shared data folder that holds the factory folders. Any thread. */
+    const juce::String& getFactoryFolderName() const noexcept { return factoryFolderName; }
+
+    /** Declared for tests only: tests/support/ProcessorInternals.h defines it. */
+    struct Internals;
 
 private:
     juce::File directoryOf (const PresetFolder& folder) const;
     juce::Array<PresetEntry> readEntries (const juce::File& directory, const PresetFolder& folder,
                                           bool alwaysStripPrefix) const;
     void applyEntries (int folderIndex, juce::Array<PresetEntry> entries);
+
+    const juce::uint32 headerVersion = defaultHeaderVersion;
+    int expectedStateSize = 424;
+    const AppFolders appFolders;
+    const juce::String factoryFolderName { "Factory Presets" };
+    const juce::String userFolderName { "User Presets" };
+
+    // Guarded by lock; only the message thread changes folders.
+    PresetEntry current;
+    juce::Array<PresetFolder> folders;
 
     mutable juce::CriticalSection lock;
 };

@@ -24,15 +24,14 @@ struct SlotRequest
     int slot = 0;
 
     /** Any thread but the audio thread: ask for a type; the flag makes the switch call the unit's
-        onActivated. */
+        onActivated. The flag is stored as given, so a plain pick after an unapplied swap asks for
+        no hand-over. */
     void request (int32_t newType, bool shouldActivate);
 
     /** The two stores of a request, without the working memory; FXRack::request calls it. */
     void publish (int32_t newType, bool shouldActivate) noexcept
     {
         type.store (newType, std::memory_order_release);
-
-        if (shouldActivate)
-            activate.store (true, std::memory_order_release);
+        activate.store (shouldActivate, std::memory_order_release);
     }
 };

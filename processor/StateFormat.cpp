@@ -29,50 +29,45 @@ namespace
     constexpr int numStoredParameters = 94;
     constexpr int pitchShifterRangeParameter = 2;
 
-    juce::AudioProcessorParameter& parameterAt (const PivrelAudioProcessor& processor, int index)
-    {
-        return *static_cast<juce::AudioProcessorParameter*> (processor.hostParameter (index));
-    }
-
-    /** Applies a stored value without notifying the host. The parameter limits it to 0..1; a value
-        that is not finite (a corrupt block) counts as a missing one. */
-    void applyStoredValue (PivrelAudioProcessor& processor, int index, float value)
-    {
-        processor.setHostParameterValue (index, std::isfinite (value) ? value : 0.0f);
-    }
-
     /** Reads an int32; `whole` tells whether all four bytes were there (a short read gives 0). */
     int32_t readIntNotingWhole (juce::MemoryInputStream& in, bool& whole)
     {
         whole = in.getNumBytesRemaining() >= 4;
         return in.readInt();
     }
+}
 
-    /** Hands the delay time that Time and Sync now select to the delay engine, which applies it at
-        the start of its next block; the calling thread never moves the line's read position.
+/** Applies a stored value without notifying the host. The parameter limits it to 0..1; a value
+    that is not finite (a corrupt block) counts as a missing one. */
+void PivrelAudioProcessor::applyStoredValue (int index, float value)
+{
+    setHostParameterValue (index, std::isfinite (value) ? value : 0.0f);
+}
 
-        Synced: the note length at the current tempo and effective sample rate, at most 8 seconds
-        (delayTimeLimited tells whether it was cut), reached at once. Free: Time × 4 seconds at the
-        line's rate, reached over half a second. */
-    void requestDelayTimeFromParameters (PivrelAudioProcessor& processor)
+/** Hands the delay time that Time and Sync now select to the delay engine, which applies it at
+    the start of its next block; the calling thread never moves the line's read position.
+
+    Synced: the note length at the current tempo and effective sample rate, at most 8 seconds
+    (delayTimeLimited tells whether it was cut), reached at once. Free: Time × 4 seconds at the
+    line's rate, reached over half a second. */
+void PivrelAudioProcessor::requestDelayTimeFromParameters()
+{
+    const float time = getParameterValue (DelayParameter::time);
+    const float sync = getParameterValue (DelayParameter::sync);
+
+    if (sync >= 0.5f)
     {
-        const float time = parameterAt (processor, DelayParameter::time).getValue();
-        const float sync = parameterAt (processor, DelayParameter::sync).getValue();
+        const double sampleRate = juce::jmax (44100.0, getSampleRate());
+        const int index = noteValueIndexFor (time, 0, numNoteValues - 1);
+        const auto samples = (float) (((1.0 / noteValueAt (index)) * (60.0 / tempoBpm.load())) * sampleRate);
+        const float limit = 8.0f * (float) sampleRate;
 
-        if (sync >= 0.5f)
-        {
-            const double sampleRate = juce::jmax (44100.0, processor.getSampleRate());
-            const int index = noteValueIndexFor (time, 0, numNoteValues - 1);
-            const auto samples = (float) (((1.0 / noteValueAt (index)) * (60.0 / processor.tempoBpm.load())) * sampleRate);
-            const float limit = 8.0f * (float) sampleRate;
-
-            processor.delayTimeLimited.store (samples > limit);
-            processor.delayLine.requestDelayTime (juce::jmin (samples, limit), true);
-        }
-        else
-        {
-            processor.delayLine.requestDelayTime (time * 4.0f * processor.delayLine.getSampleRateFromAnyThread(), false);
-        }
+        delayTimeLimited.store (samples > limit);
+        delayLine.requestDelayTime (juce::jmin (samples, limit), true);
+    }
+    else
+    {
+        delayLine.requestDelayTime (time * 4.0f * delayLine.getSampleRateFromAnyThread(), false);
     }
 }
 
@@ -81,7 +76,7 @@ void PivrelAudioProcessor::writeState (juce::MemoryBlock& destination, bool isPr
     juce::MemoryOutputStream out (destination, true);
 
     for (int i = 0; i < numStoredParameters; ++i)
-        out.writeFloat (parameterAt (*this, i).getValue());
+        out.writeFloat (getParameterValue (i));
 
     for (auto& row : slotRequests)
     {
@@ -103,7 +98,7 @@ void PivrelAudioProcessor::writeState (juce::MemoryBlock& destination, bool isPr
     out.writeInt (layoutMode.load());
     out.writeInt (shownRackRow.load());
     out.writeInt (mixLock.load());
-    out.writeFloat (parameterAt (*this, DelayParameter::feedbackMode).getValue());
+    out.writeFloat (getParameterValue (DelayParameter::feedbackMode));
 
     int folderNameHash = 0, presetNameHash = 0;
 
@@ -133,12 +128,12 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
         if (isPreset && i == DelayParameter::mix)
         {
             if (mixLock.load() == 0)
-                applyStoredValue (*this, i, 0.5f);
+                applyStoredValue (i, 0.5f);
 
             continue;
         }
 
-        applyStoredValue (*this, i, value);
+        applyStoredValue (i, value);
     }
 
     // Slot types: the audio thread switches the units at its next block.
@@ -153,12 +148,12 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
 
     if (isPreset)
     {
-        applyStoredValue (*this, DelayParameter::feedbackMode, 0.0f);
+        applyStoredValue (DelayParameter::feedbackMode, 0.0f);
 
         for (int r = 0; r < numRacks; ++r)
             for (int s = 0; s < numSlotsPerRack; ++s)
                 if (slotRequests[r][s].type.load() == FXUnitType::pitchShift)
-                    applyStoredValue (*this, slotParameterIndex (r, s, pitchShifterRangeParameter), 1.0f);
+                    applyStoredValue (slotParameterIndex (r, s, pitchShifterRangeParameter), 1.0f);
     }
     else
     {
@@ -177,7 +172,7 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
 
         mixLock.store (in.isExhausted() ? 0 : in.readInt());
 
-        applyStoredValue (*this, DelayParameter::feedbackMode, in.isExhausted() ? 0.0f : in.readFloat());
+        applyStoredValue (DelayParameter::feedbackMode, in.isExhausted() ? 0.0f : in.readFloat());
 
         if (! in.isExhausted())
         {
@@ -187,6 +182,6 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
         }
     }
 
-    requestDelayTimeFromParameters (*this);
+    requestDelayTimeFromParameters();
     sendChangeMessage();
 }

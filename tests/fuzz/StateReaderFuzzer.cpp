@@ -4,6 +4,7 @@
 // The first input byte picks the form and the size handed to the reader; the rest is the block.
 
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/support/ProcessorInternals.h"
 
 #include <juce_events/juce_events.h>
 
@@ -68,22 +69,24 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const bool isPreset = (mode & 1) != 0;
     const int passedSize = (mode & 0x80) != 0 ? -blockSize - 1 : blockSize;
 
-    p.readState (block, passedSize, isPreset);
+    ProcessorInternals::readState (p, block, passedSize, isPreset);
 
     for (int i = 0; i < PivrelAudioProcessor::numHostParameters; ++i)
     {
-        const auto v = static_cast<juce::AudioProcessorParameter*> (p.hostParameter (i))->getValue();
+        const auto v = p.getParameterValue (i);
         check (std::isfinite (v) && v >= 0.0f && v <= 1.0f);
     }
 
-    for (auto& row : p.slotRequests)
-        for (auto& request : row)
-            check (request.type.load() >= 0 && request.type.load() <= 18);
+    for (int k = 0; k < 12; ++k)
+    {
+        const auto type = ProcessorInternals::slotRequest (p, k / 4, k % 4).type.load();
+        check (type >= 0 && type <= 18);
+    }
 
-    check (p.layoutMode.load() == 0 || p.layoutMode.load() == 1);
-    check (p.shownRackRow.load() >= 0 && p.shownRackRow.load() <= 2);
+    check (p.getLayoutMode() == 0 || p.getLayoutMode() == 1);
+    check (p.getShownRackRow() >= 0 && p.getShownRackRow() <= 2);
 
-    if (const auto payload = p.presetLibrary.findPresetPayload (data, size))
+    if (const auto payload = p.getPresetLibrary().findPresetPayload (data, size))
         check (payload->offset + payload->size <= size);
 
     if ((mode & 0x40) != 0)

@@ -1,4 +1,5 @@
 #include "presets/PresetFileHeader.h"
+#include "tests/support/ProcessorInternals.h"
 #include "presets/PresetFileWriter.h"
 #include "processor/PivrelAudioProcessor.h"
 #include "processor/PresetLibrary.h"
@@ -53,7 +54,7 @@ namespace
         return { bytes.ptr(), bytes.size() };
     }
 
-    int rootFolderIndex (const PresetLibrary& library)   { return library.folders.size() - 1; }
+    int rootFolderIndex (const PresetLibrary& library)   { return library.getNumFolders() - 1; }
 }
 
 TEST (PresetFileWriter, SavesAHeaderedFileAndMakesItCurrent)
@@ -80,10 +81,10 @@ TEST (PresetFileWriter, SavesAHeaderedFileAndMakesItCurrent)
     EXPECT_EQ (std::vector<uint8_t> (bytes.begin() + 16, bytes.end()), payload);
     EXPECT_EQ (toVector (state), bytes) << "the header is added to the caller's block in place";
 
-    EXPECT_TRUE (library.current.isLibraryEntry);
-    EXPECT_EQ (library.current.name, "My Lead");
-    EXPECT_EQ (library.current.folderIndex, rootFolderIndex (library));
-    EXPECT_EQ (library.current.filePath, file.getFullPathName());
+    EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().name, "My Lead");
+    EXPECT_EQ (library.getCurrentPreset().folderIndex, rootFolderIndex (library));
+    EXPECT_EQ (library.getCurrentPreset().filePath, file.getFullPathName());
     EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "My Lead.pivrelpreset" })) << "no temporary file left";
 }
 
@@ -91,16 +92,16 @@ TEST (PresetFileWriter, SavesTheProcessorsPresetForm)
 {
     WriterFolders dirs;
     PivrelAudioProcessor processor;
-    auto& library = processor.presetLibrary;
+    auto& library = processor.getPresetLibrary();
 
     juce::MemoryBlock state;
-    processor.writeState (state, true);
+    ProcessorInternals::writeState (processor, state, true);
     ASSERT_EQ (state.getSize(), 424u);
 
     EXPECT_EQ (writePresetFile (library, state, "From Processor", rootFolderIndex (library)), PresetWriteResult::written);
     EXPECT_EQ (dirs.userRoot().getChildFile ("From Processor.pivrelpreset").getSize(), 440);
     EXPECT_EQ (library.getCurrentPreset().name, "From Processor");
-    EXPECT_EQ (library.folders.getLast().presets.size(), 1);
+    EXPECT_EQ (library.getFolders().getLast().presets.size(), 1);
 }
 
 TEST (PresetFileWriter, OverwritesTheSameNameIgnoringCaseWithoutASecondFile)
@@ -120,8 +121,8 @@ TEST (PresetFileWriter, OverwritesTheSameNameIgnoringCaseWithoutASecondFile)
         EXPECT_EQ (writePresetFile (library, state, name, rootFolderIndex (library)), PresetWriteResult::written) << name;
         EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset", "Other.pivrelpreset" })) << name;
         EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), expected) << name;
-        EXPECT_EQ (library.current.name, "Lead") << name;
-        EXPECT_EQ (library.current.presetIndex, 0) << name;
+        EXPECT_EQ (library.getCurrentPreset().name, "Lead") << name;
+        EXPECT_EQ (library.getCurrentPreset().presetIndex, 0) << name;
     }
 }
 
@@ -139,8 +140,8 @@ TEST (PresetFileWriter, WithTwoFilesDifferingInCaseTheWrittenOneBecomesCurrent)
     EXPECT_EQ (writePresetFile (library, state, "LEAD", rootFolderIndex (library)), PresetWriteResult::written);
     EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset", "lead.pivrelpreset" }));
 
-    ASSERT_TRUE (library.current.isLibraryEntry);
-    EXPECT_EQ (fileBytes (juce::File (library.current.filePath)), expected) << "current is the file just written";
+    ASSERT_TRUE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (fileBytes (juce::File (library.getCurrentPreset().filePath)), expected) << "current is the file just written";
 }
 
 TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
@@ -168,7 +169,7 @@ TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
         EXPECT_EQ (writePresetFile (library, state, name, rootFolderIndex (library)), PresetWriteResult::unsafeName)
             << name.quoted();
         EXPECT_EQ (state.getSize(), 424u) << "no header added";
-        EXPECT_EQ (library.current.name, "Keep");
+        EXPECT_EQ (library.getCurrentPreset().name, "Keep");
     }
 
     EXPECT_EQ (dirs.snapshot(), before);
@@ -183,7 +184,7 @@ TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
         EXPECT_EQ (writePresetFile (library, state, name, rootFolderIndex (library)), PresetWriteResult::written)
             << name.quoted();
         EXPECT_TRUE (dirs.userRoot().getChildFile (name + ".pivrelpreset").existsAsFile()) << name.quoted();
-        EXPECT_EQ (library.current.name, name);
+        EXPECT_EQ (library.getCurrentPreset().name, name);
     }
 }
 
@@ -205,7 +206,7 @@ TEST (PresetFileWriter, FactoryFoldersAndBadIndicesChangeNothing)
     }
 
     EXPECT_EQ (dirs.snapshot(), before);
-    EXPECT_EQ (library.current.name, "A");
+    EXPECT_EQ (library.getCurrentPreset().name, "A");
 }
 
 TEST (PresetFileWriter, APlainFileInPlaceOfTheFolderStopsTheWrite)
@@ -254,8 +255,8 @@ TEST (PresetFileWriter, AFailedWriteKeepsTheOldPresetAndLeavesNoTemporaryFile)
     EXPECT_EQ (result, PresetWriteResult::writeFailed);
     EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), old.data);
     EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset" }));
-    EXPECT_TRUE (library.current.isLibraryEntry);
-    EXPECT_EQ (library.current.name, "Lead");
+    EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().name, "Lead");
 
     // A directory standing where the file should go cannot be replaced either.
     dirs.userRoot().getChildFile ("Dir.pivrelpreset").createDirectory();
@@ -275,7 +276,7 @@ TEST (PresetFileWriter, SavingInAUserSubFolderWritesThereAndLeavesTheRootAlone)
 
     PresetLibrary library;
     library.rescan();
-    ASSERT_EQ (library.folders.getReference (0).name, "Mine");
+    ASSERT_EQ (library.getFolder (0)->name, "Mine");
     library.rescanFolder (0, false);
     ASSERT_TRUE (library.setCurrentPreset (0, 0));
 
@@ -284,8 +285,8 @@ TEST (PresetFileWriter, SavingInAUserSubFolderWritesThereAndLeavesTheRootAlone)
 
     EXPECT_EQ (fileBytes (sub.getChildFile ("Pad.pivrelpreset")), presetFile (presetForm (distinctPreset (7))).data);
     EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Pad.pivrelpreset")), rootPad.data);
-    EXPECT_EQ (library.current.folderIndex, 0);
-    EXPECT_EQ (library.current.name, "Pad");
+    EXPECT_EQ (library.getCurrentPreset().folderIndex, 0);
+    EXPECT_EQ (library.getCurrentPreset().name, "Pad");
 }
 
 TEST (PresetFileWriter, AnEmptyStateGivesAHeaderOnlyFileThatNoReaderAccepts)
@@ -300,8 +301,8 @@ TEST (PresetFileWriter, AnEmptyStateGivesAHeaderOnlyFileThatNoReaderAccepts)
     const auto file = dirs.userRoot().getChildFile ("Empty.pivrelpreset");
     EXPECT_EQ (file.getSize(), 16);
     EXPECT_FALSE (library.isValidPresetFile (file.getFullPathName()));
-    EXPECT_TRUE (library.folders.getLast().presets.isEmpty());
-    EXPECT_FALSE (library.current.isLibraryEntry);
+    EXPECT_TRUE (library.getFolders().getLast().presets.isEmpty());
+    EXPECT_FALSE (library.getCurrentPreset().isLibraryEntry);
 }
 
 TEST (PresetFileWriter, UnwrapReturnsOnlyThePayloadOfAcceptedBytes)

@@ -4,6 +4,7 @@
 // processor but finite samples, and switching units on the audio thread must never allocate.
 
 #include "processor/FXUnit.h"
+#include "tests/support/ProcessorInternals.h"
 #include "processor/PivrelAudioProcessor.h"
 #include "processor/ParameterDescriptor.h"
 #include "tests/support/AllocationCounter.h"
@@ -60,17 +61,17 @@ struct LoadedProcessor
     void setHostileDelay (bool directMode)
     {
         auto& p = *processor;
-        p.setHostParameterValue (DelayParameter::time, 0.01f);
-        p.setHostParameterValue (DelayParameter::sync, 0.0f);
-        p.setHostParameterValue (DelayParameter::feedback, 1.0f);
-        p.setHostParameterValue (DelayParameter::freeze, 0.0f);
-        p.setHostParameterValue (DelayParameter::freezeMode, 0.0f);
-        p.setHostParameterValue (DelayParameter::modulationMix, 1.0f);
-        p.setHostParameterValue (DelayParameter::modulationFreq, 1.0f);
-        p.setHostParameterValue (DelayParameter::modulationDepth, 1.0f);
-        p.setHostParameterValue (DelayParameter::limiterThreshold, 1.0f);
-        p.setHostParameterValue (DelayParameter::mix, 0.5f);
-        p.setHostParameterValue (DelayParameter::feedbackMode, directMode ? 1.0f : 0.0f);
+        ProcessorInternals::setParameter (p, DelayParameter::time, 0.01f);
+        ProcessorInternals::setParameter (p, DelayParameter::sync, 0.0f);
+        ProcessorInternals::setParameter (p, DelayParameter::feedback, 1.0f);
+        ProcessorInternals::setParameter (p, DelayParameter::freeze, 0.0f);
+        ProcessorInternals::setParameter (p, DelayParameter::freezeMode, 0.0f);
+        ProcessorInternals::setParameter (p, DelayParameter::modulationMix, 1.0f);
+        ProcessorInternals::setParameter (p, DelayParameter::modulationFreq, 1.0f);
+        ProcessorInternals::setParameter (p, DelayParameter::modulationDepth, 1.0f);
+        ProcessorInternals::setParameter (p, DelayParameter::limiterThreshold, 1.0f);
+        ProcessorInternals::setParameter (p, DelayParameter::mix, 0.5f);
+        ProcessorInternals::setParameter (p, DelayParameter::feedbackMode, directMode ? 1.0f : 0.0f);
     }
 
     /** Puts the type into every slot of every rack with the given settings, all slots on. */
@@ -83,8 +84,8 @@ struct LoadedProcessor
         {
             for (int s = 0; s < PivrelAudioProcessor::numSlotsPerRack; ++s)
             {
-                p.slotRequests[r][s].request (type, false);
-                FXUnit* u = p.racks[r]->unit (s, type);
+                p.requestSlotUnitType (r, s, type);
+                FXUnit* u = ProcessorInternals::rack (p, r).unit (s, type);
 
                 for (int k = 0; k < 6; ++k)
                 {
@@ -98,10 +99,10 @@ struct LoadedProcessor
                         case Settings::random:   v = unit (random); break;
                     }
 
-                    p.setHostParameterValue (PivrelAudioProcessor::slotParameterIndex (r, s, k), v);
+                    ProcessorInternals::setParameter (p, PivrelAudioProcessor::slotParameterIndex (r, s, k), v);
                 }
 
-                p.setHostParameterValue (PivrelAudioProcessor::slotParameterIndex (r, s, 6), 0.0f);
+                ProcessorInternals::setParameter (p, PivrelAudioProcessor::slotParameterIndex (r, s, 6), 0.0f);
             }
         }
     }
@@ -159,7 +160,7 @@ TEST (AllUnitsUnderLoad, EveryUnitInEveryRackKeepsTheOutputFinite)
             {
                 for (bool noise : { true, false })
                 {
-                    SCOPED_TRACE (testing::Message() << "type " << type << " (" << p->racks[0]->unit (0, type)->getName() << "), "
+                    SCOPED_TRACE (testing::Message() << "type " << type << " (" << ProcessorInternals::rack (*p, 0).unit (0, type)->getName() << "), "
                                                      << (directMode ? "DIRECT" : "NORM") << ", " << nameOf (settings) << ", "
                                                      << (noise ? "noise" : "silence"));
                     p.setHostileDelay (directMode);
@@ -172,7 +173,7 @@ TEST (AllUnitsUnderLoad, EveryUnitInEveryRackKeepsTheOutputFinite)
                     EXPECT_LT (largest, 100.0f);
 
                     for (int r = 0; r < PivrelAudioProcessor::numRacks; ++r)
-                        ASSERT_EQ (p->racks[r]->activeType (3), type);
+                        ASSERT_EQ (ProcessorInternals::rack (*p, r).activeType (3), type);
                 }
             }
         }
@@ -189,7 +190,7 @@ TEST (AllUnitsUnderLoad, SwitchingUnitTypesEveryBlockNeverAllocates)
     for (int r = 0; r < PivrelAudioProcessor::numRacks; ++r)
         for (int s = 0; s < PivrelAudioProcessor::numSlotsPerRack; ++s)
             for (int k = 0; k <= 6; ++k)
-                p->setHostParameterValue (PivrelAudioProcessor::slotParameterIndex (r, s, k), k == 6 ? 0.0f : 0.4f);
+                ProcessorInternals::setParameter (*p, PivrelAudioProcessor::slotParameterIndex (r, s, k), k == 6 ? 0.0f : 0.4f);
 
     p->prepareToPlay (rate, 64);
 
@@ -207,11 +208,11 @@ TEST (AllUnitsUnderLoad, SwitchingUnitTypesEveryBlockNeverAllocates)
         // every slot to another type each block, every other block with the activate flag
         for (int r = 0; r < PivrelAudioProcessor::numRacks; ++r)
             for (int s = 0; s < PivrelAudioProcessor::numSlotsPerRack; ++s)
-                p->slotRequests[r][s].request ((b + 5 * r + 3 * s) % FXUnitType::numTypes, b % 2 == 0);
+                ProcessorInternals::slotRequest (*p, r, s).request ((b + 5 * r + 3 * s) % FXUnitType::numTypes, b % 2 == 0);
 
         // toggle the feedback mode now and then as well
         if (b % 97 == 0)
-            p->setHostParameterValue (DelayParameter::feedbackMode, (b / 97) % 2 == 0 ? 1.0f : 0.0f);
+            ProcessorInternals::setParameter (*p, DelayParameter::feedbackMode, (b / 97) % 2 == 0 ? 1.0f : 0.0f);
 
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 64; ++i)

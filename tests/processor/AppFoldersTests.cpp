@@ -183,10 +183,9 @@ TEST (GlobalSettings, ZoomRoundTripsThroughTheCompressedSettingsFile)
 
     {
         BVGlobalSettings settings ("Pivrel");
-        ASSERT_NE (settings.properties, nullptr);
-        EXPECT_EQ (settings.properties->getFile(), file);
-        EXPECT_EQ (settings.properties->getValue ("Zoom", "100"), "100");
-        settings.properties->setValue ("Zoom", "150");
+        EXPECT_EQ (settings.getFile(), file);
+        EXPECT_EQ (settings.getValue ("Zoom", "100"), "100");
+        settings.setValue ("Zoom", "150");
         EXPECT_FALSE (file.exists()) << "saved later, not at once";
     }
 
@@ -204,6 +203,6 @@ TEST (GlobalSettings, ZoomRoundTripsThroughTheCompressedSettingsFile)
     EXPECT_EQ (unzipped.readString(), "150");
 
     BVGlobalSettings reopened ("Pivrel");
-    EXPECT_EQ (reopened.properties->getValue ("Zoom", "100"), "150");
-    EXPECT_EQ (reopened.properties->getValue ("zoom", "none"), "none") << "key names keep their case";
+    EXPECT_EQ (reopened.getValue ("Zoom", "100"), "150");
+    EXPECT_EQ (reopened.getValue ("zoom", "none"), "none") << "key names keep their case";
 }

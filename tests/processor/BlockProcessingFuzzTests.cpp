@@ -1,4 +1,5 @@
 #include "tests/processor/ProcessorHarness.h"
+#include "tests/support/ProcessorInternals.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +78,8 @@ TEST (BlockProcessingFuzz, RandomSettingsFreezeFlipsAndNonFiniteInputKeepTheOutp
                 for (int i = 0; i < n; ++i)
                     ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << rate << " Hz, sample " << total + i;
 
-            ASSERT_GE (h->delayLine.getDelay(), 0.0f);
-            ASSERT_LT (h->delayLine.getDelay(), (float) h->delayLine.getLength());
+            ASSERT_GE (ProcessorInternals::delayLine (*h).getDelay(), 0.0f);
+            ASSERT_LT (ProcessorInternals::delayLine (*h).getDelay(), (float) ProcessorInternals::delayLine (*h).getLength());
             total += n;
         }
     }
@@ -109,7 +110,7 @@ TEST (BlockProcessingFuzz, NothingInProcessBlockAllocatesInAnyDelayState)
         scrambleDelaySection (h, random);
         h.set (DelayParameter::sync, (float) (block % 2));
         h.set (DelayParameter::freeze, (float) ((block / 3) % 2));
-        h->delayLine.requestDelayTime (1000.0f * (float) (block % 7), block % 2 == 0);
+        ProcessorInternals::delayLine (*h).requestDelayTime (1000.0f * (float) (block % 7), block % 2 == 0);
         h.playHead.ppq += 1.0;
 
         ScopedAllocationCounter counter;

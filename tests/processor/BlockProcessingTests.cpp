@@ -1,4 +1,5 @@
 #include "tests/processor/ProcessorHarness.h"
+#include "tests/support/ProcessorInternals.h"
 
 #include "processor/NoteValue.h"
 #include "units/FXUnitType.h"
@@ -61,7 +62,7 @@ TEST (BlockProcessing, ImpulseComesBackAfterExactlyTheFreeDelayWithoutAGlide)
                 ASSERT_EQ (channel[(size_t) i], 0.0f) << "sample " << i;
     }
 
-    EXPECT_EQ (h->delayLine.getDelay(), 24000.0f);
+    EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 24000.0f);
 }
 
 TEST (BlockProcessing, TempoSyncSettlesOnTheNoteLengthAfterAHalfSecondGlide)
@@ -73,11 +74,11 @@ TEST (BlockProcessing, TempoSyncSettlesOnTheNoteLengthAfterAHalfSecondGlide)
     h.prepare();
 
     // Preparation starts from the free time (0.65 * 4 s); the first block glides to a quarter note.
-    EXPECT_EQ (h->delayLine.getDelay(), 0.65f * 4.0f * 44100.0f);
+    EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 0.65f * 4.0f * 44100.0f);
 
     h.runStereo (silence (22050 + 512));
-    EXPECT_EQ (h->delayLine.getDelay(), 22050.0f);
-    EXPECT_FALSE (h->delayTimeLimited.load());
+    EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 22050.0f);
+    EXPECT_FALSE (h->isDelayTimeLimited());
 
     const auto out = h.runStereo (impulse (23000, 0.5f));
     EXPECT_EQ (indexOfPeak (out[0]), 22050);
@@ -102,14 +103,14 @@ TEST (BlockProcessing, SyncedDelayTimesFollowTheNoteTable)
         h.prepare();
         h.runStereo (silence (22050 + 1024));
 
-        EXPECT_EQ (h->delayLine.getDelay(), c.expectedSamples) << c.bpm << " bpm, Time " << c.time;
-        EXPECT_EQ (h->delayTimeLimited.load(), c.limited) << c.bpm << " bpm, Time " << c.time;
+        EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), c.expectedSamples) << c.bpm << " bpm, Time " << c.time;
+        EXPECT_EQ (h->isDelayTimeLimited(), c.limited) << c.bpm << " bpm, Time " << c.time;
 
         if (c.limited)
         {
             h.set (DelayParameter::sync, 0.0f);
             h.runStereo (silence (512));
-            EXPECT_FALSE (h->delayTimeLimited.load()) << "free time clears the flag";
+            EXPECT_FALSE (h->isDelayTimeLimited()) << "free time clears the flag";
         }
     }
 }
@@ -131,23 +132,23 @@ TEST (BlockProcessing, HostTempoIsUsedOnlyWhenFiniteAndPositive)
         ProcessorHarness h (44100.0);
         h.setPlainDelay (0.5f);
         h.set (DelayParameter::sync, 1.0f);
-        h->tempoBpm = 77.0;
+        ProcessorInternals::setTempoBpm (*h, 77.0);
         h.playHead.hasPosition = c.hasPosition;
         h.playHead.bpm = c.bpm;
         h.prepare();
 
         const auto out = h.runStereo (noise (2048, 0.5f, 3));
-        EXPECT_EQ (h->tempoBpm.load(), c.expected);
+        EXPECT_EQ (h->getTempoBpm(), c.expected);
         EXPECT_TRUE (allFinite (out[0]) && allFinite (out[1]));
     }
 
     // Without a play head the last tempo stays.
     ProcessorHarness h (44100.0);
     h->setPlayHead (nullptr);
-    h->tempoBpm = 77.0;
+    ProcessorInternals::setTempoBpm (*h, 77.0);
     h.prepare();
     h.runStereo (silence (512));
-    EXPECT_EQ (h->tempoBpm.load(), 77.0);
+    EXPECT_EQ (h->getTempoBpm(), 77.0);
 }
 
 TEST (BlockProcessing, HostRatesBelow44100RunAs44100)
@@ -156,8 +157,8 @@ TEST (BlockProcessing, HostRatesBelow44100RunAs44100)
     h.setPlainDelay (0.125f);
     h.prepare();
 
-    EXPECT_EQ (h->delayLine.getLength(), (int) (44100.0 * (double) 8.1f));
-    EXPECT_EQ (h->delayLine.getDelay(), 0.125f * 4.0f * 44100.0f);
+    EXPECT_EQ (ProcessorInternals::delayLine (*h).getLength(), (int) (44100.0 * (double) 8.1f));
+    EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 0.125f * 4.0f * 44100.0f);
 }
 
 //==================================================================================================
@@ -236,7 +237,7 @@ TEST (BlockProcessing, FrozenOutputRepeatsEveryDelayWhateverTheInput)
         h.set (DelayParameter::freeze, start >= freezeAt ? 1.0f : 0.0f);
     });
 
-    ASSERT_EQ (h->delayLine.getDelay(), (float) d);
+    ASSERT_EQ (ProcessorInternals::delayLine (*h).getDelay(), (float) d);
 
     for (const auto& channel : out)
     {
@@ -387,8 +388,8 @@ TEST (BlockProcessing, NonFiniteParametersAndInputNeverReachTheOutput)
 
         const auto out = h.run ({ left, right });
         EXPECT_TRUE (allFinite (out[0]) && allFinite (out[1])) << bad;
-        EXPECT_GE (h->delayLine.getDelay(), 0.0f);
-        EXPECT_LT (h->delayLine.getDelay(), (float) h->delayLine.getLength());
+        EXPECT_GE (ProcessorInternals::delayLine (*h).getDelay(), 0.0f);
+        EXPECT_LT (ProcessorInternals::delayLine (*h).getDelay(), (float) ProcessorInternals::delayLine (*h).getLength());
     }
 }
 
@@ -409,11 +410,11 @@ TEST (BlockProcessing, AStateReadHandsItsDelayJumpToTheNextBlock)
     h.setPlainDelay (0.125f);
     h.prepare();
 
-    h->delayLine.requestDelayTime (1000.0f, true);
-    EXPECT_EQ (h->delayLine.getDelay(), 24000.0f) << "nothing moves outside the audio thread";
+    ProcessorInternals::delayLine (*h).requestDelayTime (1000.0f, true);
+    EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 24000.0f) << "nothing moves outside the audio thread";
 
     h.runStereo (silence (1));
-    EXPECT_NE (h->delayLine.getDelay(), 24000.0f) << "the block applied the jump, then glides back to the parameter";
+    EXPECT_NE (ProcessorInternals::delayLine (*h).getDelay(), 24000.0f) << "the block applied the jump, then glides back to the parameter";
 }
 
 TEST (BlockProcessing, ASyncedHostStateJumpsToItsDelayAtTheNextBlock)
@@ -423,7 +424,7 @@ TEST (BlockProcessing, ASyncedHostStateJumpsToItsDelayAtTheNextBlock)
     h.set (DelayParameter::sync, 1.0f);
     h.prepare();
     h.runStereo (silence (22050 + 512));
-    ASSERT_EQ (h->delayLine.getDelay(), 22050.0f);
+    ASSERT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 22050.0f);
 
     h.set (DelayParameter::time, 1.0f);   // a dotted whole note: 3 s at 120 bpm
     juce::MemoryBlock state;
@@ -431,20 +432,20 @@ TEST (BlockProcessing, ASyncedHostStateJumpsToItsDelayAtTheNextBlock)
     h.set (DelayParameter::time, 0.65f);
 
     h->setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (h->delayLine.getDelay(), 22050.0f) << "the state read itself leaves the line alone";
+    EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 22050.0f) << "the state read itself leaves the line alone";
 
     h.runStereo (silence (1));
-    EXPECT_EQ (h->delayLine.getDelay(), 132300.0f) << "the next block lands on the stored time at once";
+    EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 132300.0f) << "the next block lands on the stored time at once";
 }
 
 TEST (BlockProcessing, PreparationDropsAPendingDelayRequest)
 {
     ProcessorHarness h (48000.0);
     h.setPlainDelay (0.125f);
-    h->delayLine.requestDelayTime (1000.0f, true);
+    ProcessorInternals::delayLine (*h).requestDelayTime (1000.0f, true);
     h.prepare();
     h.runStereo (silence (512));
-    EXPECT_EQ (h->delayLine.getDelay(), 24000.0f);
+    EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 24000.0f);
 }
 
 //==================================================================================================
@@ -462,7 +463,7 @@ namespace
 
         if (withUnit)
         {
-            h->slotRequests[1][0].request (FXUnitType::booster, false);
+            h->requestSlotUnitType (1, 0, FXUnitType::booster);
             for (int p = 0; p < 6; ++p)
                 h.set (PivrelAudioProcessor::slotParameterIndex (1, 0, p), 1.0f);
         }
@@ -507,13 +508,13 @@ TEST (BlockProcessing, ABlockBeforeAnyPreparationPassesTheInputThrough)
 {
     ProcessorHarness h (48000.0);
     h.setPlainDelay (0.01f);
-    EXPECT_FALSE (h->delayLine.hasBuffer());
+    EXPECT_FALSE (ProcessorInternals::delayLine (*h).hasBuffer());
 
     const auto input = noise (1024, 0.5f, 30);
     EXPECT_EQ (h.runStereo (input)[0], input);
 
     h.prepare();
-    EXPECT_TRUE (h->delayLine.hasBuffer());
+    EXPECT_TRUE (ProcessorInternals::delayLine (*h).hasBuffer());
     EXPECT_EQ (indexOfPeak (h.runStereo (impulse (2000, 0.5f))[0]), 1920);
 }
 
@@ -525,7 +526,7 @@ TEST (BlockProcessing, ASyncedUnitGetsTheNoteLengthAtTheHostTempo)
         ProcessorHarness h (44100.0);
         h.setPlainDelay (0.0f);
         h.playHead.bpm = bpm;
-        h->slotRequests[0][0].request (FXUnitType::delay, false);
+        h->requestSlotUnitType (0, 0, FXUnitType::delay);
 
         const float unitValues[] = { 0.25f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };   // Time, Feedback, HP, LP, Sync, Mix
         for (int p = 0; p < 6; ++p)

@@ -1,4 +1,5 @@
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/support/ProcessorInternals.h"
 
 #include "tests/processor/PresetTestFiles.h"
 #include "tests/support/TemporaryFolders.h"
@@ -13,7 +14,7 @@ namespace
 {
     float valueOf (PivrelAudioProcessor& p, int index)
     {
-        return static_cast<juce::AudioProcessorParameter*> (p.hostParameter (index))->getValue();
+        return p.getParameterValue (index);
     }
 
     juce::File fourthPreset (const ScopedTemporaryDataFolders& folders)
@@ -41,7 +42,7 @@ namespace
 
         for (int r = 0; r < 3; ++r)
             for (int s = 0; s < 4; ++s)
-                EXPECT_EQ (p.slotRequests[r][s].type.load(), 0);
+                EXPECT_EQ (ProcessorInternals::slotRequest (p, r, s).type.load(), 0);
     }
 }
 
@@ -72,12 +73,12 @@ TEST (DefaultPreset, TheFactoryPresetFourthIsAppliedInPresetForm)
     EXPECT_EQ (valueOf (p, 94), 0.0f);
 
     for (int k = 0; k < 12; ++k)
-        EXPECT_EQ (p.slotRequests[k / 4][k % 4].type.load(), content.types[(size_t) k]) << "slot " << k;
+        EXPECT_EQ (ProcessorInternals::slotRequest (p, k / 4, k % 4).type.load(), content.types[(size_t) k]) << "slot " << k;
 
-    const auto current = p.presetLibrary.getCurrentPreset();
+    const auto current = p.getPresetLibrary().getCurrentPreset();
     EXPECT_TRUE (current.isLibraryEntry);
     EXPECT_EQ (current.name, "4th");
-    EXPECT_EQ (p.presetLibrary.folders.getReference (current.folderIndex).name, "Basic");
+    EXPECT_EQ (p.getPresetLibrary().getFolder (current.folderIndex)->name, "Basic");
 }
 
 TEST (DefaultPreset, AHeaderlessFourthIsAppliedToo)
@@ -89,7 +90,7 @@ TEST (DefaultPreset, AHeaderlessFourthIsAppliedToo)
     PivrelAudioProcessor p;
     EXPECT_EQ (valueOf (p, 0), content.values[0]);
     EXPECT_EQ (valueOf (p, 2), content.values[2]);
-    EXPECT_TRUE (p.presetLibrary.getCurrentPreset().isLibraryEntry);
+    EXPECT_TRUE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
 }
 
 TEST (DefaultPreset, AFourthWithAWrongSizeFieldGivesTheBuiltInState)
@@ -102,7 +103,7 @@ TEST (DefaultPreset, AFourthWithAWrongSizeFieldGivesTheBuiltInState)
     PivrelAudioProcessor p;
     expectBuiltInState (p);
 
-    const auto current = p.presetLibrary.getCurrentPreset();
+    const auto current = p.getPresetLibrary().getCurrentPreset();
     EXPECT_FALSE (current.isLibraryEntry);
     EXPECT_EQ (current.name, "4th");
 }
@@ -113,15 +114,15 @@ TEST (DefaultPreset, WithoutAnyFoldersTheBuiltInStateIsApplied)
     PivrelAudioProcessor p;
 
     expectBuiltInState (p);
-    EXPECT_EQ (p.layoutMode.load(), 0);
-    EXPECT_EQ (p.shownRackRow.load(), 1);
-    EXPECT_EQ (p.mixLock.load(), 0);
+    EXPECT_EQ (p.getLayoutMode(), 0);
+    EXPECT_EQ (p.getShownRackRow(), 1);
+    EXPECT_EQ (p.getMixLock(), 0);
 
-    ASSERT_EQ (p.presetLibrary.folders.size(), 1);
-    EXPECT_EQ (p.presetLibrary.folders.getReference (0).name, "User Presets");
-    EXPECT_TRUE (p.presetLibrary.folders.getReference (0).presets.isEmpty());
+    ASSERT_EQ (p.getPresetLibrary().getNumFolders(), 1);
+    EXPECT_EQ (p.getPresetLibrary().getFolder (0)->name, "User Presets");
+    EXPECT_TRUE (p.getPresetLibrary().getFolder (0)->presets.isEmpty());
 
-    const auto current = p.presetLibrary.getCurrentPreset();
+    const auto current = p.getPresetLibrary().getCurrentPreset();
     EXPECT_FALSE (current.isLibraryEntry);
     EXPECT_EQ (current.name, "4th");
 

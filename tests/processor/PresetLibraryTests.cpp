@@ -1,6 +1,7 @@
 #include "processor/PresetLibrary.h"
 
 #include "tests/processor/PresetTestFiles.h"
+#include "tests/support/ProcessorInternals.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ namespace
     juce::StringArray folderNames (const PresetLibrary& library)
     {
         juce::StringArray names;
-        for (const auto& f : library.folders)
+        for (const auto& f : library.getFolders())
             names.add (f.name);
         return names;
     }
@@ -45,9 +46,9 @@ namespace
 
     void expectInvariants (const PresetLibrary& library)
     {
-        for (int f = 0; f < library.folders.size(); ++f)
+        for (int f = 0; f < library.getNumFolders(); ++f)
         {
-            const auto& folder = library.folders.getReference (f);
+            const auto folder = *library.getFolder (f);
             EXPECT_EQ (folder.index, f);
 
             for (int p = 0; p < folder.presets.size(); ++p)
@@ -164,7 +165,7 @@ TEST (PresetLibraryAcceptance, FilesAreAcceptedByTheOneRule)
     EXPECT_EQ (bare->offset, 0u);
     EXPECT_EQ (bare->size, 424u);
 
-    library.expectedStateSize = -1;
+    library.setExpectedStateSize (-1);
     EXPECT_TRUE (library.findPresetPayload (bareBytes (5).ptr(), 5).has_value());
     EXPECT_FALSE (library.findPresetPayload (bareBytes (3).ptr(), 3).has_value());
 }
@@ -185,17 +186,17 @@ TEST (PresetLibraryScan, FoldersComeInScanOrderWithUserPresetsLast)
     EXPECT_EQ (folderNames (library), juce::StringArray ({ "One", "Two", "Unknown name", "Mine", "User Presets" }));
     expectInvariants (library);
 
-    const auto& factory = library.folders.getReference (0);
+    const auto factory = *library.getFolder (0);
     EXPECT_FALSE (factory.isUser);
     EXPECT_EQ (factory.path, "01_One");
     EXPECT_EQ (presetNames (factory), juce::StringArray ({ "b" }));
 
-    const auto& sub = library.folders.getReference (3);
+    const auto sub = *library.getFolder (3);
     EXPECT_TRUE (sub.isUser);
     EXPECT_EQ (sub.path, "User Presets/01_Mine");
     EXPECT_EQ (presetNames (sub), juce::StringArray ({ "c" }));
 
-    const auto& root = library.folders.getReference (4);
+    const auto root = *library.getFolder (4);
     EXPECT_TRUE (root.isUser);
     EXPECT_EQ (root.path, "User Presets");
     EXPECT_EQ (presetNames (root), juce::StringArray ({ "01_y", "x" }));
@@ -203,7 +204,7 @@ TEST (PresetLibraryScan, FoldersComeInScanOrderWithUserPresetsLast)
 
     // The browser's rescan of a sub-folder keeps whole names.
     EXPECT_TRUE (library.rescanFolder (3, false));
-    EXPECT_EQ (presetNames (library.folders.getReference (3)), juce::StringArray ({ "05_c" }));
+    EXPECT_EQ (presetNames (*library.getFolder (3)), juce::StringArray ({ "05_c" }));
 }
 
 TEST (PresetLibraryScan, UserPresetsIsListedEvenWhenItsFolderIsMissing)
@@ -214,10 +215,10 @@ TEST (PresetLibraryScan, UserPresetsIsListedEvenWhenItsFolderIsMissing)
     PresetLibrary library;
     library.rescan();
 
-    ASSERT_EQ (library.folders.size(), 1);
-    EXPECT_EQ (library.folders.getReference (0).name, "User Presets");
-    EXPECT_TRUE (library.folders.getReference (0).isUser);
-    EXPECT_TRUE (library.folders.getReference (0).presets.isEmpty());
+    ASSERT_EQ (library.getNumFolders(), 1);
+    EXPECT_EQ (library.getFolder (0)->name, "User Presets");
+    EXPECT_TRUE (library.getFolder (0)->isUser);
+    EXPECT_TRUE (library.getFolder (0)->presets.isEmpty());
     EXPECT_FALSE (library.rescanFolder (0, false));
     EXPECT_FALSE (library.rescanFolder (1, false));
     EXPECT_FALSE (library.rescanFolder (-1, false));
@@ -237,8 +238,8 @@ TEST (PresetLibraryScan, ListingIgnoresCaseAndSkipsDirectoriesAndInvalidFiles)
     PresetLibrary library;
     library.rescan();
 
-    ASSERT_EQ (library.folders.size(), 2);
-    EXPECT_EQ (presetNames (library.folders.getReference (0)), juce::StringArray ({ "A", "B", "c" }));
+    ASSERT_EQ (library.getNumFolders(), 2);
+    EXPECT_EQ (presetNames (*library.getFolder (0)), juce::StringArray ({ "A", "B", "c" }));
     expectInvariants (library);
 }
 
@@ -252,15 +253,15 @@ TEST (PresetLibrarySelection, ByNameIsExactAndSearchesEveryFolderOfThatName)
     library.rescan();
 
     EXPECT_TRUE (library.selectPresetByName ("Basic", "4th"));
-    EXPECT_TRUE (library.current.isLibraryEntry);
-    EXPECT_EQ (library.current.folderIndex, 1);
-    EXPECT_EQ (library.current.presetIndex, 0);
-    EXPECT_EQ (library.current.name, "4th");
+    EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().folderIndex, 1);
+    EXPECT_EQ (library.getCurrentPreset().presetIndex, 0);
+    EXPECT_EQ (library.getCurrentPreset().name, "4th");
 
     EXPECT_FALSE (library.selectPresetByName ("basic", "1st"));
-    EXPECT_FALSE (library.current.isLibraryEntry);
-    EXPECT_EQ (library.current.name, "1st");
-    EXPECT_EQ (library.current.folderIndex, 1) << "the other fields stay";
+    EXPECT_FALSE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().name, "1st");
+    EXPECT_EQ (library.getCurrentPreset().folderIndex, 1) << "the other fields stay";
 
     EXPECT_FALSE (library.selectPresetByName ("Basic", "4TH"));
 }
@@ -275,16 +276,16 @@ TEST (PresetLibrarySelection, SetCurrentPresetRefusesEveryIndexOutsideTheLists)
     library.rescan();
 
     ASSERT_TRUE (library.setCurrentPreset (0, 1));
-    EXPECT_EQ (library.current.name, "b");
+    EXPECT_EQ (library.getCurrentPreset().name, "b");
 
     const std::pair<int, int> refused[] { { 0, -1 }, { 0, 2 }, { -1, 0 }, { 1, 0 }, { -1, -1 } };
 
     for (auto [f, p] : refused)
     {
         EXPECT_FALSE (library.setCurrentPreset (f, p)) << f << "," << p;
-        EXPECT_TRUE (library.current.isLibraryEntry);
-        EXPECT_EQ (library.current.name, "b");
-        EXPECT_EQ (library.current.presetIndex, 1);
+        EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
+        EXPECT_EQ (library.getCurrentPreset().name, "b");
+        EXPECT_EQ (library.getCurrentPreset().presetIndex, 1);
     }
 }
 
@@ -300,20 +301,20 @@ TEST (PresetLibrarySelection, RescanningAFolderKeepsTheCurrentPreset)
 
     dirs.addPreset (folder, "1_A.pivrelpreset");
     EXPECT_TRUE (library.rescanFolder (0, false));
-    EXPECT_TRUE (library.current.isLibraryEntry);
-    EXPECT_EQ (library.current.name, "B");
-    EXPECT_EQ (library.current.presetIndex, 1) << "index refreshed";
+    EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().name, "B");
+    EXPECT_EQ (library.getCurrentPreset().presetIndex, 1) << "index refreshed";
 
     bFile.deleteFile();
     EXPECT_TRUE (library.rescanFolder (0, false));
-    EXPECT_EQ (presetNames (library.folders.getReference (0)), juce::StringArray ({ "A" }));
-    EXPECT_TRUE (library.current.isLibraryEntry);
-    EXPECT_EQ (library.current.name, "B") << "a deleted current preset keeps its old fields";
-    EXPECT_EQ (library.current.presetIndex, 1);
+    EXPECT_EQ (presetNames (*library.getFolder (0)), juce::StringArray ({ "A" }));
+    EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().name, "B") << "a deleted current preset keeps its old fields";
+    EXPECT_EQ (library.getCurrentPreset().presetIndex, 1);
 
     library.rescan();
-    EXPECT_FALSE (library.current.isLibraryEntry);
-    EXPECT_EQ (library.current.name, "missing preset");
+    EXPECT_FALSE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().name, "missing preset");
 }
 
 TEST (PresetLibrarySelection, NameHashesFindTheFirstMatchingPairAndClearTheFlagOtherwise)
@@ -326,21 +327,21 @@ TEST (PresetLibrarySelection, NameHashesFindTheFirstMatchingPairAndClearTheFlagO
     library.rescan();
 
     library.selectPresetByNameHashes (nameHash ("Basic"), nameHash ("4th"));
-    EXPECT_TRUE (library.current.isLibraryEntry);
-    EXPECT_EQ (library.current.folderIndex, 1) << "the second folder of the name holds the match";
+    EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().folderIndex, 1) << "the second folder of the name holds the match";
 
     int folderHash = 0, presetHash = 0;
     ASSERT_TRUE (library.getCurrentNameHashes (folderHash, presetHash));
     EXPECT_EQ (folderHash, nameHash ("Basic"));
     EXPECT_EQ (presetHash, nameHash ("4th"));
 
-    library.current.folderIndex = 7;
+    PresetLibrary::Internals::current (library).folderIndex = 7;
     ASSERT_TRUE (library.getCurrentNameHashes (folderHash, presetHash));
     EXPECT_EQ (folderHash, 0) << "a folder index outside the list stores the empty name's hash";
 
     library.selectPresetByNameHashes (nameHash ("Basic"), nameHash ("5th"));
-    EXPECT_FALSE (library.current.isLibraryEntry);
-    EXPECT_EQ (library.current.name, "4th") << "the rest of the record stays";
+    EXPECT_FALSE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().name, "4th") << "the rest of the record stays";
 
     folderHash = presetHash = 123;
     EXPECT_FALSE (library.getCurrentNameHashes (folderHash, presetHash));

@@ -5,6 +5,7 @@
 // leave the hash as it is.
 
 #include "tests/processor/ProcessorHarness.h"
+#include "tests/support/ProcessorInternals.h"
 #include "processor/FXUnit.h"
 #include "units/FXUnitType.h"
 
@@ -41,8 +42,8 @@ namespace
             for (int s = 0; s < PivrelAudioProcessor::numSlotsPerRack; ++s)
             {
                 const int type = types[(r + s) % 4];
-                h->slotRequests[r][s].request (type, false);
-                FXUnit* unit = h->racks[r]->unit (s, type);
+                h->requestSlotUnitType (r, s, type);
+                FXUnit* unit = ProcessorInternals::rack (*h, r).unit (s, type);
 
                 for (int k = 0; k < 6; ++k)
                     h.set (PivrelAudioProcessor::slotParameterIndex (r, s, k), k < unit->getNumParameters() ? unit->getDefaultParameter (k) : 0.0f);
@@ -170,7 +171,7 @@ TEST (ProcessorGoldenOutput, EveryUnitTypeInEverySlotKeepsEveryOutputBit)
         {
             for (int s = 0; s < PivrelAudioProcessor::numSlotsPerRack; ++s)
             {
-                h->slotRequests[r][s].request (type, false);
+                h->requestSlotUnitType (r, s, type);
 
                 for (int k = 0; k < 6; ++k)
                     h.set (PivrelAudioProcessor::slotParameterIndex (r, s, k), random.nextFloat());

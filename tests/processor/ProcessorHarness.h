@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/support/ProcessorInternals.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -56,7 +57,7 @@ public:
     PivrelAudioProcessor& operator*()       { return *processor; }
     PivrelAudioProcessor* operator->()      { return processor.get(); }
 
-    void set (int index, float normalised)  { processor->setHostParameterValue (index, normalised); }
+    void set (int index, float normalised)  { ProcessorInternals::setParameter (*processor, index, normalised); }
 
     /** The delay section in a plain, known state: free time, no feedback, no modulation, full wet,
         limiter at 0 dB, NORM, freeze off. */

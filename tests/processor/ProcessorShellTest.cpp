@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/support/ProcessorInternals.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TemporaryFolders.h"
 #include "units/FXUnitType.h"
@@ -45,7 +46,7 @@ TEST_F (ProcessorWithoutPresetFolders, ExposesNinetyFiveParametersWithTheirNames
         EXPECT_EQ (parameter->range.start, 0.0f);
         EXPECT_EQ (parameter->range.end, 1.0f);
         EXPECT_EQ (parameter->getLabel(), "");
-        EXPECT_EQ (processor->hostParameter (i), parameter);
+        EXPECT_EQ (ProcessorInternals::hostParameter (*processor, i), parameter);
     }
 
     const std::pair<int, const char*> identifiers[] {
@@ -55,14 +56,14 @@ TEST_F (ProcessorWithoutPresetFolders, ExposesNinetyFiveParametersWithTheirNames
         { 94, "pid_feedback_mode" } };
 
     for (const auto& [index, identifier] : identifiers)
-        EXPECT_EQ (processor->hostParameter (index)->getParameterID(), identifier) << index;
+        EXPECT_EQ (ProcessorInternals::hostParameter (*processor, index)->getParameterID(), identifier) << index;
 
     const std::pair<int, float> defaults[] { { 0, 0.125f }, { 1, 0.0f }, { 2, 0.1f }, { 5, 0.2f }, { 6, 0.125f },
                                              { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f }, { 10, 0.0f }, { 50, 0.0f },
                                              { 93, 0.0f }, { 94, 0.0f } };
 
     for (const auto& [index, value] : defaults)
-        EXPECT_FLOAT_EQ (static_cast<juce::AudioProcessorParameter*> (processor->hostParameter (index))->getDefaultValue(), value) << index;
+        EXPECT_FLOAT_EQ (static_cast<juce::AudioProcessorParameter*> (ProcessorInternals::hostParameter (*processor, index))->getDefaultValue(), value) << index;
 }
 
 TEST_F (ProcessorWithoutPresetFolders, StartsFromTheBuiltInStateWithEverySlotEmpty)
@@ -71,24 +72,24 @@ TEST_F (ProcessorWithoutPresetFolders, StartsFromTheBuiltInStateWithEverySlotEmp
                                            { 8, 0.5f }, { 9, 0.5f }, { 22, 0.5f }, { 23, 0.4f }, { 94, 0.0f } };
 
     for (const auto& [index, value] : values)
-        EXPECT_EQ (processor->hostParameter (index)->get(), value) << index;
+        EXPECT_EQ (ProcessorInternals::hostParameter (*processor, index)->get(), value) << index;
 
-    for (auto& row : processor->slotRequests)
-        for (auto& request : row)
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int s = 0; s < 4; ++s)
         {
+            auto& request = ProcessorInternals::slotRequest (*processor, r, s);
             EXPECT_EQ (request.type.load(), FXUnitType::empty);
             EXPECT_FALSE (request.activate.load());
+            EXPECT_EQ (ProcessorInternals::rack (*processor, r).activeType (s), FXUnitType::empty);
         }
+    }
 
-    for (auto* rack : processor->racks)
-        for (int s = 0; s < 4; ++s)
-            EXPECT_EQ (rack->activeType (s), FXUnitType::empty);
-
-    EXPECT_EQ (processor->layoutMode.load(), 0);
-    EXPECT_EQ (processor->shownRackRow.load(), 1);
-    EXPECT_EQ (processor->mixLock.load(), 0);
-    EXPECT_EQ (processor->tempoBpm.load(), 120.0);
-    EXPECT_FALSE (processor->delayTimeLimited.load());
+    EXPECT_EQ (processor->getLayoutMode(), 0);
+    EXPECT_EQ (processor->getShownRackRow(), 1);
+    EXPECT_EQ (processor->getMixLock(), 0);
+    EXPECT_EQ (processor->getTempoBpm(), 120.0);
+    EXPECT_FALSE (processor->isDelayTimeLimited());
 }
 
 TEST_F (ProcessorWithoutPresetFolders, AcceptsMonoOrStereoOnEachSideIndependently)
@@ -137,17 +138,17 @@ TEST_F (ProcessorWithoutPresetFolders, TheSlotHandOverSwitchesAtTheNextBlockAndC
     juce::MidiBuffer midi;
     buffer.clear();
 
-    processor->slotRequests[1][2].request (FXUnitType::delay, true);
-    processor->slotRequests[2][0].request (FXUnitType::empty, true);
-    EXPECT_EQ (processor->racks[1]->activeType (2), FXUnitType::empty);
+    ProcessorInternals::slotRequest (*processor, 1, 2).request (FXUnitType::delay, true);
+    ProcessorInternals::slotRequest (*processor, 2, 0).request (FXUnitType::empty, true);
+    EXPECT_EQ (ProcessorInternals::rack (*processor, 1).activeType (2), FXUnitType::empty);
 
     processor->processBlock (buffer, midi);
 
-    EXPECT_EQ (processor->racks[1]->activeType (2), FXUnitType::delay);
-    EXPECT_EQ (processor->slotRequests[1][2].type.load(), FXUnitType::delay);
-    EXPECT_FALSE (processor->slotRequests[1][2].activate.load());
-    EXPECT_FALSE (processor->slotRequests[2][0].activate.load());
-    EXPECT_EQ (processor->racks[2]->activeType (0), FXUnitType::empty);
+    EXPECT_EQ (ProcessorInternals::rack (*processor, 1).activeType (2), FXUnitType::delay);
+    EXPECT_EQ (ProcessorInternals::slotRequest (*processor, 1, 2).type.load(), FXUnitType::delay);
+    EXPECT_FALSE (ProcessorInternals::slotRequest (*processor, 1, 2).activate.load());
+    EXPECT_FALSE (ProcessorInternals::slotRequest (*processor, 2, 0).activate.load());
+    EXPECT_EQ (ProcessorInternals::rack (*processor, 2).activeType (0), FXUnitType::empty);
 }
 
 TEST_F (ProcessorWithoutPresetFolders, NeitherBlockProcessingNorTheSlotHandOverAllocates)
@@ -169,7 +170,7 @@ TEST_F (ProcessorWithoutPresetFolders, NeitherBlockProcessingNorTheSlotHandOverA
         // Every block asks each slot for another type, half of them flagged.
         for (int r = 0; r < 3; ++r)
             for (int s = 0; s < 4; ++s)
-                processor->slotRequests[r][s].request ((block + 5 * r + s) % FXUnitType::numTypes, (block + s) % 2 == 0);
+                ProcessorInternals::slotRequest (*processor, r, s).request ((block + 5 * r + s) % FXUnitType::numTypes, (block + s) % 2 == 0);
 
         ScopedAllocationCounter counter;
         processor->processBlock (buffer, midi);

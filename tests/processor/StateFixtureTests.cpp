@@ -1,6 +1,7 @@
 // Stored blocks from tests/fixtures read the same way, and write back to the same bytes, forever.
 
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/support/ProcessorInternals.h"
 
 #include "tests/fixtures/StateFixtures.h"
 #include "tests/processor/PresetTestFiles.h"
@@ -16,10 +17,10 @@ namespace
 {
     float valueOf (PivrelAudioProcessor& p, int index)
     {
-        return static_cast<juce::AudioProcessorParameter*> (p.hostParameter (index))->getValue();
+        return p.getParameterValue (index);
     }
 
-    int typeOf (PivrelAudioProcessor& p, int k)    { return p.slotRequests[k / 4][k % 4].type.load(); }
+    int typeOf (PivrelAudioProcessor& p, int k)    { return ProcessorInternals::slotRequest (p, k / 4, k % 4).type.load(); }
 
     void expectValues (PivrelAudioProcessor& p, const std::map<int, float>& expected)
     {
@@ -38,8 +39,8 @@ TEST (StateFixtures, TheStoredHostSessionRestoresAndWritesBackUnchanged)
                presetFile (presetForm ({})));
 
     PivrelAudioProcessor p;
-    p.presetLibrary.selectPresetByName ("None", "None");
-    p.readState (hostSession461, (int) sizeof (hostSession461), false);
+    p.getPresetLibrary().selectPresetByName ("None", "None");
+    ProcessorInternals::readState (p, hostSession461, (int) sizeof (hostSession461), false);
 
     expectValues (p, {
         { 0, 0.3125f }, { 2, 0.55f }, { 4, 1.0f }, { 5, 0.25f }, { 6, 0.0625f }, { 7, 0.75f }, { 8, 0.625f }, { 9, 0.375f },
@@ -54,17 +55,17 @@ TEST (StateFixtures, TheStoredHostSessionRestoresAndWritesBackUnchanged)
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ (typeOf (p, k), types[k]) << "slot " << k;
 
-    EXPECT_EQ (p.layoutMode.load(), 1);
-    EXPECT_EQ (p.shownRackRow.load(), 0);
-    EXPECT_EQ (p.mixLock.load(), 1);
+    EXPECT_EQ (p.getLayoutMode(), 1);
+    EXPECT_EQ (p.getShownRackRow(), 0);
+    EXPECT_EQ (p.getMixLock(), 1);
 
-    const auto current = p.presetLibrary.getCurrentPreset();
+    const auto current = p.getPresetLibrary().getCurrentPreset();
     EXPECT_TRUE (current.isLibraryEntry);
     EXPECT_EQ (current.name, "4th");
 
-    p.setHostParameterValue (3, 1.0f);   // the session was stored with Freeze on
+    ProcessorInternals::setParameter (p, 3, 1.0f);   // the session was stored with Freeze on
     juce::MemoryBlock written;
-    p.writeState (written, false);
+    ProcessorInternals::writeState (p, written, false);
     EXPECT_EQ (toVector (written), std::vector<uint8_t> (std::begin (hostSession461), std::end (hostSession461)));
 }
 
@@ -72,15 +73,15 @@ TEST (StateFixtures, TheStoredPresetFileLoadsInPresetForm)
 {
     ScopedTemporaryDataFolders folders;
     PivrelAudioProcessor p;
-    p.presetLibrary.rescan();
+    p.getPresetLibrary().rescan();
 
-    const auto payload = p.presetLibrary.findPresetPayload (tapeEchoPreset440, sizeof (tapeEchoPreset440));
+    const auto payload = p.getPresetLibrary().findPresetPayload (tapeEchoPreset440, sizeof (tapeEchoPreset440));
     ASSERT_TRUE (payload.has_value());
     ASSERT_EQ (payload->offset, 16u);
     ASSERT_EQ (payload->size, 424u);
 
-    p.layoutMode = 1;
-    p.readState (tapeEchoPreset440 + payload->offset, (int) payload->size, true);
+    p.setLayoutMode (1);
+    ProcessorInternals::readState (p, tapeEchoPreset440 + payload->offset, (int) payload->size, true);
 
     expectValues (p, {
         { 0, 0.5f }, { 1, 1.0f }, { 2, 0.4f }, { 5, 0.2f }, { 6, 0.125f }, { 7, 0.5f }, { 8, 0.5f },
@@ -93,5 +94,5 @@ TEST (StateFixtures, TheStoredPresetFileLoadsInPresetForm)
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ (typeOf (p, k), types[k]) << "slot " << k;
 
-    EXPECT_EQ (p.layoutMode.load(), 1) << "a preset leaves the layout alone";
+    EXPECT_EQ (p.getLayoutMode(), 1) << "a preset leaves the layout alone";
 }

@@ -1,4 +1,5 @@
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/support/ProcessorInternals.h"
 
 #include "tests/processor/PresetTestFiles.h"
 #include "tests/support/TemporaryFolders.h"
@@ -43,13 +44,13 @@ namespace
 
     float valueOf (PivrelAudioProcessor& p, int index)
     {
-        return static_cast<juce::AudioProcessorParameter*> (p.hostParameter (index))->getValue();
+        return p.getParameterValue (index);
     }
 
-    void setValue (PivrelAudioProcessor& p, int index, float v)   { p.setHostParameterValue (index, v); }
+    void setValue (PivrelAudioProcessor& p, int index, float v)   { ProcessorInternals::setParameter (p, index, v); }
 
-    int typeOf (PivrelAudioProcessor& p, int k)    { return p.slotRequests[k / 4][k % 4].type.load(); }
-    void setType (PivrelAudioProcessor& p, int k, int t)  { p.slotRequests[k / 4][k % 4].type.store (t); }
+    int typeOf (PivrelAudioProcessor& p, int k)    { return ProcessorInternals::slotRequest (p, k / 4, k % 4).type.load(); }
+    void setType (PivrelAudioProcessor& p, int k, int t)  { ProcessorInternals::slotRequest (p, k / 4, k % 4).type.store (t); }
 
     /** Puts a preset's values and slot types into the processor directly. */
     void load (PivrelAudioProcessor& p, const PresetContent& c)
@@ -63,13 +64,13 @@ namespace
     std::vector<uint8_t> written (PivrelAudioProcessor& p, bool isPreset)
     {
         juce::MemoryBlock block;
-        p.writeState (block, isPreset);
+        ProcessorInternals::writeState (p, block, isPreset);
         return toVector (block);
     }
 
     void read (PivrelAudioProcessor& p, const Bytes& bytes, bool isPreset)
     {
-        p.readState (bytes.ptr(), bytes.intSize(), isPreset);
+        ProcessorInternals::readState (p, bytes.ptr(), bytes.intSize(), isPreset);
     }
 
     struct ChangeCounter : juce::ChangeListener
@@ -123,13 +124,13 @@ TEST (StateFormat, HostFormAddsTheTrailerAndTheNameHashesWhileALibraryPresetIsCu
 {
     {
         TestPlugin plugin;
-        ASSERT_FALSE (plugin->presetLibrary.getCurrentPreset().isLibraryEntry);
+        ASSERT_FALSE (plugin->getPresetLibrary().getCurrentPreset().isLibraryEntry);
 
         const auto content = distinctPreset (4);
         load (*plugin, content);
-        plugin->layoutMode = 1;
-        plugin->shownRackRow = 2;
-        plugin->mixLock = 1;
+        plugin->setLayoutMode (1);
+        plugin->setShownRackRow (2);
+        plugin->setMixLock (1);
         setValue (*plugin, feedbackModeIndex, 1.0f);
 
         const auto bytes = written (*plugin, false);
@@ -140,7 +141,7 @@ TEST (StateFormat, HostFormAddsTheTrailerAndTheNameHashesWhileALibraryPresetIsCu
     {
         const auto file = presetFile (presetForm (distinctPreset (5)));
         TestPlugin plugin (&file);
-        ASSERT_TRUE (plugin->presetLibrary.getCurrentPreset().isLibraryEntry);
+        ASSERT_TRUE (plugin->getPresetLibrary().getCurrentPreset().isLibraryEntry);
 
         const auto content = distinctPreset (6);
         load (*plugin, content);
@@ -161,8 +162,8 @@ TEST (StateFormat, HostStateRoundTripsIntoASecondInstance)
     const auto file = presetFile (presetForm (distinctPreset (1)));
     TestPlugin source (&file);
     TestPlugin target (&file);
-    target->presetLibrary.selectPresetByName ("Elsewhere", "Other");
-    ASSERT_FALSE (target->presetLibrary.getCurrentPreset().isLibraryEntry);
+    target->getPresetLibrary().selectPresetByName ("Elsewhere", "Other");
+    ASSERT_FALSE (target->getPresetLibrary().getCurrentPreset().isLibraryEntry);
 
     for (int i = 0; i < numParameters; ++i)
         setValue (*source, i, (float) ((i * 37) % 101) / 100.0f);
@@ -171,9 +172,9 @@ TEST (StateFormat, HostStateRoundTripsIntoASecondInstance)
 
     setValue (*source, freezeIndex, 1.0f);
     setValue (*target, freezeIndex, 0.0f);
-    source->layoutMode = 1;
-    source->shownRackRow = 0;
-    source->mixLock = 1;
+    source->setLayoutMode (1);
+    source->setShownRackRow (0);
+    source->setMixLock (1);
     setValue (*source, feedbackModeIndex, 1.0f);
 
     juce::MemoryBlock state;
@@ -191,11 +192,11 @@ TEST (StateFormat, HostStateRoundTripsIntoASecondInstance)
     for (int k = 0; k < numSlots; ++k)
         EXPECT_EQ (typeOf (*target, k), typeOf (*source, k)) << "slot " << k;
 
-    EXPECT_EQ (target->layoutMode.load(), 1);
-    EXPECT_EQ (target->shownRackRow.load(), 0);
-    EXPECT_EQ (target->mixLock.load(), 1);
+    EXPECT_EQ (target->getLayoutMode(), 1);
+    EXPECT_EQ (target->getShownRackRow(), 0);
+    EXPECT_EQ (target->getMixLock(), 1);
 
-    const auto current = target->presetLibrary.getCurrentPreset();
+    const auto current = target->getPresetLibrary().getCurrentPreset();
     EXPECT_TRUE (current.isLibraryEntry) << "found again by its name hashes";
     EXPECT_EQ (current.name, "4th");
 }
@@ -259,17 +260,17 @@ TEST (StateFormat, OddBlocksAreAbsorbedFieldByField)
         SCOPED_TRACE (c.name);
         TestPlugin plugin (&file);
         auto& p = *plugin;
-        ASSERT_TRUE (p.presetLibrary.getCurrentPreset().isLibraryEntry);
+        ASSERT_TRUE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
 
         setValue (p, freezeIndex, 1.0f);
-        p.layoutMode = 1;
-        p.shownRackRow = 2;
-        p.mixLock = 1;
+        p.setLayoutMode (1);
+        p.setShownRackRow (2);
+        p.setMixLock (1);
 
         ChangeCounter changes;
         p.addChangeListener (&changes);
-        p.readState (c.bytes.ptr(), c.sizeOverride != 0 ? c.sizeOverride : c.bytes.intSize(), false);
-        p.dispatchPendingMessages();
+        ProcessorInternals::readState (p, c.bytes.ptr(), c.sizeOverride != 0 ? c.sizeOverride : c.bytes.intSize(), false);
+        ProcessorInternals::dispatchPendingChangeMessages (p);
         p.removeChangeListener (&changes);
 
         EXPECT_EQ (changes.count, 1);
@@ -287,10 +288,10 @@ TEST (StateFormat, OddBlocksAreAbsorbedFieldByField)
         for (int k = 0; k < numSlots; ++k)
             EXPECT_TRUE (typeOf (p, k) >= 0 && typeOf (p, k) <= 18) << "slot " << k;
 
-        EXPECT_EQ (p.layoutMode.load(), c.expect.layout);
-        EXPECT_EQ (p.shownRackRow.load(), c.expect.row);
-        EXPECT_EQ (p.mixLock.load(), c.expect.lock);
-        EXPECT_EQ (p.presetLibrary.getCurrentPreset().isLibraryEntry, c.expect.libraryFlagAfter);
+        EXPECT_EQ (p.getLayoutMode(), c.expect.layout);
+        EXPECT_EQ (p.getShownRackRow(), c.expect.row);
+        EXPECT_EQ (p.getMixLock(), c.expect.lock);
+        EXPECT_EQ (p.getPresetLibrary().getCurrentPreset().isLibraryEntry, c.expect.libraryFlagAfter);
 
         if (c.extra)
             c.extra (p);
@@ -310,8 +311,8 @@ TEST (StateFormat, ShownRowAndLayoutFollowTheirRules)
     for (const auto& c : cases)
     {
         read (p, Bytes (presetForm ({})).append (hostTrailer (c.layout, c.row, 0, 0.0f)), false);
-        EXPECT_EQ (p.layoutMode.load(), c.expectedLayout) << c.layout;
-        EXPECT_EQ (p.shownRackRow.load(), c.expectedRow) << c.row;
+        EXPECT_EQ (p.getLayoutMode(), c.expectedLayout) << c.layout;
+        EXPECT_EQ (p.getShownRackRow(), c.expectedRow) << c.row;
     }
 }
 
@@ -323,17 +324,17 @@ TEST (StateFormat, HashesNamingNothingClearTheLibraryFlagAndNoHashesLeaveItAlone
     const auto block = Bytes (presetForm ({})).append (hostTrailer (0, 1, 0, 0.0f));
 
     read (p, block, false);
-    EXPECT_TRUE (p.presetLibrary.getCurrentPreset().isLibraryEntry);
+    EXPECT_TRUE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
 
     read (p, Bytes (block).i32 (nameHash ("Basic")).i32 (nameHash ("5th")), false);
-    EXPECT_FALSE (p.presetLibrary.getCurrentPreset().isLibraryEntry);
-    EXPECT_EQ (p.presetLibrary.getCurrentPreset().name, "4th");
+    EXPECT_FALSE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (p.getPresetLibrary().getCurrentPreset().name, "4th");
 
     read (p, Bytes (block).i32 (nameHash ("Basic")).i32 (nameHash ("4th")), false);
-    EXPECT_TRUE (p.presetLibrary.getCurrentPreset().isLibraryEntry);
+    EXPECT_TRUE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
 
     read (p, Bytes (block).i32 (nameHash ("Basic")).u8 (1), false);   // a short preset hash reads as 0
-    EXPECT_FALSE (p.presetLibrary.getCurrentPreset().isLibraryEntry);
+    EXPECT_FALSE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
 }
 
 //==================================================================================================
@@ -354,12 +355,12 @@ TEST (StateFormat, PresetReadsNeverLoadFreezeAndResetMixAndFeedbackMode)
     for (int lock : { 0, 1 })
     {
         SCOPED_TRACE (lock);
-        p.mixLock = lock;
+        p.setMixLock (lock);
         setValue (p, freezeIndex, 0.0f);
         setValue (p, mixIndex, 0.8f);
         setValue (p, feedbackModeIndex, 1.0f);
-        p.layoutMode = 1;
-        p.shownRackRow = 2;
+        p.setLayoutMode (1);
+        p.setShownRackRow (2);
 
         read (p, presetForm (content), true);
 
@@ -371,9 +372,9 @@ TEST (StateFormat, PresetReadsNeverLoadFreezeAndResetMixAndFeedbackMode)
         EXPECT_EQ (valueOf (p, 18), content.values[18]) << "slot 1 holds no pitch shifter";
         EXPECT_EQ (valueOf (p, 57), content.values[57]);
         EXPECT_EQ (valueOf (p, 59), content.values[59]);
-        EXPECT_EQ (p.layoutMode.load(), 1);
-        EXPECT_EQ (p.shownRackRow.load(), 2);
-        EXPECT_EQ (p.mixLock.load(), lock);
+        EXPECT_EQ (p.getLayoutMode(), 1);
+        EXPECT_EQ (p.getShownRackRow(), 2);
+        EXPECT_EQ (p.getMixLock(), lock);
 
         for (int k = 0; k < numSlots; ++k)
             EXPECT_EQ (typeOf (p, k), content.types[(size_t) k]);
@@ -392,36 +393,36 @@ TEST (StateFormat, DelayChangesReachTheLineOnlyAtTheNextBlock)
     auto& p = *plugin;
     p.prepareToPlay (44100.0, 512);
 
-    const auto before = p.delayLine.getDelay();
-    const auto readIndexBefore = p.delayLine.readIndex;
+    const auto before = ProcessorInternals::delayLine (p).getDelay();
+    const auto readIndexBefore = ProcessorInternals::delayLine (p).readIndex;
 
     PresetContent synced;
     synced.values[timeIndex] = 1.0f;
     synced.values[syncIndex] = 1.0f;
     read (p, presetForm (synced), false);
 
-    EXPECT_EQ (p.delayLine.getDelay(), before) << "the reading thread does not move the line";
-    EXPECT_EQ (p.delayLine.readIndex, readIndexBefore);
-    EXPECT_FALSE (p.delayTimeLimited.load());
+    EXPECT_EQ (ProcessorInternals::delayLine (p).getDelay(), before) << "the reading thread does not move the line";
+    EXPECT_EQ (ProcessorInternals::delayLine (p).readIndex, readIndexBefore);
+    EXPECT_FALSE (p.isDelayTimeLimited());
 
-    ASSERT_TRUE (p.delayLine.applyPendingDelayTime());
-    EXPECT_EQ (p.delayLine.delayTime.target, 132300.0f) << "a dotted whole note at 120 bpm: 3 s";
-    EXPECT_EQ (p.delayLine.delayTime.current, 132300.0f) << "a synced time is reached at once";
-    EXPECT_FALSE (p.delayLine.applyPendingDelayTime());
+    ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 132300.0f) << "a dotted whole note at 120 bpm: 3 s";
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.current, 132300.0f) << "a synced time is reached at once";
+    EXPECT_FALSE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
 
-    p.tempoBpm = 20.0;
+    ProcessorInternals::setTempoBpm (p, 20.0);
     read (p, presetForm (synced), false);
-    EXPECT_TRUE (p.delayTimeLimited.load());
-    ASSERT_TRUE (p.delayLine.applyPendingDelayTime());
-    EXPECT_EQ (p.delayLine.delayTime.target, 352800.0f) << "cut to 8 s";
+    EXPECT_TRUE (p.isDelayTimeLimited());
+    ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 352800.0f) << "cut to 8 s";
 
     p.prepareToPlay (48000.0, 512);
     PresetContent free;
     free.values[timeIndex] = 0.5f;
     read (p, presetForm (free), false);
-    ASSERT_TRUE (p.delayLine.applyPendingDelayTime());
-    EXPECT_EQ (p.delayLine.delayTime.target, 96000.0f);
-    EXPECT_EQ (p.delayLine.delayTime.stepsLeft, 24000) << "a free time glides over half a second";
+    ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 96000.0f);
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.stepsLeft, 24000) << "a free time glides over half a second";
 }
 
 TEST (StateFormat, BlockProcessingAppliesTheRequestedDelay)
@@ -440,7 +441,7 @@ TEST (StateFormat, BlockProcessingAppliesTheRequestedDelay)
     juce::MidiBuffer midi;
     p.processBlock (buffer, midi);
 
-    EXPECT_NEAR (p.delayLine.getDelay(), 132300.0f, 1.0f);
+    EXPECT_NEAR (ProcessorInternals::delayLine (p).getDelay(), 132300.0f, 1.0f);
 }
 
 //==================================================================================================
@@ -468,13 +469,13 @@ TEST (StateFormat, StateCallsOnAnotherThreadWhileTheLibraryRescans)
 
     for (int i = 0; i < 30; ++i)
     {
-        p.presetLibrary.rescan();
-        p.presetLibrary.selectPresetByName ("Basic", "4th");
-        p.presetLibrary.rescanFolder (0, false);
+        p.getPresetLibrary().rescan();
+        p.getPresetLibrary().selectPresetByName ("Basic", "4th");
+        p.getPresetLibrary().rescanFolder (0, false);
     }
 
     stop = true;
     host.join();
 
-    EXPECT_EQ (p.presetLibrary.getFolders().size(), 2);
+    EXPECT_EQ (p.getPresetLibrary().getFolders().size(), 2);
 }

@@ -3,6 +3,7 @@
 // built with AddressSanitizer and UBSan, which turn any stray read into a failure.
 
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/support/ProcessorInternals.h"
 
 #include "tests/processor/PresetTestFiles.h"
 #include "tests/support/TemporaryFolders.h"
@@ -52,16 +53,18 @@ namespace
     {
         for (int i = 0; i < 95; ++i)
         {
-            const auto v = static_cast<juce::AudioProcessorParameter*> (p.hostParameter (i))->getValue();
+            const auto v = p.getParameterValue (i);
             ASSERT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << "iteration " << iteration << ", parameter " << i;
         }
 
-        for (auto& row : p.slotRequests)
-            for (auto& request : row)
-                ASSERT_TRUE (request.type.load() >= 0 && request.type.load() <= 18) << "iteration " << iteration;
+        for (int k = 0; k < 12; ++k)
+        {
+            const auto type = ProcessorInternals::slotRequest (p, k / 4, k % 4).type.load();
+            ASSERT_TRUE (type >= 0 && type <= 18) << "iteration " << iteration;
+        }
 
-        ASSERT_TRUE (p.layoutMode.load() == 0 || p.layoutMode.load() == 1);
-        ASSERT_TRUE (p.shownRackRow.load() >= 0 && p.shownRackRow.load() <= 2);
+        ASSERT_TRUE (p.getLayoutMode() == 0 || p.getLayoutMode() == 1);
+        ASSERT_TRUE (p.getShownRackRow() >= 0 && p.getShownRackRow() <= 2);
     }
 }
 
@@ -81,7 +84,7 @@ TEST (StateRandomBytes, TheReaderAbsorbsArbitraryBlocks)
         const bool isPreset = random.nextBool();
         const int size = random.nextInt (20) == 0 ? -random.nextInt (1000) - 1 : (int) bytes.size();
 
-        p.readState (bytes.empty() ? nullptr : bytes.data(), size, isPreset);
+        ProcessorInternals::readState (p, bytes.empty() ? nullptr : bytes.data(), size, isPreset);
         expectSaneState (p, iteration);
 
         if (HasFatalFailure())
@@ -103,9 +106,9 @@ TEST (StateRandomBytes, TheReaderAbsorbsArbitraryBlocks)
 
     // Whatever was read, the writer gives a block the reader takes back unchanged.
     juce::MemoryBlock first, second;
-    p.writeState (first, false);
-    p.readState (first.getData(), (int) first.getSize(), false);
-    p.writeState (second, false);
+    ProcessorInternals::writeState (p, first, false);
+    ProcessorInternals::readState (p, first.getData(), (int) first.getSize(), false);
+    ProcessorInternals::writeState (p, second, false);
     EXPECT_EQ (presettest::toVector (first).size(), presettest::toVector (second).size());
     EXPECT_EQ (std::memcmp (first.getData(), second.getData(), 376), 0) << "parameter values stable";
 }

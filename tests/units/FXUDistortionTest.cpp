@@ -1,4 +1,5 @@
 #include "tests/units/UnitSignal.h"
+#include "tests/support/ProcessorInternals.h"
 
 #include "processor/FXRack.h"
 #include "processor/PivrelAudioProcessor.h"
@@ -32,13 +33,13 @@ TEST (FXUDistortion, LoopRackDriveIsATenthOfThePreRacks)
 
     for (int s = 0; s < PivrelAudioProcessor::numSlotsPerRack; ++s)
     {
-        EXPECT_FALSE (processor.racks[0]->unit (s, FXUnitType::distortion)->getParameterOption (0)) << s;
-        EXPECT_TRUE (processor.racks[1]->unit (s, FXUnitType::distortion)->getParameterOption (0)) << s;
-        EXPECT_FALSE (processor.racks[2]->unit (s, FXUnitType::distortion)->getParameterOption (0)) << s;
+        EXPECT_FALSE (ProcessorInternals::rack (processor, 0).unit (s, FXUnitType::distortion)->getParameterOption (0)) << s;
+        EXPECT_TRUE (ProcessorInternals::rack (processor, 1).unit (s, FXUnitType::distortion)->getParameterOption (0)) << s;
+        EXPECT_FALSE (ProcessorInternals::rack (processor, 2).unit (s, FXUnitType::distortion)->getParameterOption (0)) << s;
     }
 
-    auto& loop = *processor.racks[1]->unit (2, FXUnitType::distortion);
-    auto& pre = *processor.racks[0]->unit (2, FXUnitType::distortion);
+    auto& loop = *ProcessorInternals::rack (processor, 1).unit (2, FXUnitType::distortion);
+    auto& pre = *ProcessorInternals::rack (processor, 0).unit (2, FXUnitType::distortion);
     EXPECT_FLOAT_EQ (loop.convertFromNormalized (drive, 1.0f), 10.0f);
     EXPECT_FLOAT_EQ (pre.convertFromNormalized (drive, 1.0f), 100.0f);
 
