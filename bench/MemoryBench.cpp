@@ -54,16 +54,18 @@ namespace
         return usage;
     }
 
-    /** An instance as a host runs it: prepared at the rate, the slots asked for `type` (0 leaves
-        them empty) and a few blocks processed, so every slot runs its unit. */
+    /** An instance as a host runs it: the first slotsFilled slots asked for `type`, the others
+        empty, then prepared at the rate and a few blocks processed, so every slot runs its unit. */
     std::unique_ptr<PivrelAudioProcessor> makeRunningInstance (double rate, int type, int slotsFilled)
     {
         auto processor = std::make_unique<PivrelAudioProcessor>();
+
+        for (int i = 0; i < PivrelAudioProcessor::numRacks * PivrelAudioProcessor::numSlotsPerRack; ++i)
+            processor->requestSlotUnitType (i / PivrelAudioProcessor::numSlotsPerRack, i % PivrelAudioProcessor::numSlotsPerRack,
+                                            i < slotsFilled ? type : FXUnitType::empty);
+
         processor->setRateAndBufferSizeDetails (rate, blockSize);
         processor->prepareToPlay (rate, blockSize);
-
-        for (int i = 0; i < slotsFilled; ++i)
-            processor->requestSlotUnitType (i / PivrelAudioProcessor::numSlotsPerRack, i % PivrelAudioProcessor::numSlotsPerRack, type);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
