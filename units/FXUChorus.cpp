@@ -2,14 +2,24 @@
 
 #include <cmath>
 
-const float FXUChorus::defaults[FXUChorus::numParameters] { 0.2f, 0.2f, 0.5f, 0.5f };
-
 namespace
 {
-    const char* const parameterNames[FXUChorus::numParameters] { "Speed", "Amount", "Stereo", "Mix" };
+    /** 0..5 Hz. */
+    inline float speedHz (float x) noexcept     { return 5.0f * x; }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Speed",  "Hz", 0.2f, speedHz },
+        { "Amount", "%",  0.2f, UnitDisplay::asPercent },
+        { "Stereo", "%",  0.5f, UnitDisplay::asPercent },
+        { "Mix",    "%",  0.5f, UnitDisplay::asPercent },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%", UnitDisplay::asPercent };
+    static_assert (parameterTable.size() == FXUChorus::numParameters);
 }
 
 FXUChorus::FXUChorus()
+    : FXUnit (parameterTable)
 {
     bypassed = false;
 }
@@ -28,10 +38,10 @@ void FXUChorus::init()
     rateRatio = F4 (1.0f);
     fitLine();
 
-    speed.restAt (defaults[0], 256);
-    amount.restAt (defaults[1], 256);
-    stereo.restAt (defaults[2], 256);
-    mix.restAt (defaults[3], 256);
+    speed.restAt (parameterTable.defaultOf (0), 256);
+    amount.restAt (parameterTable.defaultOf (1), 256);
+    stereo.restAt (parameterTable.defaultOf (2), 256);
+    mix.restAt (parameterTable.defaultOf (3), 256);
 }
 
 void FXUChorus::setSampleRate (float rate)
@@ -84,26 +94,6 @@ void FXUChorus::setParameter (int index, float normalized)
     }
 }
 
-float FXUChorus::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUChorus::convertFromNormalized (int index, float x)
-{
-    return index == 0 ? 5.0f * x : 100.0f * x;
-}
-
-const char* FXUChorus::getParameterName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-const char* FXUChorus::getParameterUnit (int index)
-{
-    return index == 0 ? "Hz" : "%";
-}
-
 void FXUChorus::process (float* frames, int count)
 {
     const F4 tableLength = SineLFOTable::lengthLanes();
@@ -115,7 +105,7 @@ void FXUChorus::process (float* frames, int count)
 
         // 5 s Hz
         const float s = speed.next();
-        lfoIncrement = F4 (5.0f * s * 10000.0f) / sampleRate;
+        lfoIncrement = F4 (speedHz (s) * 10000.0f) / sampleRate;
 
         // the right lane reads up to half a cycle ahead
         const float st = stereo.next();

@@ -25,14 +25,9 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
-    int getNumParameters() override                     { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                      { return "Chorus"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
     void prepare() override;
     void process (float* frames, int count) override;
 
@@ -50,6 +45,4 @@ private:
 
     /** Sizes the line for the deepest sweep at rateRatio; keeps it when the length is unchanged. */
     void fitLine();
-
-    static const float defaults[numParameters];
 };

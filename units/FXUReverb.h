@@ -35,15 +35,10 @@ public:
     void holdWorkingMemory (bool hold) override;
     void prepare() override;
 
-    int getNumParameters() override                     { return 4; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override      { return defaults[index]; }
-    float convertFromNormalized (int index, float normalized) override;
 
     const char* getName() override                      { return "Reverb"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     void process (float* frames, int count) override;
 
@@ -56,6 +51,4 @@ private:
     // (its gain ramps ignore an unchanged target), so process skips the hand-over while the two match.
     juce::Reverb::Parameters applied;
     bool appliedValid = false;
-
-    const float defaults[4] { 0.4f, 0.5f, 0.3f, 0.3f };
 };
