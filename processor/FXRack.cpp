@@ -14,6 +14,7 @@ FXRack::FXRack (int slots, UnitMaker makeUnit)
 
     units = new FXUnit* [numSlots][FXUnitType::numTypes];
     activeTypes = new int[(std::size_t) numSlots];
+    memoryHeld.reset (new bool[(std::size_t) numSlots][FXUnitType::numTypes]);
 
     for (int s = 0; s < numSlots; ++s)
     {
@@ -23,6 +24,8 @@ FXRack::FXRack (int slots, UnitMaker makeUnit)
         for (int t = 0; t < FXUnitType::numTypes; ++t)
         {
             units[s][t] = makeUnit (t);
+            units[s][t]->holdWorkingMemory (false);
+            memoryHeld[s][t] = false;
             units[s][t]->init();
         }
 
@@ -42,6 +45,7 @@ FXRack::~FXRack()
 
 void FXRack::setSampleRate (float rate)
 {
+    const std::lock_guard<std::mutex> lock (memoryLock);
     sampleRate = rate;
 
     for (int s = 0; s < numSlots; ++s)
@@ -51,9 +55,46 @@ void FXRack::setSampleRate (float rate)
 
 void FXRack::prepareAll()
 {
+    const std::lock_guard<std::mutex> lock (memoryLock);
+
     for (int s = 0; s < numSlots; ++s)
         for (int t = 0; t < FXUnitType::numTypes; ++t)
             units[s][t]->prepare();
+}
+
+void FXRack::request (SlotRequest& slotRequest, int slot, int type, bool activate)
+{
+    const std::lock_guard<std::mutex> lock (memoryLock);
+
+    if (FXUnitType::isValid (type) && ! memoryHeld[slot][type])
+    {
+        // Not requested and not active (those hold theirs), so the audio thread does not run it.
+        units[slot][type]->holdWorkingMemory (true);
+        memoryHeld[slot][type] = true;
+    }
+
+    slotRequest.publish (type, activate);
+}
+
+void FXRack::releaseUnusedMemory (int slot, const SlotRequest& slotRequest)
+{
+    const std::lock_guard<std::mutex> lock (memoryLock);
+    const int requested = slotRequest.type.load (std::memory_order_relaxed);
+
+    for (int t = 0; t < FXUnitType::numTypes; ++t)
+    {
+        if (memoryHeld[slot][t] && t != requested && t != activeTypes[slot])
+        {
+            units[slot][t]->holdWorkingMemory (false);
+            memoryHeld[slot][t] = false;
+        }
+    }
+}
+
+bool FXRack::holdsWorkingMemory (int slot, int type) const
+{
+    const std::lock_guard<std::mutex> lock (memoryLock);
+    return memoryHeld[slot][type];
 }
 
 void FXRack::setActiveType (int slot, int type, bool activate) noexcept

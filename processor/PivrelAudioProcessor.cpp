@@ -44,10 +44,13 @@ PivrelAudioProcessor::PivrelAudioProcessor()
     {
         racks[r] = new FXRack (numSlotsPerRack);
 
-        for (auto& request : slotRequests[r])
+        for (int s = 0; s < numSlotsPerRack; ++s)
         {
+            auto& request = slotRequests[r][s];
             request.type.store (FXUnitType::empty);
             request.activate.store (false);
+            request.rack = racks[r];
+            request.slot = s;
         }
 
         for (int k = 0; k < numParametersPerRack; ++k)
