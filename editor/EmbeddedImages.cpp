@@ -3,6 +3,65 @@
 #include "editor/DisplayScale.h"
 #include "editor/EmbeddedResources.h"
 
+#include <map>
+#include <mutex>
+
+namespace
+{
+    /** The decoded pictures, keyed by the address of their embedded data, while holds exist. */
+    struct EmbeddedImageStore
+    {
+        std::mutex lock;
+        int numHolds = 0;
+        std::map<const void*, juce::Image> images;
+    };
+
+    EmbeddedImageStore& getEmbeddedImageStore()
+    {
+        static EmbeddedImageStore store;
+        return store;
+    }
+
+    juce::Image decodeEmbeddedImage (const void* data, size_t size)
+    {
+        return juce::ImageFileFormat::loadFrom (data, size);
+    }
+
+    /** Outside any editor, pictures go through JUCE's timed image cache as before. */
+    juce::Image loadWithoutHold (const void* data, int size)
+    {
+        return juce::ImageCache::getFromMemory (data, size);
+    }
+}
+
+EmbeddedImageHold::EmbeddedImageHold()
+{
+    auto& store = getEmbeddedImageStore();
+    const std::lock_guard<std::mutex> guard (store.lock);
+    ++store.numHolds;
+}
+
+EmbeddedImageHold::~EmbeddedImageHold()
+{
+    std::map<const void*, juce::Image> released;
+
+    {
+        auto& store = getEmbeddedImageStore();
+        const std::lock_guard<std::mutex> guard (store.lock);
+
+        if (--store.numHolds == 0)
+            released.swap (store.images);
+    }
+    // The pictures themselves are freed here, outside the lock.
+}
+
+int EmbeddedImageHold::getNumStoredImages()
+{
+    auto& store = getEmbeddedImageStore();
+    const std::lock_guard<std::mutex> guard (store.lock);
+    return (int) store.images.size();
+}
+
 juce::Image loadEmbeddedImage (const char* name, bool forceTriple)
 {
     juce::String resourceName (juce::CharPointer_UTF8 (name != nullptr ? name : ""));
@@ -19,7 +78,30 @@ juce::Image loadEmbeddedImage (const char* name, bool forceTriple)
     if (! resource.isValid())
         return {};
 
-    return juce::ImageCache::getFromMemory (resource.data, resource.size);
+    auto& store = getEmbeddedImageStore();
+
+    {
+        const std::lock_guard<std::mutex> guard (store.lock);
+
+        if (store.numHolds == 0)
+            return loadWithoutHold (resource.data, resource.size);
+
+        const auto found = store.images.find (resource.data);
+
+        if (found != store.images.end())
+            return found->second;
+    }
+
+    // Decoded outside the lock so that one slow picture does not stall other threads; when two
+    // threads race for the same picture, the first one stored wins and both return it.
+    auto image = decodeEmbeddedImage (resource.data, (size_t) resource.size);
+
+    const std::lock_guard<std::mutex> guard (store.lock);
+
+    if (store.numHolds == 0)
+        return image;
+
+    return store.images.emplace (resource.data, image).first->second;
 }
 
 void drawImageAt (juce::Graphics& g, const juce::Image& image, int x, int y, float opacity)

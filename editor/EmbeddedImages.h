@@ -6,13 +6,33 @@
 
     The 2x variant (resource name + "2x_png") is chosen when the primary display's scale is
     above 1, else the 1x variant (+ "_png"); forceTriple asks for "3x_png", which the table
-    does not hold. Decoding goes through juce::ImageCache keyed by the data address, so
-    repeated loads share one decoded picture while it stays cached.
+    does not hold.
+
+    While any EmbeddedImageHold is alive, each embedded picture is decoded once for the whole
+    process and every later load shares that decoded picture (so a second editor opens without
+    decoding anything); the pictures are released when the last hold goes. Without a hold, loads
+    go through juce::ImageCache keyed by the data address, so repeated loads share one decoded
+    picture while it stays cached there.
 
     Returns a null image for a name that is not in the table (and for every forced 3x
-    request); nothing is reported. Message thread only.
+    request); nothing is reported. Thread-safe.
 */
 juce::Image loadEmbeddedImage (const char* name, bool forceTriple = false);
+
+/** Keeps the process-wide store of decoded embedded pictures alive for its lifetime (each
+    editor holds one). Creating and destroying holds is thread-safe. */
+class EmbeddedImageHold
+{
+public:
+    EmbeddedImageHold();
+    ~EmbeddedImageHold();
+
+    /** How many decoded pictures the store holds right now. */
+    static int getNumStoredImages();
+
+    EmbeddedImageHold (const EmbeddedImageHold&) = delete;
+    EmbeddedImageHold& operator= (const EmbeddedImageHold&) = delete;
+};
 
 /** Draws an embedded picture with its top-left corner at (x, y), covering its logical size:
     on a high-density display the picture (a 2x one) is drawn at half its pixel size.

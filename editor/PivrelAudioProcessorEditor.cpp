@@ -85,6 +85,10 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
 
     backgroundDrawings.lineColour = juce::Colour (darkInk);
     backgroundDrawings.tickColour = juce::Colour (0xffededed);
+    // The layer covers the whole window but draws only a line and five knobs' ticks and shadows:
+    // buffering it would clear and blend a window-sized transparent image on every full paint
+    // (a quarter of opening the window at 2x), far more than drawing those few shapes.
+    backgroundDrawings.setBufferedToImage (false);
     addTo (content, backgroundDrawings);
 
     controls.fill (nullptr);

@@ -6,6 +6,7 @@
 #include "editor/BVUICallback.h"
 #include "editor/BVWindowZoom.h"
 #include "editor/BackgroundDrawings.h"
+#include "editor/EmbeddedImages.h"
 #include "editor/ImageToggleButton.h"
 #include "editor/MixLockLookAndFeel.h"
 #include "editor/PivrelSyncSlider.h"
@@ -98,6 +99,10 @@ public:
     //==============================================================================================
     // Children and state, in the order they are built. Public so that tests and the host's
     // inspection can read them; the editor alone writes them.
+
+    /** Built first and gone last: while any editor is open, every picture is decoded once for
+        the process, so a second editor decodes nothing. */
+    EmbeddedImageHold imageHold;
 
     BVWindowZoom windowZoom;
     PivrelWindowInterface& audioProcessor;      ///< all the window reaches of the processor

@@ -119,6 +119,13 @@ void FXUnitView::setDisplayUnit (std::unique_ptr<FXUnit> unit) noexcept
 void FXUnitView::showUnitOfType (int type)
 {
     setUnitType (type);
-    setDisplayUnit (std::unique_ptr<FXUnit> (createFXUnit (type)));
+    std::unique_ptr<FXUnit> unit (createFXUnit (type));
+
+    // The display unit only converts and names values; it never processes audio, so it lets go
+    // of the working memory (echo lines, reverberator combs) that processing would need.
+    if (unit != nullptr)
+        unit->holdWorkingMemory (false);
+
+    setDisplayUnit (std::move (unit));
     setUnit (displayUnit.get());
 }

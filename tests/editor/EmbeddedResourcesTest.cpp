@@ -114,6 +114,36 @@ TEST (EmbeddedImages, RepeatedLoadsShareOneDecodedPicture)
     EXPECT_EQ (a.getPixelData(), b.getPixelData());
 }
 
+TEST (EmbeddedImages, HoldsKeepEachPictureDecodedOnceUntilTheLastGoes)
+{
+    juce::Image first;
+
+    {
+        const EmbeddedImageHold outer;
+        first = loadEmbeddedImage ("sockets");
+        EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), 1);
+
+        {
+            const EmbeddedImageHold inner;
+            juce::ImageCache::releaseUnusedImages();
+            EXPECT_EQ (loadEmbeddedImage ("sockets").getPixelData(), first.getPixelData());
+        }
+
+        // The first hold still keeps the store.
+        EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), 1);
+        EXPECT_EQ (loadEmbeddedImage ("sockets").getPixelData(), first.getPixelData());
+        EXPECT_FALSE (loadEmbeddedImage ("no_such_picture").isValid());
+        EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), 1);
+    }
+
+    EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), 0);
+
+    // A later hold decodes afresh; the picture handed out earlier stays valid on its own.
+    const EmbeddedImageHold later;
+    EXPECT_NE (loadEmbeddedImage ("sockets").getPixelData(), first.getPixelData());
+    EXPECT_TRUE (first.isValid());
+}
+
 TEST (EmbeddedImages, WithoutADisplayTheScaleIsOne)
 {
     // The test runner has no display unless it runs under Xvfb; either way the guarded

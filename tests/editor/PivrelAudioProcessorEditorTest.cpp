@@ -111,6 +111,23 @@ TEST_F (Editor, twoEditorsShareOneFontRecordThatGoesWithTheLast)
     EXPECT_EQ (SharedEditorFonts::get(), nullptr);
 }
 
+TEST_F (Editor, aSecondEditorSharesTheFirstOnesDecodedPicturesUntilBothAreGone)
+{
+    auto first = openEditor();
+    const auto numStored = EmbeddedImageHold::getNumStoredImages();
+    EXPECT_GT (numStored, 0);
+
+    auto second = openEditor();
+    EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), numStored);   // nothing decoded again
+    EXPECT_EQ (second->backgroundImage.image.getPixelData(), first->backgroundImage.image.getPixelData());
+
+    first.reset();
+    EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), numStored);
+
+    second.reset();
+    EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), 0);
+}
+
 //==================================================================================================
 namespace
 {
