@@ -43,7 +43,7 @@ void StepButton::paint (juce::Graphics& g)
 
     shadow.drawForPath (g, arrow);
 
-    g.setColour (juce::Colour (pressed ? 0xb231312fu : 0xff31312fu));
+    g.setColour (juce::Colour (pressed ? 0xb2eeeeeeu : 0xffeeeeeeu));
     g.fillPath (arrow);
 
     if (disabled)

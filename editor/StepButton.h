@@ -3,7 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** One arrow button of the Stepper: a 14 x 14 triangle pointing up at the top edge
-    (direction 0) or down at the bottom edge (any other direction), with a soft shadow.
+    (direction 0) or down at the bottom edge (any other direction), light on the dark window
+    with a soft shadow.
 
     A press and a release while enabled (the button and all its parents) tell the listener;
     while disabled the button does nothing and draws at 40 % opacity. The listener is not

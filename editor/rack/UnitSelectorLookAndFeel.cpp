@@ -42,3 +42,9 @@ juce::Font UnitSelectorLookAndFeel::getComboBoxFont (juce::ComboBox&)
 {
     return EmbeddedFonts::unitSelectorFont();
 }
+
+void UnitSelectorLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    juce::LookAndFeel_V4::positionComboBoxText (box, label);
+    label.setBorderSize ({ 4, 5, 0, 5 });
+}

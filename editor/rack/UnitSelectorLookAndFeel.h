@@ -23,6 +23,11 @@ public:
 
     juce::Font getComboBoxFont (juce::ComboBox&) override;
 
+    /** The name's capitals sit in the middle of the recessed field: the label keeps JUCE's bounds,
+        but its text area starts lower, as the large font's descent would otherwise lift the
+        capitals against the field's top edge. */
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+
     /** The area the default item drawing reserves for a tick, for an item's area. */
     static juce::Rectangle<float> tickArea (juce::Rectangle<int> itemArea);
 

@@ -297,13 +297,13 @@ TEST (EmbeddedData, PicturesReadByAddressAre32By32)
         EXPECT_EQ (image.getHeight(), 32);
     }
 
-    // The arrows: opaque ink in the top-left 28 x 28, the last four rows and columns clear; the
+    // The arrows: opaque caption colour (they sit on the dark window) in the top-left 28 x 28, the last four rows and columns clear; the
     // faded ones at half opacity; the pressed zoom glyph about half as opaque as the normal one.
     const auto left = juce::ImageCache::getFromMemory (EmbeddedData::presetArrowLeft().data, EmbeddedData::presetArrowLeft().size);
     const auto fadedRight = juce::ImageCache::getFromMemory (EmbeddedData::presetArrowRightFaded().data, EmbeddedData::presetArrowRightFaded().size);
     EXPECT_EQ (opaqueBounds (left, 0).getRight(), 28);
     EXPECT_EQ (opaqueBounds (left, 0).getBottom(), 28);
-    EXPECT_EQ (left.getPixelAt (20, 14).getARGB(), 0xff31312fu);
+    EXPECT_EQ (left.getPixelAt (20, 14).getARGB(), 0xffeeeeeeu);
     EXPECT_EQ (left.getPixelAt (2, 2).getAlpha(), 0);     // the tip points left
     EXPECT_NEAR (fadedRight.getPixelAt (4, 14).getAlpha(), 128, 1);
     EXPECT_EQ (fadedRight.getPixelAt (26, 2).getAlpha(), 0);

@@ -448,6 +448,8 @@ namespace
         g.endTransparencyLayer();
     }
 
+    /** The preset header's step arrows sit on the dark window beside the name box, so they are
+        drawn in the light caption colour (dark ink would vanish there). */
     void drawPresetArrow (Graphics& g, bool pointsLeft, float alpha)
     {
         juce::Path triangle;
@@ -457,7 +459,7 @@ namespace
         else
             triangle.addTriangle (28.0f, 14.0f, 0.0f, 0.0f, 0.0f, 28.0f);
 
-        g.setColour (Palette::ink.withAlpha (alpha));
+        g.setColour (Palette::caption.withAlpha (alpha));
         g.fillPath (triangle);
     }
 

@@ -57,6 +57,12 @@ TEST_F (ScreenshotsTest, theHostStandInPhotographsTheWindowInItsLayoutsAndZoomsA
     const auto folder = juce::File (PIVREL_SCREENSHOT_FOLDER);
     folder.createDirectory();
 
+    // the factory bank where the plug-in looks for it, as tools/install.sh installs it, so the
+    // browser shows the bank and the header strip can step through it
+    const auto factory = dataFolders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets");
+    ASSERT_TRUE (factory.createDirectory());
+    ASSERT_TRUE (juce::File (PIVREL_SOURCE_DIR).getChildFile ("resources/factory-presets").copyDirectoryTo (factory));
+
     juce::File preset;
     {
         auto host = loadPlugin();
