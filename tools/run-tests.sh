@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the processor, unit and state tests (also with
-# AddressSanitizer and UBSan), the editor tests headless, the window tests under Xvfb, and the
-# tests that drive the real plug-in binary.
+# AddressSanitizer and UBSan), the editor tests headless, the window tests under Xvfb, the
+# tests that drive the real plug-in binary, and the thread stress run under ThreadSanitizer (a
+# second, Clang-built tree below the build folder that holds only that runner).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,3 +21,11 @@ env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -j "$jobs" --output-
 if [ -n "$(ctest --test-dir "$build" -N -L window | grep -E 'Total Tests: [1-9]')" ]; then
     xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" -j "$jobs" --output-on-failure -L window
 fi
+
+# The audio, host and message threads on one processor, everything built with ThreadSanitizer.
+tsan_build="$build/tsan"
+cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DPIVREL_THREAD_SANITIZER=ON -DPIVREL_SANITIZER_TESTS=OFF
+cmake --build "$tsan_build" -j "$jobs" --target pivrel_thread_stress_tests
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$tsan_build" --output-on-failure -L threads

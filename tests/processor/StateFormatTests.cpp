@@ -425,6 +425,25 @@ TEST (StateFormat, DelayChangesReachTheLineOnlyAtTheNextBlock)
     EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.stepsLeft, 24000) << "a free time glides over half a second";
 }
 
+TEST (StateFormat, ASyncedTimeIsWorkedOutAtTheRateTheLineRuns)
+{
+    // The host announces a new rate (on its own thread) before it prepares again; a state read
+    // meanwhile converts at the rate the line runs at, never at the one being changed.
+    TestPlugin plugin;
+    auto& p = *plugin;
+    p.setRateAndBufferSizeDetails (48000.0, 512);
+    p.prepareToPlay (48000.0, 512);
+    p.setRateAndBufferSizeDetails (96000.0, 512);
+
+    PresetContent synced;
+    synced.values[timeIndex] = 1.0f;
+    synced.values[syncIndex] = 1.0f;
+    read (p, presetForm (synced), false);
+
+    ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 144000.0f) << "3 s at 48 kHz";
+}
+
 TEST (StateFormat, BlockProcessingAppliesTheRequestedDelay)
 {
     TestPlugin plugin;
