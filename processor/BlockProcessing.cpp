@@ -190,7 +190,7 @@ void PivrelAudioProcessor::prepareToPlay (double sampleRate, int)
     delayLine.setModulationFrequency (smoothers[DelayParameter::modulationFreq].current);
     delayLine.setModulationDepth (smoothers[DelayParameter::modulationDepth].current);
 
-    for (auto* rack : racks)
+    for (auto& rack : racks)
     {
         rack->setSampleRate ((float) sr);
 

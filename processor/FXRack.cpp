@@ -3,42 +3,26 @@
 #include <cstddef>
 
 #include "processor/FXUnit.h"
-#include "units/FXUnitFactory.h"
 
 FXRack::FXRack (int slots, UnitMaker makeUnit)
     : numSlots (slots),
-      numUnitParameters (6 * slots)
+      numUnitParameters (6 * slots),
+      units (std::make_unique<SlotUnits[]> ((size_t) slots)),
+      activeTypes (std::make_unique<int[]> ((size_t) slots))
 {
-    if (makeUnit == nullptr)
-        makeUnit = createFXUnit;
-
-    units = new FXUnit* [numSlots][FXUnitType::numTypes];
-    activeTypes = new int[(std::size_t) numSlots];
-
     for (int s = 0; s < numSlots; ++s)
     {
         for (int t = 0; t < FXUnitType::numTypes; ++t)
-            units[s][t] = nullptr;
-
-        for (int t = 0; t < FXUnitType::numTypes; ++t)
         {
-            units[s][t] = makeUnit (t);
-            units[s][t]->init();
+            units[s][(size_t) t].reset (makeUnit (t));
+            units[s][(size_t) t]->init();
         }
 
         activeTypes[s] = FXUnitType::empty;
     }
 }
 
-FXRack::~FXRack()
-{
-    for (int s = 0; s < numSlots; ++s)
-        for (int t = 0; t < FXUnitType::numTypes; ++t)
-            delete units[s][t];
-
-    delete[] units;
-    delete[] activeTypes;
-}
+FXRack::~FXRack() = default;
 
 void FXRack::setSampleRate (float rate)
 {
@@ -46,14 +30,14 @@ void FXRack::setSampleRate (float rate)
 
     for (int s = 0; s < numSlots; ++s)
         for (int t = 0; t < FXUnitType::numTypes; ++t)
-            units[s][t]->setSampleRate (rate);
+            units[s][(size_t) t]->setSampleRate (rate);
 }
 
 void FXRack::prepareAll()
 {
     for (int s = 0; s < numSlots; ++s)
         for (int t = 0; t < FXUnitType::numTypes; ++t)
-            units[s][t]->prepare();
+            units[s][(size_t) t]->prepare();
 }
 
 void FXRack::setActiveType (int slot, int type, bool activate) noexcept
@@ -62,7 +46,7 @@ void FXRack::setActiveType (int slot, int type, bool activate) noexcept
         return;
 
     activeTypes[slot] = type;
-    auto* u = units[slot][type];
+    auto* u = units[slot][(size_t) type].get();
     u->reset();
 
     if (activate)
@@ -77,7 +61,7 @@ void FXRack::processFrame (SampleFrame& frame) noexcept
         if (activeTypes[s] == FXUnitType::empty)
             continue;
 
-        auto* u = units[s][activeTypes[s]];
+        auto* u = units[s][(size_t) activeTypes[s]].get();
 
         if (u->isBypassed())
             u->processBypassed (frame.lanes, 1);
@@ -93,7 +77,7 @@ void FXRack::processFrames (SampleFrame* frames, int count) noexcept
         if (activeTypes[s] == FXUnitType::empty)
             continue;
 
-        auto* u = units[s][activeTypes[s]];
+        auto* u = units[s][(size_t) activeTypes[s]].get();
 
         if (u->isBypassed())
         {

@@ -29,6 +29,10 @@ namespace
     constexpr int numStoredParameters = 94;
     constexpr int pitchShifterRangeParameter = 2;
 
+    static_assert (numStoredParameters * 4 + PivrelAudioProcessor::numRacks * PivrelAudioProcessor::numSlotsPerRack * 4
+                       == PivrelAudioProcessor::presetStateSize,
+                   "the preset form is the parameter values and the slot types");
+
     /** Reads an int32; `whole` tells whether all four bytes were there (a short read gives 0). */
     int32_t readIntNotingWhole (juce::MemoryInputStream& in, bool& whole)
     {
