@@ -45,7 +45,7 @@ target_compile_definitions (pivrel_juce_headers INTERFACE ${pivrel_juce_definiti
 target_link_libraries (pivrel_juce_headers INTERFACE pivrel_vst2_interface)
 
 foreach (module IN LISTS pivrel_juce_modules)
-    target_include_directories (pivrel_juce_headers INTERFACE
+    target_include_directories (pivrel_juce_headers SYSTEM INTERFACE
         $<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_definitions (pivrel_juce_headers INTERFACE
         $<TARGET_PROPERTY:juce::${module},INTERFACE_COMPILE_DEFINITIONS>)

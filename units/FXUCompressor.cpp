@@ -111,8 +111,8 @@ float FXUCompressor::convertFromNormalized (int index, float x)
     {
         case 1:
         {
-            const float gain = 2.0f * x;
-            return gain <= 0.00001f ? -100.0f : 20.0f * std::log10 (gain);
+            const float linearGain = 2.0f * x;
+            return linearGain <= 0.00001f ? -100.0f : 20.0f * std::log10 (linearGain);
         }
         case 2: return x < 0.5f ? 0.0f : 1.0f;
         default: return 100.0f * x;

@@ -58,8 +58,10 @@ TEST (BlockProcessing, ImpulseComesBackAfterExactlyTheFreeDelayWithoutAGlide)
         EXPECT_NEAR (channel[24000], std::tanh (0.5f), 1.0e-6f);
 
         for (int i = 0; i < (int) channel.size(); ++i)
+        {
             if (i != 24000)
                 ASSERT_EQ (channel[(size_t) i], 0.0f) << "sample " << i;
+        }
     }
 
     EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 24000.0f);

@@ -282,7 +282,9 @@ TEST (StateFormat, OddBlocksAreAbsorbedFieldByField)
             EXPECT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << "parameter " << i << " = " << v;
 
             if (i != freezeIndex && ! std::isnan (c.expect.parameters))
+            {
                 EXPECT_EQ (v, c.expect.parameters) << "parameter " << i;
+            }
         }
 
         for (int k = 0; k < numSlots; ++k)

@@ -43,5 +43,5 @@ TEST_P (FilterDesignUnitsGoldenOutput, VariedRunKeepsEveryOutputBit)
 }
 
 INSTANTIATE_TEST_SUITE_P (SharedDesigns, FilterDesignUnitsGoldenOutput, ::testing::ValuesIn (goldenRows),
-                          [] (const ::testing::TestParamInfo<GoldenRow>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<GoldenRow>& row) { return std::string (row.param.name); });
 } // namespace

@@ -15,7 +15,7 @@ TEST (AllocationCounter, SeesOperatorNewAndTheCAllocator)
         GTEST_SKIP() << "the sanitizer runner keeps its own allocator";
 
     // Kept in a volatile so that the compiler cannot elide the allocations.
-    static void* volatile escaped = nullptr;
+    [[maybe_unused]] static void* volatile escaped = nullptr;
 
     ScopedAllocationCounter counter;
     auto* number = new int (3);
@@ -86,4 +86,4 @@ TEST_P (EveryUnitType, AllocatesNothingInItsAudioThreadCalls)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllTypes, EveryUnitType, ::testing::Range (0, (int) FXUnitType::numTypes),
-                          [] (const auto& info) { return "type" + std::to_string (info.param); });
+                          [] (const auto& row) { return "type" + std::to_string (row.param); });
