@@ -10,12 +10,9 @@ public:
     void init() override {}
     void reset() override {}
     void setSampleRate (float) override {}
-    int getNumParameters() override                 { return 0; }
     float getParameter (int) override               { return 0.0f; }
     void setParameter (int, float) override {}
-    float getDefaultParameter (int) override        { return 0.0f; }
     const char* getName() override                  { return "EMPTY"; }
-    const char* getParameterName (int) override     { return ""; }
     void prepare() override {}
     void process (float*, int) override {}
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/UnitParameterInfo.h"
+
 /** The interface of an insert effect.
 
     Every slot of the three racks holds one instance of each unit type for the processor's whole
@@ -28,7 +30,10 @@ public:
     /** Takes the effective sample rate (at least 44,100) and rebuilds rate-dependent state. */
     virtual void setSampleRate (float rate) = 0;
 
-    virtual int getNumParameters() = 0;
+    /** The metadata operations (count, names, labels, defaults, display conversion, kind) answer
+        from the unit's parameter table; a unit overrides one only where its answer also follows
+        its state. */
+    virtual int getNumParameters()                                      { return metadata->size(); }
 
     /** The normalised value last set for the parameter. */
     virtual float getParameter (int index) = 0;
@@ -36,21 +41,22 @@ public:
     /** Sets a parameter from its normalised value; indices at or beyond the count are ignored. */
     virtual void setParameter (int index, float normalized) = 0;
 
-    virtual float getDefaultParameter (int index) = 0;
+    /** The normalised default; 0 at or beyond the count. */
+    virtual float getDefaultParameter (int index)                       { return metadata->defaultOf (index); }
 
     /** The value shown to the user for a normalised value, in the unit of getParameterUnit. */
-    virtual float convertFromNormalized (int index, float normalized)   { (void) index; return normalized; }
+    virtual float convertFromNormalized (int index, float normalized)   { return metadata->toDisplay (index, normalized); }
 
     virtual float getDisplayValue (int index)                           { return convertFromNormalized (index, getParameter (index)); }
 
-    virtual int getParameterKind (int index)                            { (void) index; return 0; }
+    virtual int getParameterKind (int index)                            { return metadata->kindOf (index); }
 
     virtual const char* getName() = 0;
 
     /** The parameter's display name; the empty text at or beyond the count. */
-    virtual const char* getParameterName (int index) = 0;
+    virtual const char* getParameterName (int index)                    { return metadata->nameOf (index); }
 
-    virtual const char* getParameterUnit (int index)                    { (void) index; return ""; }
+    virtual const char* getParameterUnit (int index)                    { return metadata->labelOf (index); }
 
     /** A clean start at the current settings: clear state and/or jump every ramp to its target. */
     virtual void prepare() = 0;
@@ -87,5 +93,14 @@ public:
     virtual double getSyncMaxRate()                                     { return 16.0; }
 
 protected:
+    /** A unit without parameters. */
+    FXUnit() noexcept = default;
+
+    /** A unit whose metadata answers from the given table, which outlives every unit. */
+    explicit FXUnit (const UnitParameterTable& table) noexcept : metadata (&table) {}
+
     bool bypassed = false;
+
+private:
+    const UnitParameterTable* metadata = &noUnitParameters;
 };

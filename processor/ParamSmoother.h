@@ -67,6 +67,16 @@ struct ParamSmoother
         stepsLeft = 0;
     }
 
+    /** Starts a fresh ramp from start towards value over length steps, whatever ran before; a
+        length of 0 or less rests on value at once. */
+    void startFrom (float start, float value, int length) noexcept
+    {
+        current = start;
+        target = start;
+        stepsLeft = 0;
+        setTarget (value, length);
+    }
+
     /** Rests on value at once, with length stored as the length of later ramps. */
     void restAt (float value, int length) noexcept
     {

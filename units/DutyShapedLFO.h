@@ -110,3 +110,19 @@ private:
     uint32_t aheadKey[3] {};
     bool aheadValid = false;
 };
+
+/** The Frequency, Duty and Phase settings that the vibrato and the tremolo give their LFO, and how
+    the user sees them. */
+namespace DutyShapedLFOSettings
+{
+    /** 9.5 x + 0.5 Hz, computed in double precision. */
+    inline float lfoFrequency (float x) noexcept    { return (float) (9.5 * (double) x + 0.5); }
+
+    /** The frequency shown, 0.5..10 Hz, computed in single precision. */
+    inline float shownFrequency (float x) noexcept  { return 9.5f * x + 0.5f; }
+
+    /** The duty shown, -100..100 %. */
+    inline float dutyPercent (float x) noexcept     { return (2.0f * x - 1.0f) * 100.0f; }
+
+    inline float phaseDegrees (float x) noexcept    { return 360.0f * x; }
+}

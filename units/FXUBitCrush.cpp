@@ -12,12 +12,25 @@ namespace
     {
         return select4 (abs4 (v) < F4 (8388608.0f), trunc4 (v), v);
     }
+
+    /** The bit count, 3..16. */
+    inline float bitsFor (float x) noexcept     { return 13.0f * x + 3.0f; }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Bits", "", 1.0f, bitsFor },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows };
+}
+
+FXUBitCrush::FXUBitCrush() noexcept
+    : FXUnit (parameterTable)
+{
 }
 
 void FXUBitCrush::init()
 {
-    bits.setTarget (convertFromNormalized (0, defaults[0]), 256);
-    bits.snap();
+    bits.restAt (bitsFor (parameterTable.defaultOf (0)), 256);
 }
 
 void FXUBitCrush::reset()
@@ -33,12 +46,7 @@ float FXUBitCrush::getParameter (int index)
 void FXUBitCrush::setParameter (int index, float x)
 {
     if (index == 0)
-        bits.setTarget (convertFromNormalized (0, x));
-}
-
-float FXUBitCrush::convertFromNormalized (int index, float x)
-{
-    return index == 0 ? 13.0f * x + 3.0f : x;
+        bits.setTarget (bitsFor (x));
 }
 
 void FXUBitCrush::process (float* frames, int count)

@@ -13,26 +13,21 @@
 class FXUBitCrush final : public FXUnit
 {
 public:
-    FXUBitCrush() noexcept = default;
+    FXUBitCrush() noexcept;
 
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override          { sampleRate = rate; stepBits = 0.0f; }
 
-    int getNumParameters() override                 { return 1; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override  { return index == 0 ? defaults[0] : 0.0f; }
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                  { return "Bitcrush"; }
-    const char* getParameterName (int index) override { return index == 0 ? "Bits" : ""; }
 
     void prepare() override                         { reset(); }
     void process (float* frames, int count) override;
 
 private:
     float sampleRate = 44100.0f;
-    float defaults[1] { 1.0f };
     ParamSmoother bits;
 
     // The bit count the step was computed from; 0 means "not computed".

@@ -2,6 +2,23 @@
 
 #include "units/dsp/BiquadDesigns.h"
 
+namespace
+{
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Boost",  "", 0.0f, UnitDisplay::asNormalized },
+        { "Bass",   "", 0.0f, UnitDisplay::asNormalized },
+        { "Treble", "", 0.0f, UnitDisplay::asNormalized },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows };
+    static_assert (parameterTable.size() == FXUBooster::numParameters);
+}
+
+FXUBooster::FXUBooster() noexcept
+    : FXUnit (parameterTable)
+{
+}
+
 ParamSmoother* FXUBooster::rampFor (int index) noexcept
 {
     switch (index)
@@ -16,7 +33,7 @@ ParamSmoother* FXUBooster::rampFor (int index) noexcept
 void FXUBooster::init()
 {
     for (int i = 0; i < numParameters; ++i)
-        rampFor (i)->restAt (defaults[i], 256);
+        rampFor (i)->restAt (parameterTable.defaultOf (i), 256);
 }
 
 void FXUBooster::reset()
@@ -49,22 +66,6 @@ void FXUBooster::setParameter (int index, float x)
 {
     if (auto* ramp = rampFor (index))
         ramp->setTarget (x, 256);
-}
-
-float FXUBooster::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-const char* FXUBooster::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0: return "Boost";
-        case 1: return "Bass";
-        case 2: return "Treble";
-        default: return "";
-    }
 }
 
 void FXUBooster::designLowShelf (float b) noexcept

@@ -17,18 +17,15 @@
 class FXUBooster final : public FXUnit
 {
 public:
-    FXUBooster() noexcept = default;
+    FXUBooster() noexcept;
 
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
 
-    int getNumParameters() override                 { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
     const char* getName() override                  { return "Booster"; }
-    const char* getParameterName (int index) override;
 
     void prepare() override;
     void process (float* frames, int count) override;
@@ -43,7 +40,6 @@ private:
     float sampleRate = 44100.0f;
     Biquad4 lowShelf, highShelf;
     ParamSmoother boost, bass, treble;
-    float defaults[numParameters] { 0.0f, 0.0f, 0.0f };
 
     // The values the shelves were designed from; below 0 means "not designed".
     float lowShelfDesigned = -1.0f, highShelfDesigned = -1.0f;

@@ -1,13 +1,23 @@
 #include "units/FXUChorus.h"
 
-const float FXUChorus::defaults[FXUChorus::numParameters] { 0.2f, 0.2f, 0.5f, 0.5f };
-
 namespace
 {
-    const char* const parameterNames[FXUChorus::numParameters] { "Speed", "Amount", "Stereo", "Mix" };
+    /** 0..5 Hz. */
+    inline float speedHz (float x) noexcept     { return 5.0f * x; }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Speed",  "Hz", 0.2f, speedHz },
+        { "Amount", "%",  0.2f, UnitDisplay::asPercent },
+        { "Stereo", "%",  0.5f, UnitDisplay::asPercent },
+        { "Mix",    "%",  0.5f, UnitDisplay::asPercent },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%", UnitDisplay::asPercent };
+    static_assert (parameterTable.size() == FXUChorus::numParameters);
 }
 
 FXUChorus::FXUChorus()
+    : FXUnit (parameterTable)
 {
     bypassed = false;
 }
@@ -16,10 +26,10 @@ void FXUChorus::init()
 {
     line.resize (65000);
 
-    speed.restAt (defaults[0], 256);
-    amount.restAt (defaults[1], 256);
-    stereo.restAt (defaults[2], 256);
-    mix.restAt (defaults[3], 256);
+    speed.restAt (parameterTable.defaultOf (0), 256);
+    amount.restAt (parameterTable.defaultOf (1), 256);
+    stereo.restAt (parameterTable.defaultOf (2), 256);
+    mix.restAt (parameterTable.defaultOf (3), 256);
 
     rateRatio = F4 (1.0f);
 }
@@ -72,26 +82,6 @@ void FXUChorus::setParameter (int index, float normalized)
     }
 }
 
-float FXUChorus::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUChorus::convertFromNormalized (int index, float x)
-{
-    return index == 0 ? 5.0f * x : 100.0f * x;
-}
-
-const char* FXUChorus::getParameterName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-const char* FXUChorus::getParameterUnit (int index)
-{
-    return index == 0 ? "Hz" : "%";
-}
-
 void FXUChorus::process (float* frames, int count)
 {
     const F4 tableLength = SineLFOTable::lengthLanes();
@@ -103,7 +93,7 @@ void FXUChorus::process (float* frames, int count)
 
         // 5 s Hz
         const float s = speed.next();
-        lfoIncrement = F4 (5.0f * s * 10000.0f) / sampleRate;
+        lfoIncrement = F4 (speedHz (s) * 10000.0f) / sampleRate;
 
         // the right lane reads up to half a cycle ahead
         const float st = stereo.next();

@@ -24,14 +24,9 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
-    int getNumParameters() override                     { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                      { return "Chorus"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
     void prepare() override;
     void process (float* frames, int count) override;
 
@@ -45,7 +40,4 @@ private:
     SineLFOTable table;
     F4 lfoPhase, lfoIncrement;          ///< in table points, per lane
 
-    FrameDelayLine line;
-
-    static const float defaults[numParameters];
-};
+    FrameDelayLine line;};

@@ -6,7 +6,27 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+    /** The output gain 0..2 in decibels, -100 dB for silence. */
+    inline float outputDecibels (float x) noexcept
+    {
+        const float gain = 2.0f * x;
+        return gain <= 0.00001f ? -100.0f : 20.0f * std::log10 (gain);
+    }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Sustain", "%",  0.0f, UnitDisplay::asPercent },
+        { "Output",  "dB", 0.5f, outputDecibels },
+        { "Type",    "",   0.0f, UnitDisplay::asSwitch, 2 },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%", UnitDisplay::asPercent };
+    static_assert (parameterTable.size() == FXUCompressor::numParameters);
+}
+
 FXUCompressor::FXUCompressor() noexcept
+    : FXUnit (parameterTable)
 {
     // A neutral curve (ratio 1, no slope) with a defined threshold until prepare sets the real one.
     curve.ratio = 1.0f;
@@ -17,8 +37,8 @@ FXUCompressor::FXUCompressor() noexcept
     curve.halfKnee = 1.0f;
     curve.doubleKnee = 4.0f;
 
-    output.current = output.target = defaults[1];
-    fade.current = fade.target = 1.0f;
+    output.restAt (parameterTable.defaultOf (1), 256);
+    fade.restAt (1.0f, 256);
 
     designSidechain();
     updateTimeCoefficients (false);
@@ -30,18 +50,10 @@ void FXUCompressor::init()
     makeupDb = curve.thresholdDb * 0.5f * curve.slope;
     sampleRate = 44100.0f;
     designSidechain();
-    sustain = 0.0f;
-    type = 0.0f;
-
-    output.rampLength = 256;
-    output.current = output.target = 0.5f;
-    output.increment = 0.0f;
-    output.stepsLeft = 0;
-
-    fade.rampLength = 256;
-    fade.current = fade.target = 1.0f;
-    fade.increment = 0.0f;
-    fade.stepsLeft = 0;
+    sustain = parameterTable.defaultOf (0);
+    type = parameterTable.defaultOf (2);
+    output.restAt (parameterTable.defaultOf (1), 256);
+    fade.restAt (1.0f, 256);
 }
 
 void FXUCompressor::reset()
@@ -100,46 +112,6 @@ void FXUCompressor::setParameter (int index, float x)
     }
 }
 
-float FXUCompressor::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUCompressor::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 1:
-        {
-            const float linearGain = 2.0f * x;
-            return linearGain <= 0.00001f ? -100.0f : 20.0f * std::log10 (linearGain);
-        }
-        case 2: return x < 0.5f ? 0.0f : 1.0f;
-        default: return 100.0f * x;
-    }
-}
-
-const char* FXUCompressor::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0: return "Sustain";
-        case 1: return "Output";
-        case 2: return "Type";
-        default: return "";
-    }
-}
-
-const char* FXUCompressor::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 1: return "dB";
-        case 2: return "";
-        default: return "%";
-    }
-}
-
 void FXUCompressor::prepare()
 {
     curve.ratio = 10.0f;
@@ -158,11 +130,7 @@ void FXUCompressor::prepare()
 
 void FXUCompressor::onActivated()
 {
-    fade.current = 0.0f;
-    fade.target = 1.0f;
-    fade.rampLength = fadeInFrames;
-    fade.stepsLeft = fadeInFrames;
-    fade.increment = 1.0f / (float) fadeInFrames;
+    fade.startFrom (0.0f, 1.0f, fadeInFrames);
 }
 
 void FXUCompressor::process (float* frames, int count)

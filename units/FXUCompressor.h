@@ -32,15 +32,9 @@ public:
     void reset() override;
     void setSampleRate (float rate) override;
 
-    int getNumParameters() override                 { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
-    int getParameterKind (int index) override       { return index == 2 ? 2 : 0; }
     const char* getName() override                  { return "Compressor"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     void prepare() override;
     void onActivated() override;
@@ -63,7 +57,6 @@ private:
     float sustain = 0.0f, type = 0.0f;
     Biquad4 sidechain;
     ParamSmoother output, fade;
-    float defaults[numParameters] { 0.0f, 0.5f, 0.0f };
 
     // Which Type side and rate the attack and release coefficients belong to.
     bool coefficientsFast = false;

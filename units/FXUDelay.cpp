@@ -5,16 +5,15 @@
 #include <cmath>
 #include <limits>
 
-const float FXUDelay::defaults[FXUDelay::numParameters] { 0.05f, 0.2f, 0.0f, 0.35f, 0.0f, 0.3f };
-
 namespace
 {
-    const char* const parameterNames[FXUDelay::numParameters] { "Time", "Feedback", "HP", "LP", "Sync", "Mix" };
-
     constexpr float pi = 3.1415927f;
 
     /** Seconds of delay for a normalized Time: 1 / (1 + 19 (1 - x^0.25)), 50 ms .. 1 s. */
     inline float freeTimeDenominator (float x) noexcept     { return std::fma (1.0f - std::pow (x, 0.25f), 19.0f, 1.0f); }
+
+    /** The free time in whole milliseconds. */
+    inline float shownTime (float x) noexcept                { return std::round (1000.0f / freeTimeDenominator (x)); }
 
     inline float lowPassCorner (float x) noexcept            { return 10000.0f * x * x + 100.0f; }
     inline float highPassCorner (float x) noexcept           { return 5000.0f * x * x + 20.0f; }
@@ -22,11 +21,28 @@ namespace
     /** 0.9 * Feedback, the product taken in double precision. */
     inline float feedbackGain (float x) noexcept             { return (float) (0.9 * (double) x); }
 
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Time",     "ms", 0.05f, shownTime },
+        { "Feedback", "%",  0.2f,  UnitDisplay::asPercent },
+        { "HP",       "Hz", 0.0f,  highPassCorner },
+        { "LP",       "Hz", 0.35f, lowPassCorner },
+        { "Sync",     "%",  0.0f,  UnitDisplay::asSwitch },
+        { "Mix",      "%",  0.3f,  UnitDisplay::asPercent },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%" };
+    static_assert (parameterTable.size() == FXUDelay::numParameters);
+
     constexpr float notComputed = std::numeric_limits<float>::quiet_NaN();
 }
 
 FXUDelay::FXUDelay() noexcept
-    : freeTimeKey (notComputed), lowPassKey (notComputed), highPassKey (notComputed)
+    : FXUnit (parameterTable),
+      time (parameterTable.defaultOf (0)),
+      feedback (parameterTable.defaultOf (1)),
+      lowPassValue (parameterTable.defaultOf (3)),
+      highPassValue (parameterTable.defaultOf (2)),
+      freeTimeKey (notComputed), lowPassKey (notComputed), highPassKey (notComputed)
 {
     bypassed = false;
 
@@ -35,7 +51,7 @@ FXUDelay::FXUDelay() noexcept
     feedbackRamp.restAt (feedbackGain (feedback), 256);
     lowPassFrequency.restAt (lowPassCorner (lowPassValue), 256);
     highPassFrequency.restAt (highPassCorner (highPassValue), 256);
-    mix.restAt (defaults[5], 256);
+    mix.restAt (parameterTable.defaultOf (5), 256);
     updateLowPass (lowPassFrequency.target);
     updateHighPass (highPassFrequency.target);
 
@@ -48,7 +64,7 @@ void FXUDelay::init()
     line.resize ((int) (2.0f * sampleRate[0]));
 
     for (int i = 0; i < numParameters; ++i)
-        setParameter (i, defaults[i]);
+        setParameter (i, parameterTable.defaultOf (i));
 }
 
 void FXUDelay::setSampleRate (float rate)
@@ -120,42 +136,6 @@ void FXUDelay::setParameter (int index, float normalized)
     }
 }
 
-float FXUDelay::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUDelay::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 0: return std::round (1000.0f / freeTimeDenominator (x));
-        case 1: return 100.0f * x;
-        case 2: return highPassCorner (x);
-        case 3: return lowPassCorner (x);
-        case 4: return x < 0.5f ? 0.0f : 1.0f;
-        case 5: return 100.0f * x;
-        default: return x;
-    }
-}
-
-const char* FXUDelay::getParameterName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-const char* FXUDelay::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 0: return "ms";
-        case 1: return "%";
-        case 2: return "Hz";
-        case 3: return "Hz";
-        default: return "%";
-    }
-}
-
 void FXUDelay::setSyncedParameter (int index, float normalized, double seconds, double rate)
 {
     if (index != 0 || ! sync)
@@ -203,7 +183,25 @@ void FXUDelay::process (float* frames, int count)
     if (count <= 0)
         return;
 
-    // Per call: the time glide restarts towards its target over glideLength frames.
+    restartRamps (count);
+
+    for (int k = 0; k < count; ++k)
+    {
+        float* frame = frames + 4 * k;
+        const F4 input = F4::loadUnaligned (frame);
+
+        // the delay never exceeds the line
+        line.setDelays (min4 (nextDelay(), line.lengthLanes));
+        followFilterCorners();
+
+        const F4 echo = recirculate (input);
+        mixHeardEcho (input, echo).storeUnaligned (frame);
+    }
+}
+
+inline void FXUDelay::restartRamps (int count) noexcept
+{
+    // The time glide restarts towards its target over glideLength frames on every call.
     const float target = sync ? syncedDelay : freeTimeSamples (time);
     timeRamp.target = F4 (target, target, 0.0f, 0.0f);
     timeRamp.rampLength = glideLength;
@@ -213,96 +211,100 @@ void FXUDelay::process (float* frames, int count)
     feedbackRamp.setTarget (feedbackGain (feedback), count);
     lowPassFrequency.setTarget (lowPassCorner (lowPassValue), count);
     highPassFrequency.setTarget (highPassCorner (highPassValue), count);
+}
 
-    for (int k = 0; k < count; ++k)
+inline F4 FXUDelay::nextDelay() noexcept
+{
+    if (timeRamp.stepsLeft <= 0)
+        return timeRamp.target;
+
+    --timeRamp.stepsLeft;
+    const F4 stepped = timeRamp.current + timeRamp.increment;
+
+    // Near its target the per-frame step of a long delay falls below half a float step and would
+    // leave the delay stuck short of the target (by up to 34 samples at 1.5 s and 44.1 kHz).
+    const F4 stalled = (stepped == timeRamp.current) & (timeRamp.current != timeRamp.target);
+
+    if (anyLane4 (stalled))
     {
-        float* frame = frames + 4 * k;
-        const F4 input = F4::loadUnaligned (frame);
-
-        // 1. glide step
-        F4 delay = timeRamp.target;
-
-        if (timeRamp.stepsLeft > 0)
-        {
-            --timeRamp.stepsLeft;
-            const F4 stepped = timeRamp.current + timeRamp.increment;
-
-            // Near its target the per-frame step of a long delay falls below half a float step
-            // and would leave the delay stuck short of the target (by up to 34 samples at 1.5 s
-            // and 44.1 kHz). A stuck lane then gathers its steps and moves by whole float steps
-            // as they add up, keeping what the rounding left over, so that the glide goes on at
-            // its own pace and lands on the target; it lands at once when less than a thousandth
-            // of a sample is left.
-            const F4 stalled = (stepped == timeRamp.current) & (timeRamp.current != timeRamp.target);
-
-            if (anyLane4 (stalled))
-            {
-                alignas (16) float now[4], next[4], targets[4], increments[4], gathered[4];
-                timeRamp.current.store (now);
-                stepped.store (next);
-                timeRamp.target.store (targets);
-                timeRamp.increment.store (increments);
-                timeRamp.gathered.store (gathered);
-
-                for (int l = 0; l < 4; ++l)
-                {
-                    if (next[l] != now[l] || now[l] == targets[l])
-                    {
-                        gathered[l] = 0.0f;
-                    }
-                    else if (std::fabs (targets[l] - now[l]) < 0.001f)
-                    {
-                        next[l] = targets[l];
-                        gathered[l] = 0.0f;
-                    }
-                    else
-                    {
-                        gathered[l] += increments[l];
-                        const float moved = now[l] + gathered[l];
-
-                        if (moved != now[l])
-                        {
-                            next[l] = moved;
-                            gathered[l] -= moved - now[l];
-                        }
-                    }
-                }
-
-                timeRamp.current = F4::load (next);
-                timeRamp.gathered = F4::load (gathered);
-            }
-            else
-            {
-                timeRamp.current = stepped;
-                timeRamp.gathered = F4();
-            }
-
-            delay = timeRamp.current;
-        }
-
-        // 2. the delay never exceeds the line
-        line.setDelays (min4 (delay, line.lengthLanes));
-
-        // 3., 4. filters from their (mostly constant) corner frequencies
-        const float lowPassCornerNow = lowPassFrequency.next();
-        if (! (lowPassCornerNow == lowPassKey))
-            updateLowPass (lowPassCornerNow);
-
-        const float highPassCornerNow = highPassFrequency.next();
-        if (! (highPassCornerNow == highPassKey))
-            updateHighPass (highPassCornerNow);
-
-        // 5. - 8. read, write with the previous frame's echo as feedback, advance
-        const float m = mix.next();
-        const float g = feedbackRamp.next();
-
-        const F4 echo = line.read();
-        line.write (input + F4 (g) * line.lastOutput);
-        line.advance();
-        line.lastOutput = echo;
-
-        // 9., 10.
-        const F4 heard = highPass.process (lowPass.process (echo));
-        (F4 (1.0f - m) * input + F4 (m) * heard).storeUnaligned (frame);
+        moveStalledLanes (stepped);
     }
+    else
+    {
+        timeRamp.current = stepped;
+        timeRamp.gathered = F4();
+    }
+
+    return timeRamp.current;
+}
+
+void FXUDelay::moveStalledLanes (const F4& stepped) noexcept
+{
+    // A stuck lane gathers its steps and moves by whole float steps as they add up, keeping what
+    // the rounding left over, so that the glide goes on at its own pace and lands on the target;
+    // it lands at once when less than a thousandth of a sample is left.
+    alignas (16) float now[4], next[4], targets[4], increments[4], gathered[4];
+    timeRamp.current.store (now);
+    stepped.store (next);
+    timeRamp.target.store (targets);
+    timeRamp.increment.store (increments);
+    timeRamp.gathered.store (gathered);
+
+    for (int l = 0; l < 4; ++l)
+    {
+        if (next[l] != now[l] || now[l] == targets[l])
+        {
+            gathered[l] = 0.0f;
+        }
+        else if (std::fabs (targets[l] - now[l]) < 0.001f)
+        {
+            next[l] = targets[l];
+            gathered[l] = 0.0f;
+        }
+        else
+        {
+            gathered[l] += increments[l];
+            const float moved = now[l] + gathered[l];
+
+            if (moved != now[l])
+            {
+                next[l] = moved;
+                gathered[l] -= moved - now[l];
+            }
+        }
+    }
+
+    timeRamp.current = F4::load (next);
+    timeRamp.gathered = F4::load (gathered);
+}
+
+inline void FXUDelay::followFilterCorners() noexcept
+{
+    // The corners mostly stand still; the coefficients follow only when one moves.
+    const float lowPassCornerNow = lowPassFrequency.next();
+    if (! (lowPassCornerNow == lowPassKey))
+        updateLowPass (lowPassCornerNow);
+
+    const float highPassCornerNow = highPassFrequency.next();
+    if (! (highPassCornerNow == highPassKey))
+        updateHighPass (highPassCornerNow);
+}
+
+inline F4 FXUDelay::recirculate (const F4& input) noexcept
+{
+    // The line takes the input plus the previous frame's echo as feedback.
+    const float g = feedbackRamp.next();
+
+    const F4 echo = line.read();
+    line.write (input + F4 (g) * line.lastOutput);
+    line.advance();
+    line.lastOutput = echo;
+    return echo;
+}
+
+inline F4 FXUDelay::mixHeardEcho (const F4& input, const F4& echo) noexcept
+{
+    const float m = mix.next();
+    const F4 heard = highPass.process (lowPass.process (echo));
+    return F4 (1.0f - m) * input + F4 (m) * heard;
 }

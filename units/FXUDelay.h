@@ -26,14 +26,9 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
-    int getNumParameters() override                     { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                      { return "Delay"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
     void prepare() override;
     void process (float* frames, int count) override;
 
@@ -44,9 +39,11 @@ public:
 
     static constexpr int numParameters = 6;
 
-private:
-    friend struct DelayModulationCacheProbe;
+    /** Declared for tests that reach the kept derived values (tests/units/UnitInternals.h);
+        nothing in production defines it. */
+    struct Internals;
 
+private:
     /** The delay in samples per lane, restarted towards its target on every call. */
     struct TimeRamp
     {
@@ -60,20 +57,27 @@ private:
     float freeTimeSamples (float normalizedTime) noexcept;
     void updateLowPass (float frequency) noexcept;
     void updateHighPass (float frequency) noexcept;
-    float nextDelayStep() noexcept;
+
+    // The steps of process, in their order.
+    void restartRamps (int count) noexcept;
+    F4 nextDelay() noexcept;
+    void moveStalledLanes (const F4& stepped) noexcept;
+    void followFilterCorners() noexcept;
+    F4 recirculate (const F4& input) noexcept;
+    F4 mixHeardEcho (const F4& input, const F4& echo) noexcept;
 
     Biquad4 lowPass, highPass;
     FrameDelayLine line;
 
-    float time = 0.05f;
+    float time;
     TimeRamp timeRamp;
     bool sync = false;
     float syncedDelay = 0.0f;
-    float feedback = 0.2f;
+    float feedback;
     ParamSmoother feedbackRamp;
-    float lowPassValue = 0.35f;
+    float lowPassValue;
     ParamSmoother lowPassFrequency;
-    float highPassValue = 0.0f;
+    float highPassValue;
     ParamSmoother highPassFrequency;
     ParamSmoother mix;
     F4 sampleRate { 44100.0f };
@@ -86,6 +90,4 @@ private:
     // corner frequency they were last computed from. A NaN key forces a recomputation.
     float freeTimeKey, freeTimeValue = 0.0f;
     float lowPassKey, highPassKey;
-
-    static const float defaults[numParameters];
 };

@@ -6,6 +6,23 @@
 
 namespace
 {
+    /** The Tone frequency, 1..8 kHz. */
+    inline float toneFor (float x) noexcept     { return 7000.0f * (x * x) + 1000.0f; }
+
+    /** The Output gain in decibels, -100 dB for silence. */
+    inline float outputDecibels (float x) noexcept
+    {
+        return x <= 0.00001f ? -100.0f : 20.0f * log10f (x);
+    }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Drive",  "%",  0.0f, UnitDisplay::asPercent },
+        { "Tone",   "Hz", 0.5f, toneFor },
+        { "Output", "dB", 0.7f, outputDecibels },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows };
+    static_assert (parameterTable.size() == FXUDistortion::numParameters);
 
     /** 1 - e^-g where the sign source is positive, e^g - 1 elsewhere: an odd soft clipper into -1..1. */
     inline F4 softClip (const F4& g, const F4& signSource) noexcept
@@ -17,10 +34,11 @@ namespace
 }
 
 FXUDistortion::FXUDistortion() noexcept
+    : FXUnit (parameterTable)
 {
     // Safe values until init and prepare run: a 2750 Hz tone and no ramps.
-    toneFrequency.current = toneFrequency.target = toneFor (defaults[1]);
-    output.current = output.target = defaults[2];
+    toneFrequency.restAt (toneFor (parameterTable.defaultOf (1)), 256);
+    output.restAt (parameterTable.defaultOf (2), 256);
 }
 
 void FXUDistortion::init()
@@ -28,7 +46,7 @@ void FXUDistortion::init()
     sampleRate = 44100.0f;
 
     for (int i = 0; i < numParameters; ++i)
-        setParameter (i, defaults[i]);
+        setParameter (i, parameterTable.defaultOf (i));
 
     // Every ramp at rest, as prepare leaves them.
     output.snap();
@@ -46,8 +64,7 @@ void FXUDistortion::reset()
 
 void FXUDistortion::prepare()
 {
-    output.rampLength = 256;
-    output.snap();
+    output.restAt (output.target, 256);
     drive.restAt (effectiveDrive(), 256);
     toneFrequency.restAt (toneFor (toneValue), 256);
 }
@@ -86,42 +103,13 @@ void FXUDistortion::setParameter (int index, float x)
     }
 }
 
-float FXUDistortion::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
 float FXUDistortion::convertFromNormalized (int index, float x)
 {
-    switch (index)
-    {
-        case 0: return driveOption ? 100.0f * (0.1f * x) : 100.0f * x;
-        case 1: return toneFor (x);
-        case 2: return x <= 0.00001f ? -100.0f : 20.0f * log10f (x);
-        default: return x;
-    }
-}
+    // The Drive option shows the tenth of the range that processing uses.
+    if (index == 0 && driveOption)
+        return parameterTable[0].toDisplay (0.1f * x);
 
-const char* FXUDistortion::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0: return "Drive";
-        case 1: return "Tone";
-        case 2: return "Output";
-        default: return "";
-    }
-}
-
-const char* FXUDistortion::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 0: return "%";
-        case 1: return "Hz";
-        case 2: return "dB";
-        default: return "";
-    }
+    return FXUnit::convertFromNormalized (index, x);
 }
 
 void FXUDistortion::designHighPass() noexcept

@@ -29,14 +29,10 @@ public:
     void reset() override;
     void setSampleRate (float rate) override;
 
-    int getNumParameters() override                 { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
     float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                  { return "Distortion"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     bool getParameterOption (int index) override    { return index == 0 && driveOption; }
     void setParameterOption (int index, bool on) override;
@@ -48,12 +44,10 @@ public:
 
 private:
     float effectiveDrive() const noexcept           { return driveOption ? 0.1f * driveValue : driveValue; }
-    static float toneFor (float normalized) noexcept { return 7000.0f * (normalized * normalized) + 1000.0f; }
 
     void designHighPass() noexcept;
     void designToneFilters (float drive, float toneHz) noexcept;
 
-    float defaults[numParameters] { 0.0f, 0.5f, 0.7f };
     Biquad4 highPass, peak, lowPass1, lowPass2;
     float sampleRate = 44100.0f;
     bool driveOption = false;

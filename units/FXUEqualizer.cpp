@@ -6,25 +6,39 @@ namespace
 {
     // Both cuts are Butterworth sections: K / Q = sqrt (2) * K.
     constexpr float sqrtTwo = 1.4142135f;
+
+    inline float lowCutHz (float x) noexcept        { return 100.0f * x + 20.0f; }
+    inline float lowShelfHz (float x) noexcept      { return 420.0f * x + 80.0f; }
+    inline float highCutHz (float x) noexcept       { return 12500.0f * x + 7500.0f; }
+    inline float highShelfHz (float x) noexcept     { return 16400.0f * x + 1600.0f; }
+    inline float shelfGainDb (float x) noexcept     { return 48.0f * x - 24.0f; }
+
+    // Each row's display conversion is also the value its ramp heads for.
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Lo Cut",   "Hz", 0.0f, lowCutHz },
+        { "Lo Shelf", "Hz", 0.5f, lowShelfHz },
+        { "Lo Gain",  "dB", 0.5f, shelfGainDb },
+        { "Hi Cut",   "Hz", 1.0f, highCutHz },
+        { "Hi Shelf", "Hz", 0.5f, highShelfHz },
+        { "Hi Gain",  "dB", 0.5f, shelfGainDb },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "dB" };
+    static_assert (parameterTable.size() == FXUEqualizer::numParameters);
 }
 
 FXUEqualizer::FXUEqualizer() noexcept
+    : FXUnit (parameterTable)
 {
-    for (auto& s : smoothers)
-        s.rampLength = 256;
 }
 
 void FXUEqualizer::init()
 {
     for (int i = 0; i < numParameters; ++i)
     {
-        setParameter (i, defaults[i]);
-
-        auto& s = smoothers[i];
-        s.current = s.target = convertFromNormalized (i, defaults[i]);
-        s.increment = 0.0f;
-        s.stepsLeft = 0;
-        s.rampLength = 256;
+        const auto& row = parameterTable[i];
+        setParameter (i, row.defaultValue);
+        smoothers[i].restAt (row.toDisplay (row.defaultValue), 256);
     }
 }
 
@@ -62,51 +76,6 @@ void FXUEqualizer::setParameter (int index, float x)
 {
     if (index >= 0 && index < numParameters)
         values[index] = x;
-}
-
-float FXUEqualizer::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUEqualizer::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 0: return 100.0f * x + 20.0f;
-        case 1: return 420.0f * x + 80.0f;
-        case 2: return 48.0f * x - 24.0f;
-        case 3: return 12500.0f * x + 7500.0f;
-        case 4: return 16400.0f * x + 1600.0f;
-        case 5: return 48.0f * x - 24.0f;
-        default: return x;
-    }
-}
-
-const char* FXUEqualizer::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0: return "Lo Cut";
-        case 1: return "Lo Shelf";
-        case 2: return "Lo Gain";
-        case 3: return "Hi Cut";
-        case 4: return "Hi Shelf";
-        case 5: return "Hi Gain";
-        default: return "";
-    }
-}
-
-const char* FXUEqualizer::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 0:
-        case 1:
-        case 3:
-        case 4: return "Hz";
-        default: return index < 0 ? "" : "dB";
-    }
 }
 
 void FXUEqualizer::designLowCut (float f) noexcept
@@ -150,7 +119,7 @@ void FXUEqualizer::process (float* frames, int count)
 
     // Retargeted once per call through the interface, over the call's frame count.
     for (int i = 0; i < numParameters; ++i)
-        smoothers[i].setTarget (convertFromNormalized (i, values[i]), count);
+        smoothers[i].setTarget (parameterTable[i].toDisplay (values[i]), count);
 
     for (int n = 0; n < count; ++n)
     {

@@ -24,14 +24,9 @@ public:
     void reset() override;
     void setSampleRate (float rate) override;
 
-    int getNumParameters() override                 { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                  { return "Equalizer"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     void prepare() override;
     void process (float* frames, int count) override;
@@ -51,7 +46,6 @@ private:
 
     float values[numParameters] { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
     ParamSmoother smoothers[numParameters];
-    float defaults[numParameters] { 0.0f, 0.5f, 0.5f, 1.0f, 0.5f, 0.5f };
 
     // The inputs each section's coefficients were last designed from; -1 Hz marks "not designed".
     float lowCutDesigned = -1.0f;

@@ -10,28 +10,56 @@ namespace
     constexpr int resonanceRamp = 1024;
     constexpr int typeRamp = 2048;
     constexpr int ordersRamp = 2048;
+
+    /** 20 Hz .. 20 kHz. */
+    inline float frequencyFor (float x) noexcept    { return 19980.0f * x * x * x + 20.0f; }
+
+    /** Q from 1 / sqrt 2 up to 6. */
+    inline float resonanceFor (float x) noexcept    { return 0.70710677f + 5.2928934f * (x * x); }
+
+    /** Type 0, 1 or 2; the thresholds are single-precision values. */
+    inline float typeFor (float x) noexcept
+    {
+        if (x < 0.33f)
+            return 0.0f;
+
+        return x > 0.66f ? 2.0f : 1.0f;
+    }
+
+    /** The number of sections in the cascade, fractional while it ramps: 1..4. */
+    inline float ordersFor (float x) noexcept       { return 3.0f * x + 1.0f; }
+
+    /** The steepness of the whole sections, 12 dB per octave each. */
+    inline float slopeFor (float x) noexcept        { return 12.0f * std::trunc (ordersFor (x)); }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Frequency", "Hz",     1.0f, frequencyFor },
+        { "Resonance", "%",      0.0f, UnitDisplay::asPercent },
+        { "Type",      "",       0.0f, typeFor, 2 },
+        { "Orders",    "dB/oct", 0.0f, slopeFor },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows };
+    static_assert (parameterTable.size() == FXUFilter::numParameters);
 }
 
-FXUFilter::FXUFilter() noexcept = default;
-
-float FXUFilter::typeFor (float normalized) noexcept
+FXUFilter::FXUFilter() noexcept
+    : FXUnit (parameterTable)
 {
-    if (normalized < 0.33f)
-        return 0.0f;
-
-    return normalized > 0.66f ? 2.0f : 1.0f;
+    for (int i = 0; i < numParameters; ++i)
+        values[i] = parameterTable.defaultOf (i);
 }
 
 void FXUFilter::init()
 {
     for (int i = 0; i < numParameters; ++i)
-        values[i] = defaults[i];
+        values[i] = parameterTable.defaultOf (i);
 
-    frequency.restAt (frequencyFor (defaults[0]), 256);
-    resonance.restAt (resonanceFor (defaults[1]), 256);
-    type.restAt (typeFor (defaults[2]), 256);
-    orders.restAt (ordersFor (defaults[3]), 256);
-    ordersNormalized.restAt (defaults[3], 256);
+    frequency.restAt (frequencyFor (values[0]), 256);
+    resonance.restAt (resonanceFor (values[1]), 256);
+    type.restAt (typeFor (values[2]), 256);
+    orders.restAt (ordersFor (values[3]), 256);
+    ordersNormalized.restAt (values[3], 256);
     coefficientsValid = false;
 }
 
@@ -85,46 +113,6 @@ void FXUFilter::setParameter (int index, float x)
             ordersNormalized.setTarget (x, ordersRamp);
             break;
         default: break;
-    }
-}
-
-float FXUFilter::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUFilter::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 0: return frequencyFor (x);
-        case 1: return 100.0f * x;
-        case 2: return typeFor (x);
-        case 3: return 12.0f * std::trunc (3.0f * x + 1.0f);
-        default: return x;
-    }
-}
-
-const char* FXUFilter::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0: return "Frequency";
-        case 1: return "Resonance";
-        case 2: return "Type";
-        case 3: return "Orders";
-        default: return "";
-    }
-}
-
-const char* FXUFilter::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 0: return "Hz";
-        case 1: return "%";
-        case 3: return "dB/oct";
-        default: return "";
     }
 }
 

@@ -25,15 +25,9 @@ public:
     void reset() override;
     void setSampleRate (float rate) override;
 
-    int getNumParameters() override                 { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
-    int getParameterKind (int index) override       { return index == 2 ? 2 : 0; }
     const char* getName() override                  { return "Filter"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     void prepare() override;
     void process (float* frames, int count) override;
@@ -42,18 +36,10 @@ public:
     static constexpr int numSections = 4;
 
 private:
-    /** Type (0, 1 or 2) for a normalised Type value; the thresholds are single-precision values. */
-    static float typeFor (float normalized) noexcept;
-    static float frequencyFor (float normalized) noexcept    { return 19980.0f * normalized * normalized * normalized + 20.0f; }
-    static float resonanceFor (float normalized) noexcept    { return 0.70710677f + 5.2928934f * (normalized * normalized); }
-    static float ordersFor (float normalized) noexcept       { return 3.0f * normalized + 1.0f; }
-
     void computeCoefficients (float frequencyHz, float q) noexcept;
 
-    float defaults[numParameters] { 1.0f, 0.0f, 0.0f, 0.0f };
-
     ParamSmoother frequency, resonance, type, orders, ordersNormalized;
-    float values[numParameters] { 1.0f, 0.0f, 0.0f, 0.0f };
+    float values[numParameters];
 
     Biquad4 highPass[numSections], lowPass[numSections], bandPass[numSections];
 

@@ -5,19 +5,26 @@
 #include <cmath>
 #include <limits>
 
-const float FXUFlanger::defaults[FXUFlanger::numParameters] { 0.2f, 0.25f, 0.6f, 0.7f, 0.5f };
-
 namespace
 {
-    const char* const parameterNames[FXUFlanger::numParameters] { "Speed", "Amount", "Feedback", "Tone", "Mix" };
-
     constexpr float notComputed = std::numeric_limits<float>::quiet_NaN();
 
     inline float toneCorner (float x) noexcept      { return 14800.0f * x * x + 200.0f; }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Speed",    "Hz", 0.2f, UnitDisplay::asNormalized },
+        { "Amount",   "%",  0.25f, UnitDisplay::asPercent },
+        { "Feedback", "%",  0.6f, UnitDisplay::asPercent },
+        { "Tone",     "Hz", 0.7f, toneCorner },
+        { "Mix",      "%",  0.5f, UnitDisplay::asPercent },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%", UnitDisplay::asPercent };
+    static_assert (parameterTable.size() == FXUFlanger::numParameters);
 }
 
 FXUFlanger::FXUFlanger()
-    : toneKey (notComputed)
+    : FXUnit (parameterTable), toneKey (notComputed)
 {
     bypassed = false;
 }
@@ -26,11 +33,11 @@ void FXUFlanger::init()
 {
     line.resize (10000);
 
-    speed.restAt (defaults[0], 256);
-    amount.restAt (defaults[1], 256);
-    feedback.restAt (defaults[2], 256);
-    toneRamp.restAt (defaults[3], 256);
-    mix.restAt (defaults[4], 256);
+    speed.restAt (parameterTable.defaultOf (0), 256);
+    amount.restAt (parameterTable.defaultOf (1), 256);
+    feedback.restAt (parameterTable.defaultOf (2), 256);
+    toneRamp.restAt (parameterTable.defaultOf (3), 256);
+    mix.restAt (parameterTable.defaultOf (4), 256);
 
     rateRatio = F4 (1.0f);
 }
@@ -87,31 +94,6 @@ void FXUFlanger::setParameter (int index, float normalized)
         case 4: mix.setTarget (normalized, 256); break;
         default: break;
     }
-}
-
-float FXUFlanger::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUFlanger::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 0: return x;
-        case 3: return toneCorner (x);
-        default: return 100.0f * x;
-    }
-}
-
-const char* FXUFlanger::getParameterName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-const char* FXUFlanger::getParameterUnit (int index)
-{
-    return index == 0 || index == 3 ? "Hz" : "%";
 }
 
 void FXUFlanger::updateTone (float frequency) noexcept

@@ -24,22 +24,19 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
-    int getNumParameters() override                     { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                      { return "Flanger"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
     void prepare() override;
     void process (float* frames, int count) override;
 
     static constexpr int numParameters = 5;
 
-private:
-    friend struct DelayModulationCacheProbe;
+    /** Declared for tests that reach the kept derived values (tests/units/UnitInternals.h);
+        nothing in production defines it. */
+    struct Internals;
 
+private:
     void updateTone (float frequency) noexcept;
 
     F4 sampleRate { 44100.0f };
@@ -55,6 +52,4 @@ private:
     /** The tone corner the coefficients were computed from at the current rate; NaN when they
         must be computed afresh. Recomputing from the same corner gives the same bits. */
     float toneKey;
-
-    static const float defaults[numParameters];
 };

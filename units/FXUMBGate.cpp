@@ -2,6 +2,23 @@
 
 #include "units/dsp/SIMDConstants.h"
 
+namespace
+{
+    /** A band's threshold, -160..0 dB. */
+    inline float thresholdDb (float x) noexcept     { return -160.0f * (1.0f - x); }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Thrs Bass",     "dB", 0.0f, thresholdDb },
+        { "Thrs Low Mid",  "dB", 0.0f, thresholdDb },
+        { "Thrs High Mid", "dB", 0.0f, thresholdDb },
+        { "Thrs Treble",   "dB", 0.0f, thresholdDb },
+        { "Release",       "%",  0.3f, UnitDisplay::asPercent },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "dB", thresholdDb };
+    static_assert (parameterTable.size() == FXUMBGate::numParameters);
+}
+
 void FXUMBGate::BandSection::updateCoefficients() noexcept
 {
     attackCoeff = onePoleCoefficient4 (attackTime, sampleRate);
@@ -11,7 +28,11 @@ void FXUMBGate::BandSection::updateCoefficients() noexcept
 }
 
 FXUMBGate::FXUMBGate()
+    : FXUnit (parameterTable)
 {
+    for (int i = 0; i < numParameters; ++i)
+        values[i] = parameterTable.defaultOf (i);
+
     for (auto& s : sections)
     {
         s.attackTime = F4 (5.0f / 2197.0f);
@@ -23,8 +44,8 @@ void FXUMBGate::init()
 {
     sampleRate = 44100.0f;
 
-    for (int i = 0; i < 5; ++i)
-        values[i] = defaults[i];
+    for (int i = 0; i < numParameters; ++i)
+        values[i] = parameterTable.defaultOf (i);
 
     for (auto& s : sections)
     {
@@ -67,12 +88,12 @@ void FXUMBGate::setSampleRate (float rate)
 
 float FXUMBGate::getParameter (int index)
 {
-    return index >= 0 && index < 5 ? values[index] : 0.0f;
+    return index >= 0 && index < numParameters ? values[index] : 0.0f;
 }
 
 void FXUMBGate::setParameter (int index, float x)
 {
-    if (index >= 0 && index < 5)
+    if (index >= 0 && index < numParameters)
     {
         values[index] = x;
 
@@ -80,26 +101,6 @@ void FXUMBGate::setParameter (int index, float x)
             thresholdsValid = false;
     }
 }
-
-float FXUMBGate::convertFromNormalized (int index, float x)
-{
-    return index == 4 ? 100.0f * x : -160.0f * (1.0f - x);
-}
-
-const char* FXUMBGate::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0:  return "Thrs Bass";
-        case 1:  return "Thrs Low Mid";
-        case 2:  return "Thrs High Mid";
-        case 3:  return "Thrs Treble";
-        case 4:  return "Release";
-        default: return "";
-    }
-}
-
-const char* FXUMBGate::getParameterUnit (int index)    { return index == 4 ? "%" : "dB"; }
 
 void FXUMBGate::updateTimes() noexcept
 {

@@ -25,17 +25,14 @@ public:
     void setSampleRate (float rate) override;
     void prepare() override                             { reset(); }
 
-    int getNumParameters() override                     { return 5; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override      { return defaults[index]; }
-    float convertFromNormalized (int index, float normalized) override;
 
     const char* getName() override                      { return "Gate"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     void process (float* frames, int count) override;
+
+    static constexpr int numParameters = 5;
 
     /** The dynamics of one channel, one band per lane. */
     struct BandSection
@@ -60,8 +57,7 @@ private:
     BandSection sections[2];        // left, right
     FXUMBGateCrossover crossover;
     float sampleRate = 44100.0f;
-    float values[5] { 0.0f, 0.0f, 0.0f, 0.0f, 0.3f };
-    const float defaults[5] { 0.0f, 0.0f, 0.0f, 0.0f, 0.3f };
+    float values[numParameters];
 
     // The Release value the sections' times and coefficients were last computed for. The
     // coefficients depend only on it and the sample rate, so recomputing them for an unchanged value

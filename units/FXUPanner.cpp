@@ -2,14 +2,25 @@
 
 #include <cmath>
 
-const float FXUPanner::defaults[FXUPanner::numParameters] { 0.25f, 0.25f, 0.0f, 0.0f, 0.5f };
-
 namespace
 {
-    const char* const parameterNames[FXUPanner::numParameters] { "Width", "Rate", "Waveform", "Sync", "Pan" };
+    /** The LFO rate, 0..4 Hz. */
+    inline float rateHz (float x) noexcept      { return 4.0f * x; }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Width",    "%",  0.25f, UnitDisplay::asPercent },
+        { "Rate",     "Hz", 0.25f, rateHz },
+        { "Waveform", "",   0.0f,  UnitDisplay::asSwitch },
+        { "Sync",     "",   0.0f,  UnitDisplay::asSwitch },
+        { "Pan",      "",   0.5f,  UnitDisplay::asNormalized },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows };
+    static_assert (parameterTable.size() == FXUPanner::numParameters);
 }
 
 FXUPanner::FXUPanner() noexcept
+    : FXUnit (parameterTable)
 {
     bypassed = false;
 
@@ -19,11 +30,11 @@ FXUPanner::FXUPanner() noexcept
 
 void FXUPanner::init()
 {
-    width.restAt (defaults[0], 256);
-    rate.restAt (4.0f * defaults[1], 256);
-    waveformRamp.restAt (defaults[2], 256);
-    syncRamp.restAt (defaults[3], 256);
-    pan.restAt (defaults[4], 256);
+    width.restAt (parameterTable.defaultOf (0), 256);
+    rate.restAt (rateHz (parameterTable.defaultOf (1)), 256);
+    waveformRamp.restAt (parameterTable.defaultOf (2), 256);
+    syncRamp.restAt (parameterTable.defaultOf (3), 256);
+    pan.restAt (parameterTable.defaultOf (4), 256);
 }
 
 void FXUPanner::setSampleRate (float newRate)
@@ -60,7 +71,7 @@ void FXUPanner::setParameter (int index, float normalized)
     switch (index)
     {
         case 0: width.setTarget (normalized); break;
-        case 1: rate.setTarget (4.0f * normalized); break;
+        case 1: rate.setTarget (rateHz (normalized)); break;
         case 2: waveformRamp.setTarget (normalized); break;
         case 3: syncRamp.setTarget (normalized); break;
         case 4: pan.setTarget (normalized); break;
@@ -90,38 +101,6 @@ void FXUPanner::setHostPhase (double radians)
         radians = std::fmod (radians, (double) fullCycle);
 
     phase = (float) radians;
-}
-
-float FXUPanner::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUPanner::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 0: return 100.0f * x;
-        case 1: return 4.0f * x;
-        case 2:
-        case 3: return x < 0.5f ? 0.0f : 1.0f;
-        default: return x;
-    }
-}
-
-const char* FXUPanner::getParameterName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-const char* FXUPanner::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 0: return "%";
-        case 1: return "Hz";
-        default: return "";
-    }
 }
 
 void FXUPanner::process (float* frames, int count)

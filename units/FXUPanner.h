@@ -20,14 +20,9 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
-    int getNumParameters() override                     { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                      { return "Dalmo Swaye(e)r"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
     void prepare() override                             { reset(); }
     void process (float* frames, int count) override;
 
@@ -47,6 +42,4 @@ private:
     float squareState = 0.0f;
     float smoothingRate = 44100.0f;     ///< rate for the square's edge smoothing
     ParamSmoother width, rate, waveformRamp, syncRamp, pan;
-
-    static const float defaults[numParameters];
 };

@@ -5,12 +5,8 @@
 #include <cmath>
 #include <limits>
 
-const float FXUPhaser::defaults[FXUPhaser::numParameters] { 0.25f, 0.5f, 0.5f, 0.3f, 0.5f, 0.5f };
-
 namespace
 {
-    const char* const parameterNames[FXUPhaser::numParameters] { "Freq", "Depth", "Center", "Feedback", "Mix", "Stages" };
-
     constexpr float notComputed = std::numeric_limits<float>::quiet_NaN();
     constexpr float pi = 3.1415927f;
 
@@ -18,15 +14,33 @@ namespace
 
     /** 0.95 * Feedback, the product taken in double precision. */
     inline float feedbackGain (float x) noexcept        { return (float) (0.95 * (double) x); }
+
+    /** The LFO rate, 0..2 Hz. */
+    inline float lfoHz (float x) noexcept               { return 2.0f * x; }
+
+    /** The stage count shown, 0..8 (processing runs 1..7 stages). */
+    inline float shownStages (float x) noexcept         { return std::trunc (8.0f * x); }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Freq",     "Hz", 0.25f, lfoHz },
+        { "Depth",    "%",  0.5f,  UnitDisplay::asPercent },
+        { "Center",   "Hz", 0.5f,  centreFrequency },
+        { "Feedback", "%",  0.3f,  UnitDisplay::asPercent },
+        { "Mix",      "%",  0.5f,  UnitDisplay::asPercent },
+        { "Stages",   "",   0.5f,  shownStages },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%", UnitDisplay::asPercent };
+    static_assert (parameterTable.size() == FXUPhaser::numParameters);
 }
 
 FXUPhaser::FXUPhaser()
-    : outputLowPassKey (notComputed)
+    : FXUnit (parameterTable), outputLowPassKey (notComputed)
 {
     bypassed = false;
 
     for (int i = 0; i < numParameters; ++i)
-        values[i] = defaults[i];
+        values[i] = parameterTable.defaultOf (i);
 }
 
 int FXUPhaser::stageCountFor (float normalizedStages) noexcept
@@ -42,7 +56,7 @@ int FXUPhaser::stageCountFor (float normalizedStages) noexcept
 void FXUPhaser::init()
 {
     for (int i = 0; i < numParameters; ++i)
-        values[i] = defaults[i];
+        values[i] = parameterTable.defaultOf (i);
 
     reset();
 }
@@ -68,7 +82,7 @@ void FXUPhaser::prepare()
 {
     reset();
 
-    frequency.restAt (2.0f * values[0], 256);
+    frequency.restAt (lfoHz (values[0]), 256);
     depth.restAt (values[1], 256);
     center.restAt (centreFrequency (values[2]), 256);
     feedback.restAt (feedbackGain (values[3]), 256);
@@ -86,41 +100,6 @@ void FXUPhaser::setParameter (int index, float normalized)
         values[index] = normalized;
 }
 
-float FXUPhaser::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUPhaser::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 0: return 2.0f * x;
-        case 2: return centreFrequency (x);
-        case 5: return std::trunc (8.0f * x);
-        default: return 100.0f * x;
-    }
-}
-
-const char* FXUPhaser::getParameterName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-const char* FXUPhaser::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 0: return "Hz";
-        case 1: return "%";
-        case 2: return "Hz";
-        case 3: return "%";
-        case 4: return "%";
-        case 5: return "";
-        default: return "%";
-    }
-}
-
 void FXUPhaser::updateOutputLowPass (float centre) noexcept
 {
     // second-order low-pass at three times the centre, Q = 0.7
@@ -134,7 +113,7 @@ void FXUPhaser::process (float* frames, int count)
     if (count <= 0)
         return;
 
-    frequency.setTarget (2.0f * values[0], count);
+    frequency.setTarget (lfoHz (values[0]), count);
     depth.setTarget (values[1], count);
     center.setTarget (centreFrequency (values[2]), count);
     feedback.setTarget (feedbackGain (values[3]), count);

@@ -24,14 +24,9 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
-    int getNumParameters() override                     { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                      { return "Phaser"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
     void prepare() override;
     void process (float* frames, int count) override;
 
@@ -41,9 +36,11 @@ public:
     /** The number of all-pass stages that run for a normalized Stages value: 1 .. 7. */
     static int stageCountFor (float normalizedStages) noexcept;
 
-private:
-    friend struct DelayModulationCacheProbe;
+    /** Declared for tests that reach the kept derived values (tests/units/UnitInternals.h);
+        nothing in production defines it. */
+    struct Internals;
 
+private:
     void updateOutputLowPass (float centre) noexcept;
 
     F4 sampleRate { 44100.0f };
@@ -66,6 +63,4 @@ private:
     /** The centre the output low-pass was computed from at the current rate; NaN when it must be
         computed afresh. Recomputing from the same centre gives the same bits. */
     float outputLowPassKey;
-
-    static const float defaults[numParameters];
 };

@@ -2,30 +2,59 @@
 
 #include <cmath>
 
+namespace
+{
+    /** The share of the full pitch range that Range opens, 0.05..1. */
+    inline float rangeSpan (float range) noexcept      { return 0.95f * range + 0.05f; }
+
+    /** A Pitch value squeezed into the span that Range opens around the centre, 0..1. */
+    inline float pitchPosition (float pitch, float range) noexcept
+    {
+        return 0.5f + (pitch - 0.5f) * rangeSpan (range);
+    }
+
+    /** The pitch shown, -100..100 % of the span. */
+    inline float pitchPercent (float pitch, float range) noexcept
+    {
+        return (2.0f * pitchPosition (pitch, range) - 1.0f) * 100.0f;
+    }
+
+    /** The Pitch display at the factory Range (the full span); a unit follows its stored Range. */
+    inline float pitchPercentAtFullRange (float x) noexcept    { return pitchPercent (x, 1.0f); }
+
+    inline float gainDb (float x) noexcept              { return 20.0f * x - 10.0f; }
+    inline float rangePercent (float x) noexcept        { return rangeSpan (x) * 100.0f; }
+
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Pitch", "%",  0.5f, pitchPercentAtFullRange },
+        { "Gain",  "dB", 0.5f, gainDb },
+        { "Range", "%",  1.0f, rangePercent },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows };
+}
+
 FXUPitchShift::FXUPitchShift()
+    : FXUnit (parameterTable),
+      rangeTarget (parameterTable.defaultOf (2)),
+      pitch (parameterTable.defaultOf (0)),
+      gainValue (parameterTable.defaultOf (1))
 {
     setSampleRate (44000.0f);
-    pitch = defaults[0];
-    gainValue = defaults[1];
 }
 
 float FXUPitchShift::ratioFor (float pitchValue, float range) noexcept
 {
-    const float p = 0.5f + (pitchValue - 0.5f) * (0.95f * range + 0.05f);
+    const float p = pitchPosition (pitchValue, range);
     return 1.5f * std::pow (p, 1.5849625f) + 0.5f;
 }
 
 void FXUPitchShift::init()
 {
-    rangeTarget = defaults[2];
+    rangeTarget = parameterTable.defaultOf (2);
 
-    ratio.rampLength = 256;
-    ratio.target = ratioFor (defaults[0], rangeTarget);
-    ratio.snap();
-
-    gain.rampLength = 256;
-    gain.target = 20.0f * defaults[1] - 10.0f;
-    gain.snap();
+    ratio.restAt (ratioFor (parameterTable.defaultOf (0), rangeTarget), 256);
+    gain.restAt (gainDb (parameterTable.defaultOf (1)), 256);
 }
 
 void FXUPitchShift::setSampleRate (float rate)
@@ -102,7 +131,7 @@ void FXUPitchShift::setParameter (int index, float x)
             break;
         case 1:
             gainValue = x;
-            gain.setTarget (20.0f * x - 10.0f, 256);
+            gain.setTarget (gainDb (x), 256);
             break;
         case 2:
             rangeTarget = x;
@@ -115,39 +144,11 @@ void FXUPitchShift::setParameter (int index, float x)
 
 float FXUPitchShift::convertFromNormalized (int index, float x)
 {
-    switch (index)
-    {
-        case 0:
-        {
-            const float p = 0.5f + (x - 0.5f) * (0.95f * rangeTarget + 0.05f);
-            return (2.0f * p - 1.0f) * 100.0f;
-        }
-        case 1:  return 20.0f * x - 10.0f;
-        case 2:  return (0.95f * x + 0.05f) * 100.0f;
-        default: return x;
-    }
-}
+    // The Pitch display follows the stored Range.
+    if (index == 0)
+        return pitchPercent (x, rangeTarget);
 
-const char* FXUPitchShift::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0:  return "Pitch";
-        case 1:  return "Gain";
-        case 2:  return "Range";
-        default: return "";
-    }
-}
-
-const char* FXUPitchShift::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 0:  return "%";
-        case 1:  return "dB";
-        case 2:  return "%";
-        default: return "";
-    }
+    return FXUnit::convertFromNormalized (index, x);
 }
 
 void FXUPitchShift::process (float* frames, int count)

@@ -24,15 +24,11 @@ public:
     void setSampleRate (float rate) override;
     void prepare() override {}
 
-    int getNumParameters() override                     { return 3; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override      { return defaults[index]; }
     float convertFromNormalized (int index, float normalized) override;
 
     const char* getName() override                      { return "Harmoly"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     void process (float* frames, int count) override;
 
@@ -46,13 +42,11 @@ private:
     float sampleRate = 0.0f;
 
     ParamSmoother ratio, gain;
-    float rangeTarget = 1.0f;
-    float pitch = 0.5f, gainValue = 0.5f;
+    float rangeTarget;
+    float pitch, gainValue;
 
     AlignedBuffer<SampleFrame> ring, window;
 
     // 45 Hz high-pass on the input, transposed direct form II
     F4 b0, b1, b2, a1, a2, s1, s2;
-
-    const float defaults[3] { 0.5f, 0.5f, 1.0f };
 };

@@ -2,8 +2,21 @@
 
 #include <algorithm>
 
+namespace
+{
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Width",   "%", 0.4f, UnitDisplay::asPercent },
+        { "Damping", "%", 0.5f, UnitDisplay::asPercent },
+        { "Size",    "%", 0.3f, UnitDisplay::asPercent },
+        { "Mix",     "%", 0.3f, UnitDisplay::asPercent },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%", UnitDisplay::asPercent };
+}
+
 FXUReverb::FXUReverb()
-    : leftBuffer (new float[scratchFrames]()),
+    : FXUnit (parameterTable),
+      leftBuffer (new float[scratchFrames]()),
       rightBuffer (new float[scratchFrames]())
 {
     parameters.roomSize = 0.5f;
@@ -16,11 +29,11 @@ FXUReverb::FXUReverb()
 
 void FXUReverb::init()
 {
-    parameters.roomSize = defaults[2];
-    parameters.damping = defaults[1];
-    parameters.wetLevel = defaults[3];
-    parameters.dryLevel = 1.0f - defaults[3];
-    parameters.width = defaults[0];
+    parameters.roomSize = parameterTable.defaultOf (2);
+    parameters.damping = parameterTable.defaultOf (1);
+    parameters.wetLevel = parameterTable.defaultOf (3);
+    parameters.dryLevel = 1.0f - parameterTable.defaultOf (3);
+    parameters.width = parameterTable.defaultOf (0);
     parameters.freezeMode = 0.0f;
 
     reverb.setParameters (parameters);
@@ -57,22 +70,6 @@ void FXUReverb::setParameter (int index, float x)
         default: break;
     }
 }
-
-float FXUReverb::convertFromNormalized (int, float x)   { return 100.0f * x; }
-
-const char* FXUReverb::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0:  return "Width";
-        case 1:  return "Damping";
-        case 2:  return "Size";
-        case 3:  return "Mix";
-        default: return "";
-    }
-}
-
-const char* FXUReverb::getParameterUnit (int)     { return "%"; }
 
 static bool sameParameters (const juce::Reverb::Parameters& a, const juce::Reverb::Parameters& b) noexcept
 {

@@ -29,15 +29,10 @@ public:
     void setSampleRate (float rate) override;
     void prepare() override;
 
-    int getNumParameters() override                     { return 4; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override      { return defaults[index]; }
-    float convertFromNormalized (int index, float normalized) override;
 
     const char* getName() override                      { return "Reverb"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     void process (float* frames, int count) override;
 
@@ -51,6 +46,4 @@ private:
     bool appliedValid = false;
 
     std::unique_ptr<float[]> leftBuffer, rightBuffer;
-
-    const float defaults[4] { 0.4f, 0.5f, 0.3f, 0.3f };
 };

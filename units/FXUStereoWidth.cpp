@@ -6,11 +6,27 @@ namespace
 {
 constexpr float diffusionSeconds = 0.0077f;
 constexpr float diffusionCoefficient = 0.707f;
+
+/** The side gain factor, 0..2. */
+inline float widthFactor (float x) noexcept     { return 2.0f * x; }
+
+inline float widthPercent (float x) noexcept    { return 200.0f * x; }
+inline float offsetMs (float x) noexcept        { return 50.0f * x; }
+
+constexpr UnitParameterInfo parameterRows[] {
+    { "Width",     "%",  0.5f, widthPercent },
+    { "Offset",    "ms", 0.0f, offsetMs },
+    { "Side",      "",   1.0f, UnitDisplay::asSwitch },
+    { "Diffusion", "",   0.0f, UnitDisplay::asSwitch },
+};
+
+constexpr UnitParameterTable parameterTable { parameterRows };
 }
 
 FXUStereoWidth::FXUStereoWidth()
+    : FXUnit (parameterTable)
 {
-    width.current = width.target = 1.0f;
+    width.restAt (widthFactor (parameterTable.defaultOf (0)), 256);
 }
 
 int FXUStereoWidth::targetDelay() const noexcept
@@ -35,13 +51,9 @@ void FXUStereoWidth::configureDiffusion() noexcept
 
 void FXUStereoWidth::init()
 {
-    width.rampLength = 256;
-    width.target = 1.0f;
-    width.snap();
-    offsetTarget = 0.0f;
-    diffusion.rampLength = 256;
-    diffusion.target = 0.0f;
-    diffusion.snap();
+    width.restAt (widthFactor (parameterTable.defaultOf (0)), 256);
+    offsetTarget = parameterTable.defaultOf (1);
+    diffusion.restAt (parameterTable.defaultOf (3) >= 0.5f ? 1.0f : 0.0f, 256);
 
     if (diffusionLine.length == 0)
         configureDiffusion();
@@ -83,7 +95,7 @@ void FXUStereoWidth::setParameter (int index, float x)
     switch (index)
     {
         case 0:
-            width.setTarget (2.0f * x, width.rampLength);
+            width.setTarget (widthFactor (x));
             break;
         case 1:
             offsetTarget = x;
@@ -97,40 +109,6 @@ void FXUStereoWidth::setParameter (int index, float x)
             break;
         default:
             break;
-    }
-}
-
-float FXUStereoWidth::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 0:  return 200.0f * x;
-        case 1:  return 50.0f * x;
-        case 2:
-        case 3:  return x < 0.5f ? 0.0f : 1.0f;
-        default: return x;
-    }
-}
-
-const char* FXUStereoWidth::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0:  return "Width";
-        case 1:  return "Offset";
-        case 2:  return "Side";
-        case 3:  return "Diffusion";
-        default: return "";
-    }
-}
-
-const char* FXUStereoWidth::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 0:  return "%";
-        case 1:  return "ms";
-        default: return "";
     }
 }
 

@@ -24,15 +24,10 @@ public:
     void setSampleRate (float rate) override;
     void prepare() override                             { reset(); }
 
-    int getNumParameters() override                     { return 4; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override      { return defaults[index]; }
-    float convertFromNormalized (int index, float normalized) override;
 
     const char* getName() override                      { return "Vastrel"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     void process (float* frames, int count) override;
 
@@ -49,7 +44,6 @@ private:
 
     FrameDelayLine diffusionLine;
     bool diffusionOn = false, sideOn = true;
-    const float defaults[4] { 0.5f, 0.0f, 1.0f, 0.0f };
 
     ParamSmoother width;
     float offsetTarget = 0.0f;

@@ -73,17 +73,29 @@ inline F4 leadingOutput (const Biquad4& chain, const F4& history) noexcept
 {
     return chain.b0 * Lanes::shuffle<1, 2, 3, 3> (history, history) + chain.z1;
 }
+
+// The Input and Output levels, -48..+24 dB.
+inline float levelDb (float x) noexcept     { return 72.0f * x - 48.0f; }
+
+constexpr UnitParameterInfo parameterRows[] {
+    { "Input",   "dB", 0.666667f, levelDb },
+    { "Output",  "dB", 0.666667f, levelDb },
+    { "Gloss",   "%",  0.7f,      UnitDisplay::asPercent },
+    { "Quality", "%",  0.7f,      UnitDisplay::asPercent },
+    { "Mix",     "%",  1.0f,      UnitDisplay::asPercent },
+};
+
+constexpr UnitParameterTable parameterTable { parameterRows, "%", UnitDisplay::asPercent };
+static_assert (parameterTable.size() == FXUTapeSaturation::numParameters);
 } // namespace
 
 FXUTapeSaturation::FXUTapeSaturation()
+    : FXUnit (parameterTable)
 {
-    for (int i = 0; i < 5; ++i)
-    {
-        smoothers[i].current = smoothers[i].target = defaults[i];
-        smoothers[i].rampLength = 256;
-    }
+    for (int i = 0; i < numParameters; ++i)
+        smoothers[i].restAt (parameterTable.defaultOf (i), 256);
 
-    lastQuality = defaults[qualityParam];
+    lastQuality = parameterTable.defaultOf (qualityParam);
     (void) curve();
     setSampleRate (44100.0f);
 }
@@ -107,14 +119,10 @@ void FXUTapeSaturation::designToneChain (float q) noexcept
 
 void FXUTapeSaturation::init()
 {
-    for (int i = 0; i < 5; ++i)
-    {
-        smoothers[i].rampLength = 256;
-        smoothers[i].target = defaults[i];
-        smoothers[i].snap();
-    }
+    for (int i = 0; i < numParameters; ++i)
+        smoothers[i].restAt (parameterTable.defaultOf (i), 256);
 
-    lastQuality = defaults[qualityParam];
+    lastQuality = parameterTable.defaultOf (qualityParam);
     designToneChain (lastQuality);
 }
 
@@ -140,36 +148,13 @@ void FXUTapeSaturation::reset()
 
 float FXUTapeSaturation::getParameter (int index)
 {
-    return index >= 0 && index < 5 ? smoothers[index].target : 0.0f;
+    return index >= 0 && index < numParameters ? smoothers[index].target : 0.0f;
 }
 
 void FXUTapeSaturation::setParameter (int index, float x)
 {
-    if (index >= 0 && index < 5)
+    if (index >= 0 && index < numParameters)
         smoothers[index].setTarget (x, 256);
-}
-
-float FXUTapeSaturation::convertFromNormalized (int index, float x)
-{
-    return index == inputParam || index == outputParam ? 72.0f * x - 48.0f : 100.0f * x;
-}
-
-const char* FXUTapeSaturation::getParameterName (int index)
-{
-    switch (index)
-    {
-        case 0:  return "Input";
-        case 1:  return "Output";
-        case 2:  return "Gloss";
-        case 3:  return "Quality";
-        case 4:  return "Mix";
-        default: return "";
-    }
-}
-
-const char* FXUTapeSaturation::getParameterUnit (int index)
-{
-    return index == inputParam || index == outputParam ? "dB" : "%";
 }
 
 void FXUTapeSaturation::process (float* frames, int count)
@@ -191,13 +176,13 @@ void FXUTapeSaturation::process (float* frames, int count)
         if (in != inValue)
         {
             inValue = in;
-            inGain = decibelsToGain4 (F4 (72.0f * in - 48.0f))[0];
+            inGain = decibelsToGain4 (F4 (levelDb (in)))[0];
         }
 
         if (out != outValue)
         {
             outValue = out;
-            outGain = decibelsToGain4 (F4 (72.0f * out - 48.0f))[0];
+            outGain = decibelsToGain4 (F4 (levelDb (out)))[0];
         }
 
         const float glossLevel = 0.2f * (gloss * gloss * gloss * gloss) + 0.15f;

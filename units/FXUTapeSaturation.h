@@ -28,31 +28,26 @@ public:
     void setSampleRate (float rate) override;
     void prepare() override                             { reset(); }
 
-    int getNumParameters() override                     { return 5; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override      { return defaults[index]; }
-    float convertFromNormalized (int index, float normalized) override;
 
     const char* getName() override                      { return "Tape Saturation"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
 
     void process (float* frames, int count) override;
+
+    static constexpr int numParameters = 5;
 
 private:
     enum { inputParam, outputParam, glossParam, qualityParam, mixParam };
 
     void designToneChain (float quality) noexcept;
 
-    const float defaults[5] { 0.666667f, 0.666667f, 0.7f, 0.7f, 1.0f };
-
     Biquad4 wetChain[2], dryChain[2];   // per channel
     F4 wetHistory[2], dryHistory[2];    // per channel: the pipeline registers
     FXUMBGateCrossover crossover;       // lanes: left, right
 
-    ParamSmoother smoothers[5];
-    float lastQuality = 0.7f;
+    ParamSmoother smoothers[numParameters];
+    float lastQuality;
     float sampleRate = 44100.0f;
 
     // Gains last computed from the Input and Output ramps, with the values they came from: a gain is

@@ -2,22 +2,29 @@
 
 #include <cmath>
 
-const float FXUTremolo::defaults[FXUTremolo::numParameters] { 0.25f, 0.4f, 0.5f, 0.0f, 0.0f };
-
 namespace
 {
-    const char* const parameterNames[FXUTremolo::numParameters] { "Depth", "Frequency", "Duty", "Phase", "Sync" };
+    using namespace DutyShapedLFOSettings;
 
-    /** 9.5 x + 0.5 Hz, computed in double precision. */
-    inline float lfoFrequency (float x) noexcept    { return (float) (9.5 * (double) x + 0.5); }
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Depth",     "%",   0.25f, UnitDisplay::asPercent },
+        { "Frequency", "Hz",  0.4f,  shownFrequency },
+        { "Duty",      "%",   0.5f,  dutyPercent },
+        { "Phase",     "deg", 0.0f,  phaseDegrees },
+        { "Sync",      "",    0.0f,  UnitDisplay::asPercent },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%", UnitDisplay::asPercent };
+    static_assert (parameterTable.size() == FXUTremolo::numParameters);
 }
 
 FXUTremolo::FXUTremolo() noexcept
+    : FXUnit (parameterTable)
 {
     bypassed = false;
 
     for (int i = 0; i < 4; ++i)
-        values[i] = defaults[i];
+        values[i] = parameterTable.defaultOf (i);
 
     // safe values for what init, setSampleRate and prepare would set
     frequencyHz = lfoFrequency (values[1]);
@@ -30,7 +37,7 @@ void FXUTremolo::init()
     lfo.resetPhases();
 
     for (int i = 0; i < numParameters; ++i)
-        setParameter (i, defaults[i]);
+        setParameter (i, parameterTable.defaultOf (i));
 }
 
 void FXUTremolo::setSampleRate (float rate)
@@ -90,39 +97,6 @@ void FXUTremolo::setSyncedParameter (int, float, double seconds, double)
     frequencyHz = std::fmax (0.5f, std::fmin (10.0f, noteFrequency));
     values[1] = (frequencyHz - 0.5f) / 9.5f;
     increment = frequencyHz / sampleRate;
-}
-
-float FXUTremolo::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUTremolo::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 1: return 9.5f * x + 0.5f;
-        case 2: return (2.0f * x - 1.0f) * 100.0f;
-        case 3: return 360.0f * x;
-        default: return 100.0f * x;
-    }
-}
-
-const char* FXUTremolo::getParameterName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-const char* FXUTremolo::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 1: return "Hz";
-        case 2: return "%";
-        case 3: return "deg";
-        case 4: return "";
-        default: return "%";
-    }
 }
 
 void FXUTremolo::process (float* frames, int count)

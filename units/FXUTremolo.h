@@ -21,14 +21,9 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
-    int getNumParameters() override                     { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                      { return "Tremolo"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
     void prepare() override;
     void process (float* frames, int count) override;
 
@@ -46,6 +41,4 @@ private:
     ParamSmoother depth, dutyExponent, phaseOffset, incrementRamp;
     bool sync = false;
     float sampleRate = 44100.0f;
-
-    static const float defaults[numParameters];
 };

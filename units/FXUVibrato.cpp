@@ -1,21 +1,27 @@
 #include "units/FXUVibrato.h"
 
-const float FXUVibrato::defaults[FXUVibrato::numParameters] { 0.25f, 0.4f, 0.5f, 0.0f };
-
 namespace
 {
-    const char* const parameterNames[FXUVibrato::numParameters] { "Amount", "Frequency", "Duty", "Phase" };
+    using namespace DutyShapedLFOSettings;
 
-    /** 9.5 x + 0.5 Hz, computed in double precision. */
-    inline float lfoFrequency (float x) noexcept    { return (float) (9.5 * (double) x + 0.5); }
+    constexpr UnitParameterInfo parameterRows[] {
+        { "Amount",    "%",   0.25f, UnitDisplay::asPercent },
+        { "Frequency", "Hz",  0.4f,  shownFrequency },
+        { "Duty",      "%",   0.5f,  dutyPercent },
+        { "Phase",     "deg", 0.0f,  phaseDegrees },
+    };
+
+    constexpr UnitParameterTable parameterTable { parameterRows, "%", UnitDisplay::asPercent };
+    static_assert (parameterTable.size() == FXUVibrato::numParameters);
 }
 
 FXUVibrato::FXUVibrato() noexcept
+    : FXUnit (parameterTable)
 {
     bypassed = false;
 
     for (int i = 0; i < numParameters; ++i)
-        values[i] = defaults[i];
+        values[i] = parameterTable.defaultOf (i);
 
     // safe values for what init, setSampleRate and prepare would set
     frequencyHz = lfoFrequency (values[1]);
@@ -29,7 +35,7 @@ void FXUVibrato::init()
     line.resize (65000);
 
     for (int i = 0; i < numParameters; ++i)
-        setParameter (i, defaults[i]);
+        setParameter (i, parameterTable.defaultOf (i));
 }
 
 void FXUVibrato::setSampleRate (float rate)
@@ -72,37 +78,6 @@ void FXUVibrato::setParameter (int index, float normalized)
     {
         frequencyHz = lfoFrequency (normalized);
         increment = frequencyHz / sampleRate;
-    }
-}
-
-float FXUVibrato::getDefaultParameter (int index)
-{
-    return index >= 0 && index < numParameters ? defaults[index] : 0.0f;
-}
-
-float FXUVibrato::convertFromNormalized (int index, float x)
-{
-    switch (index)
-    {
-        case 1: return 9.5f * x + 0.5f;
-        case 2: return (2.0f * x - 1.0f) * 100.0f;
-        case 3: return 360.0f * x;
-        default: return 100.0f * x;
-    }
-}
-
-const char* FXUVibrato::getParameterName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-const char* FXUVibrato::getParameterUnit (int index)
-{
-    switch (index)
-    {
-        case 1: return "Hz";
-        case 3: return "deg";
-        default: return "%";
     }
 }
 

@@ -22,14 +22,9 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
-    int getNumParameters() override                     { return numParameters; }
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
-    float getDefaultParameter (int index) override;
-    float convertFromNormalized (int index, float normalized) override;
     const char* getName() override                      { return "Vibrato"; }
-    const char* getParameterName (int index) override;
-    const char* getParameterUnit (int index) override;
     void prepare() override;
     void process (float* frames, int count) override;
 
@@ -43,6 +38,4 @@ private:
     float increment;
     ParamSmoother amount, dutyExponent, phaseOffset, incrementRamp;
     float sampleRate = 44100.0f;
-
-    static const float defaults[numParameters];
 };

@@ -357,11 +357,6 @@ namespace
         vertical.text = "ABCDEFGHIJ";
     }
 
-    juce::File galleryFile (const char* name)
-    {
-        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
-    }
-
     void renderGallery (float scale, const char* fileName)
     {
         ScopedDisplayScaleOverride display (scale);
@@ -373,22 +368,7 @@ namespace
         buildStates (gallery, 720, whiteKnob);
 
         const int f = scale > 1.0f ? 2 : 1;
-        juce::Image image (juce::Image::ARGB, 1224 * f, 1020 * f, true);
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale ((float) f));
-            gallery.paintEntireComponent (g, true);
-        }
-
-        const auto file = galleryFile (fileName);
-        file.deleteFile();
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        }
-
-        const auto reread = juce::ImageFileFormat::loadFrom (file);
+        const auto reread = writeGalleryPicture (gallery, scale, fileName);
         ASSERT_TRUE (reread.isValid());
         EXPECT_EQ (reread.getWidth(), 1224 * f);
         EXPECT_EQ (reread.getHeight(), 1020 * f);

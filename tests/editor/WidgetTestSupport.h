@@ -140,4 +140,32 @@ namespace widget_test
         juce::Graphics (image).fillAll (colour);
         return image;
     }
+
+    /** Paints a gallery component at twice its size when scale is above 1 (as a high-density
+        display shows it), writes it as a PNG named fileName beside the test runner in the build
+        folder, and returns the picture read back from that file (invalid when anything failed).
+        The caller keeps a ScopedDisplayScaleOverride of the same scale alive while it builds and
+        renders, so that the 2x pictures are loaded. */
+    inline juce::Image writeGalleryPicture (juce::Component& gallery, float scale, const char* fileName)
+    {
+        const int f = scale > 1.0f ? 2 : 1;
+        juce::Image image (juce::Image::ARGB, gallery.getWidth() * f, gallery.getHeight() * f, true);
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale ((float) f));
+            gallery.paintEntireComponent (g, true);
+        }
+
+        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                              .getParentDirectory().getChildFile (fileName);
+        file.deleteFile();
+        {
+            juce::FileOutputStream out (file);
+
+            if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+                return {};
+        }
+
+        return juce::ImageFileFormat::loadFrom (file);
+    }
 }

@@ -2,26 +2,14 @@
 // coefficients) while their inputs stay unchanged. Forgetting them before every frame, so that
 // everything is recomputed per frame, must not change a single output bit.
 
+#include "tests/units/UnitInternals.h"
 #include "tests/units/UnitSignal.h"
-#include "units/FXUDelay.h"
-#include "units/FXUFlanger.h"
-#include "units/FXUPhaser.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <random>
-
-struct DelayModulationCacheProbe
-{
-    static constexpr float forgotten = std::numeric_limits<float>::quiet_NaN();
-
-    static void forget (FXUDelay& u)        { u.freeTimeKey = u.lowPassKey = u.highPassKey = forgotten; }
-    static void forget (FXUFlanger& u)      { u.toneKey = forgotten; }
-    static void forget (FXUPhaser& u)       { u.outputLowPassKey = forgotten; }
-};
 
 namespace
 {
@@ -73,7 +61,7 @@ void expectCachingChangesNoBits (const std::vector<int>& automated)
             a[1] = b[1] = noise (random);
             a[2] = b[2] = a[3] = b[3] = 0.0f;
 
-            DelayModulationCacheProbe::forget (recomputed);
+            Unit::Internals::forgetKeptValues (recomputed);
             cached.process (a, 1);
             recomputed.process (b, 1);
 

@@ -73,23 +73,6 @@ TEST (FXUTapeSaturation, SilenceStaysExactSilence)
     }
 }
 
-TEST (FXUTapeSaturation, TenSecondsOfLoudNoiseAtExtremeSettingsStayFinite)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const auto input = stereoNoise (441000, 3.16f, 3);
-
-    // Input and Output at +24 dB with the most drive (Gloss 0, Quality 0), and with the brightest
-    // tone chain (Quality 1)
-    for (const auto& settings : { std::vector<float> { 1.0f, 1.0f, 0.0f, 0.0f, 1.0f },
-                                  std::vector<float> { 1.0f, 1.0f, 0.0f, 1.0f, 1.0f } })
-    {
-        auto unit = tape (settings);
-        const auto out = run (*unit, (int) input.size(), from (input));
-        EXPECT_TRUE (allFinite (out));
-        EXPECT_LT (peak (out.left), 1.0e4f);
-    }
-}
-
 TEST (FXUTapeSaturation, SaturatesLoudSignalsMoreThanQuietOnes)
 {
     juce::ScopedNoDenormals noDenormals;

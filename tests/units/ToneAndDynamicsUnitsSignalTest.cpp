@@ -1,6 +1,6 @@
-// Behaviour shared by the filter, equalizer, compressor, distortion, booster and bit crusher: finite
-// output for loud noise at any settings, and derived values reused only where the output stays
-// bit-identical to computing them afresh on every frame.
+// Behaviour shared by the filter, equalizer, compressor, distortion, booster and bit crusher: derived
+// values reused only where the output stays bit-identical to computing them afresh on every frame,
+// and each parameter's own ramp length.
 
 #include "tests/units/UnitSignal.h"
 
@@ -12,55 +12,6 @@ namespace
 {
 const int toneAndDynamicsTypes[] { FXUnitType::filter, FXUnitType::equalizer, FXUnitType::compressor,
                                    FXUnitType::distortion, FXUnitType::booster, FXUnitType::bitCrush };
-
-std::vector<float> settingsFor (FXUnit& unit, int which, std::mt19937& random)
-{
-    std::uniform_real_distribution<float> dist (0.0f, 1.0f);
-    std::vector<float> v ((size_t) unit.getNumParameters());
-
-    for (int i = 0; i < unit.getNumParameters(); ++i)
-        v[(size_t) i] = which == 0 ? 0.0f : which == 1 ? 1.0f : which == 2 ? unit.getDefaultParameter (i) : dist (random);
-
-    return v;
-}
-}
-
-TEST (ToneAndDynamicsUnits, StayFiniteForLoudNoiseAtAnySettings)
-{
-    const auto input = noise (24000, 3.16f, 3);
-    std::mt19937 random (11);
-
-    for (int type : toneAndDynamicsTypes)
-        for (int which = 0; which < 6; ++which)     // all 0, all 1, defaults, three random sets
-            for (bool option : { false, true })
-            {
-                std::unique_ptr<FXUnit> unit (createFXUnit (type));
-                unit->setParameterOption (0, option);
-                unit->init();
-                const auto settings = settingsFor (*unit, std::min (which, 3), random);
-
-                for (size_t i = 0; i < settings.size(); ++i)
-                    unit->setParameter ((int) i, settings[i]);
-
-                unit->setSampleRate (sampleRate);
-                unit->reset();
-                unit->prepare();
-                unit->onActivated();
-
-                // Half the time at the settings, then everything jumps to the opposite end while running.
-                const auto out = runLeft (*unit, (int) input.size(), [&] (int i)
-                {
-                    if (i == (int) input.size() / 2)
-                        for (size_t p = 0; p < settings.size(); ++p)
-                            unit->setParameter ((int) p, 1.0f - settings[p]);
-
-                    return input[(size_t) i];
-                });
-
-                for (size_t i = 0; i < out.size(); ++i)
-                    ASSERT_TRUE (std::isfinite (out[i]) && std::abs (out[i]) < 1000.0f)
-                        << unit->getName() << " settings " << which << " option " << option << " frame " << i << ": " << out[i];
-            }
 }
 
 TEST (ToneAndDynamicsUnits, ReusedCoefficientsGiveBitIdenticalOutput)

@@ -1,6 +1,6 @@
 // What the editor's display units answer straight from the factory, for every unit type and for
 // type numbers outside the range: never initialised, never given a sample rate, so all of this
-// must work on constructor state alone.
+// must work on constructor state alone. Every unit answers from its own parameter table.
 
 #include "units/FXUnitFactory.h"
 #include "units/FXUnitType.h"
@@ -39,7 +39,7 @@ struct UnitRow
     int type;
     const char* name;
     std::vector<ParameterRow> parameters;
-    // What the indices just beyond the count (count, count + 3) and index 9 answer.
+    // What the indices just beyond the count (count, count + 3), index 9 and index -1 answer.
     const char* unitBeyond;
     std::vector<DisplayPoint> displayBeyond;
     double syncMin, syncMax;
@@ -241,16 +241,18 @@ TEST_P (UnitMetadata, AnswersFromConstructorStateAlone)
             expectShown (d, unit->convertFromNormalized (i, d.normalized));
     }
 
-    // Beyond the count: empty name, the unit's fallback label and display, plain kind.
-    for (int beyond : { count, count + 3, 9 })
+    // Beyond the count, and below 0: empty name, the unit's fallback label and display, plain kind,
+    // a default of 0.
+    for (int beyond : { count, count + 3, 9, -1 })
     {
-        if (beyond < count)
+        if (beyond >= 0 && beyond < count)
             continue;
 
         SCOPED_TRACE ("index " + std::to_string (beyond));
         EXPECT_STREQ ("", unit->getParameterName (beyond));
         EXPECT_STREQ (row.unitBeyond, unit->getParameterUnit (beyond));
         EXPECT_EQ (0, unit->getParameterKind (beyond));
+        EXPECT_EQ (0.0f, unit->getDefaultParameter (beyond));
 
         for (const auto& d : row.displayBeyond)
             expectShown (d, unit->convertFromNormalized (beyond, d.normalized));

@@ -339,7 +339,7 @@ namespace
         g.setColour (Colour (0x66ffffff));
         g.fillRect (0.0f, 35.0f, 225.0f, 1.0f);
 
-        // A recessed field behind the unit selector, with a small chevron at its right end.
+        // A recessed field behind the unit selector; the selector draws its own menu sign.
         const juce::Rectangle<float> field (44.0f, 7.0f, 175.0f, 21.0f);
         g.setColour (Colour (0x1a000000));
         g.fillRoundedRectangle (field, 3.0f);
@@ -347,13 +347,6 @@ namespace
         g.drawLine (field.getX() + 3.0f, field.getY() + 0.5f, field.getRight() - 3.0f, field.getY() + 0.5f, 1.0f);
         g.setColour (Colour (0x40ffffff));
         g.drawLine (field.getX() + 3.0f, field.getBottom() - 0.5f, field.getRight() - 3.0f, field.getBottom() - 0.5f, 1.0f);
-
-        juce::Path chevron;
-        chevron.startNewSubPath (field.getRight() - 13.0f, 15.5f);
-        chevron.lineTo (field.getRight() - 9.5f, 19.0f);
-        chevron.lineTo (field.getRight() - 6.0f, 15.5f);
-        g.setColour (Palette::ink.withAlpha (0.55f));
-        g.strokePath (chevron, juce::PathStrokeType (1.3f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
         // Outline and a light inner edge.
         g.setColour (Colour (0x50ffffff));

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The look of a slot's unit selector: no box of its own (the slot picture provides the field),
+    three short bars at the right end as its menu sign, the unit name in Overpass Light 24, and
+    popup items that mark the chosen unit with a small dot instead of a tick.
+
+    Holds no state; painting changes nothing on the box. */
+class UnitSelectorLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    UnitSelectorLookAndFeel() = default;
+    ~UnitSelectorLookAndFeel() override = default;
+
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area,
+                            bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                            const juce::String& text, const juce::String& shortcutKeyText,
+                            const juce::Drawable* icon, const juce::Colour* textColour) override;
+
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+
+    /** The area the default item drawing reserves for a tick, for an item's area. */
+    static juce::Rectangle<float> tickArea (juce::Rectangle<int> itemArea);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UnitSelectorLookAndFeel)
+};

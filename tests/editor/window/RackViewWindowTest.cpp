@@ -1,0 +1,259 @@
+// A rack row in a real window, driven by real pointer events from the X server (XTest): the unit
+// selector's popup and a slot dragged over its neighbour with the drop animation. Needs an X
+// display (run the runner under xvfb-run); skipped without one.
+
+#include "editor/EmbeddedImages.h"
+#include "editor/FXUnitSelectorNames.h"
+#include "editor/rack/FXRackView.h"
+#include "units/FXUnitType.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <string>
+#include <vector>
+
+namespace juce
+{
+    // The Linux message loop's one step (juce_events); modal loops are off in this build, so the
+    // tests pump the queue themselves.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+    /** Real pointer input through the X server's test extension, on a connection of its own. */
+    class FakePointer
+    {
+    public:
+        FakePointer()
+        {
+            const char* display = std::getenv ("DISPLAY");
+
+            if (display == nullptr || *display == 0)
+                return;
+
+            x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+            xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+
+            if (x11 == nullptr || xtst == nullptr)
+                return;
+
+            auto openDisplay = (void* (*) (const char*)) dlsym (x11, "XOpenDisplay");
+            flush = (int (*) (void*)) dlsym (x11, "XFlush");
+            motion = (int (*) (void*, int, int, int, unsigned long)) dlsym (xtst, "XTestFakeMotionEvent");
+            button = (int (*) (void*, unsigned int, int, unsigned long)) dlsym (xtst, "XTestFakeButtonEvent");
+
+            if (openDisplay != nullptr && flush != nullptr && motion != nullptr && button != nullptr)
+                connection = openDisplay (nullptr);
+        }
+
+        bool isAvailable() const noexcept { return connection != nullptr; }
+
+        void moveTo (juce::Point<int> screen)
+        {
+            motion (connection, -1, screen.x, screen.y, 0);
+            flush (connection);
+        }
+
+        void press (bool down)
+        {
+            button (connection, 1, down ? 1 : 0, 0);
+            flush (connection);
+        }
+
+    private:
+        void* x11 = nullptr;
+        void* xtst = nullptr;
+        void* connection = nullptr;
+        int (*flush) (void*) = nullptr;
+        int (*motion) (void*, int, int, int, unsigned long) = nullptr;
+        int (*button) (void*, unsigned int, int, unsigned long) = nullptr;
+    };
+
+    /** Dispatches messages and X events for a while. */
+    void pump (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+            juce::Thread::sleep (2);
+        }
+    }
+
+    /** Pumps until the condition holds or the time runs out; returns the condition. */
+    template <typename Condition>
+    bool pumpUntil (Condition condition, int milliseconds = 3000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            pump (10);
+
+        return condition();
+    }
+
+    class RecordingRackListener : public FXRackView::Listener
+    {
+    public:
+        void slotUnitChanged (FXRackView*, FXRackSlotView* s, int) override   { calls.push_back ("unit " + std::to_string (s->slotIndex)); }
+        void slotsSwapped (FXRackView*, FXRackSlotView* a, FXRackSlotView* b) override
+        {
+            calls.push_back ("swap " + std::to_string (a->slotIndex) + " " + std::to_string (b->slotIndex));
+        }
+        void parameterChanged (int, int index, FXUnitView*, float v) override  { calls.push_back ("value " + std::to_string (index) + " " + std::to_string ((int) v)); }
+        void parameterGestureBegin (int, int index, FXUnitView*) override      { calls.push_back ("begin " + std::to_string (index)); }
+        void parameterGestureEnd (int, int index, FXUnitView*) override        { calls.push_back ("end " + std::to_string (index)); }
+
+        std::vector<std::string> calls;
+    };
+
+    juce::Component* findMenuWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+                return c;
+
+        return nullptr;
+    }
+
+    struct RackWindow : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr || ! pointer.isAvailable())
+                GTEST_SKIP() << "no display with the XTest extension (run under xvfb-run)";
+
+            window.setWantsKeyboardFocus (true);
+            window.setBounds (20, 20, 952, 230);
+            window.addAndMakeVisible (rack);
+            rack.setBounds (0, 0, 952, 230);
+            rack.addListener (&listener);
+            window.addToDesktop (0);
+            window.setVisible (true);
+            ASSERT_TRUE (pumpUntil ([this] { return window.isShowing() && window.getPeer() != nullptr; }));
+
+            // Without a window manager nothing hands the window the focus; a popup menu closes
+            // itself while no window of the process has it.
+            window.getPeer()->grabFocus();
+            window.grabKeyboardFocus();
+            pump (100);
+        }
+
+        void TearDown() override
+        {
+            juce::PopupMenu::dismissAllActiveMenus();
+            pump (50);
+
+            if (window.isOnDesktop())
+                window.removeFromDesktop();
+        }
+
+        juce::Point<int> onScreen (juce::Component& c, juce::Point<int> local)
+        {
+            return c.localPointToGlobal (local);
+        }
+
+        void clickAt (juce::Point<int> screen)
+        {
+            pointer.moveTo (screen);
+            pump (60);
+            pointer.press (true);
+            pump (60);
+            pointer.press (false);
+            pump (60);
+        }
+
+        FakePointer pointer;
+        juce::Component window;
+        FXRackView rack { 0, loadEmbeddedImage ("pre_insert_background") };
+        RecordingRackListener listener;
+    };
+}
+
+TEST_F (RackWindow, SelectorPopupListsTheUnitsAndAClickPicksOne)
+{
+    auto* slot = rack.getSlot (2);
+    clickAt (onScreen (slot->getUnitSelector(), { 86, 11 }));
+
+    ASSERT_TRUE (pumpUntil ([] { return findMenuWindow() != nullptr; })) << "the popup did not open";
+    pump (300);   // a popup ignores releases in its first quarter second
+    auto* menu = findMenuWindow();
+    ASSERT_NE (menu, nullptr) << "the popup closed by itself";
+
+    std::vector<juce::String> titles;
+    juce::Component* delayItem = nullptr;
+
+    for (auto* child : menu->getChildren())
+    {
+        auto* handler = child->getAccessibilityHandler();
+        const auto title = handler != nullptr ? handler->getTitle() : juce::String();
+        titles.push_back (title);
+
+        if (title == "DELAY")
+            delayItem = child;
+    }
+
+    ASSERT_EQ (titles.size(), (size_t) FXUnitType::numTypes);
+
+    for (int k = 0; k < FXUnitType::numTypes; ++k)
+        EXPECT_EQ (titles[(size_t) k], juce::String (FXUnitSelectorNames[k]).toUpperCase()) << k;
+
+    ASSERT_NE (delayItem, nullptr);
+    clickAt (onScreen (*delayItem, delayItem->getLocalBounds().getCentre()));
+
+    ASSERT_TRUE (pumpUntil ([slot] { return slot->getUnitType() == FXUnitType::delay; })) << "the pick did not arrive";
+    EXPECT_EQ (listener.calls, (std::vector<std::string> { "unit 2", "begin 26", "value 26 0", "end 26" }));
+    EXPECT_EQ (slot->getUnitSelector().getText(), "DELAY");
+    EXPECT_TRUE (slot->getOnOffSwitch().isVisible());
+    EXPECT_TRUE (pumpUntil ([] { return findMenuWindow() == nullptr; })) << "the popup stayed open";
+}
+
+TEST_F (RackWindow, DraggingASlotOverItsNeighbourReordersWithTheAnimation)
+{
+    auto* first = rack.getSlot (0);
+    auto* second = rack.getSlot (1);
+    const auto start = onScreen (rack, { 100, 120 });
+
+    pointer.moveTo (start);
+    pump (50);
+    pointer.press (true);
+    pump (50);
+
+    for (int step = 1; step <= 13; ++step)
+    {
+        pointer.moveTo (start + juce::Point<int> (20 * step, 0));
+        pump (25);
+    }
+
+    EXPECT_TRUE (rack.isDragging());
+    EXPECT_EQ (first->getX(), 260);
+    EXPECT_EQ (second->getAlpha(), 0.8f);
+
+    pointer.press (false);
+    pump (20);
+
+    EXPECT_EQ (listener.calls, (std::vector<std::string> { "swap 0 1" }));
+    EXPECT_EQ (rack.getSlot (0), second);
+    EXPECT_EQ (rack.getSlot (1), first);
+    EXPECT_TRUE (rack.isSettling()) << "the slots slide into place";
+
+    ASSERT_TRUE (pumpUntil ([this] { return ! rack.isSettling(); }, 2000));
+    pump (30);
+
+    for (int i = 0; i < FXRackView::numSlots; ++i)
+    {
+        auto* slot = rack.getSlot (i);
+        EXPECT_EQ (slot->getBounds(), juce::Rectangle<int> (231 * i, 0, 259, 230)) << i;
+        EXPECT_TRUE (slot->isVisible()) << i;
+        EXPECT_EQ (slot->getAlpha(), 1.0f) << i;
+        EXPECT_EQ (slot->slotIndex, i);
+    }
+
+    EXPECT_EQ (rack.getNumChildComponents(), FXRackView::numSlots) << "the animation's proxies are gone";
+}
