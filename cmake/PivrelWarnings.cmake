@@ -5,8 +5,11 @@
 option (PIVREL_WARNINGS_AS_ERRORS "Treat warnings in the project's own code as errors" OFF)
 
 add_library (pivrel_warnings INTERFACE)
+# GCC's dangling-pointer check misreads JUCE's ListenerList (it parks a local iterator in the list
+# for the length of a call) once that is inlined into our code, so it stays off.
 target_compile_options (pivrel_warnings INTERFACE
     -Wall -Wextra -Wshadow
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>
     $<$<BOOL:${PIVREL_WARNINGS_AS_ERRORS}>:-Werror>)
 
 function (pivrel_use_own_warnings)
