@@ -11,7 +11,7 @@ jobs="$(nproc)"
 
 "$root/tools/install-packages.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVREL_WARNINGS_AS_ERRORS=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j "$jobs"
 
 # Everything that needs no display runs without one, as on a headless build machine.

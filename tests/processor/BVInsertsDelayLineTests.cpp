@@ -73,7 +73,9 @@ TEST (BVInsertsDelayLine, FractionalDelaySplitsAnImpulseBetweenNeighbours)
     for (int n = 0; n < 20; ++n)
     {
         if (n != 10 && n != 11)
+        {
             EXPECT_EQ (out[n], 0.0f) << n;
+        }
     }
 }
 

@@ -60,7 +60,9 @@ TEST (BlockProcessing, ImpulseComesBackAfterExactlyTheFreeDelayWithoutAGlide)
         for (int i = 0; i < (int) channel.size(); ++i)
         {
             if (i != 24000)
+            {
                 ASSERT_EQ (channel[(size_t) i], 0.0f) << "sample " << i;
+            }
         }
     }
 
@@ -307,7 +309,9 @@ TEST (BlockProcessing, FreezeModesTakeTheirOwnReadPaths)
             differences += out[(size_t) i] != out[(size_t) (i + 4410)] ? 1 : 0;
 
         if (mode == 0.0f)
+        {
             EXPECT_EQ (differences, 0) << "Pre";
+        }
         else
             EXPECT_GT (differences, 10000) << "Post";
     }

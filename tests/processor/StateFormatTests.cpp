@@ -184,7 +184,9 @@ TEST (StateFormat, HostStateRoundTripsIntoASecondInstance)
     for (int i = 0; i < numParameters; ++i)
     {
         if (i == freezeIndex)
+        {
             EXPECT_EQ (valueOf (*target, i), 0.0f) << "Freeze never loads";
+        }
         else
             EXPECT_EQ (valueOf (*target, i), valueOf (*source, i)) << "parameter " << i;
     }
