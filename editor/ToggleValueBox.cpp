@@ -10,7 +10,10 @@ void ToggleValueBox::mouseDown (const juce::MouseEvent&)
     pressed = true;
 
     if (callback != nullptr)
+    {
         callback->gestureBegin (this, parameterIndex);
+        gestureOpen = true;
+    }
 
     repaint();
 }
@@ -20,7 +23,17 @@ void ToggleValueBox::mouseUp (const juce::MouseEvent&)
     pressed = false;
 
     if (! isEnabled())
+    {
+        // Disabled between press and release: no value, but the host's gesture still ends.
+        if (gestureOpen && callback != nullptr)
+            callback->gestureEnd (this, parameterIndex);
+
+        gestureOpen = false;
+        repaint();
         return;
+    }
+
+    gestureOpen = false;
 
     const float newValue = (value <= 0.5f || std::isnan (value)) ? 1.0f : 0.0f;
     EComponent::setValue (newValue, false);

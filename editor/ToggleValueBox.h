@@ -8,7 +8,8 @@
     An accepted press (the box and all its parents enabled) begins the gesture and draws the
     text at alpha 0xb2 until the release; the release, wherever it happens, stores the new
     value (1 when the value was at most 0.5 or NaN, else 0) and reports valueChanged and then
-    gestureEnd. A disabled box makes no calls and keeps its value.
+    gestureEnd. A disabled box makes no calls and keeps its value; a box disabled between its
+    press and its release only ends the gesture it began.
 */
 class ToggleValueBox : public ValueBox
 {
@@ -25,6 +26,7 @@ public:
     juce::String onText { "ON" };
     juce::String offText { "OFF" };
     bool pressed = false;
+    bool gestureOpen = false;   ///< a gesture began at the press and has not ended yet
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleValueBox)

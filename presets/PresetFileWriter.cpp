@@ -50,37 +50,35 @@ namespace
         juce::MemoryBlock actual;
         return file.loadFileAsData (actual) && actual == expected;
     }
+}
 
-    /** Writes the bytes to a temporary file beside target and renames it over target. On any
-        failure the temporary file is removed and target is untouched. */
-    bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
+bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    const auto folder = target.getParentDirectory();
+    const auto temp = folder.getNonexistentChildFile (".pivrel-save", ".tmp", false);
+
+    bool ok = false;
+
     {
-        const auto folder = target.getParentDirectory();
-        const auto temp = folder.getNonexistentChildFile (".pivrel-save", ".tmp", false);
+        juce::FileOutputStream out (temp, 8192);
 
-        bool ok = false;
-
+        if (out.openedOk())
         {
-            juce::FileOutputStream out (temp, 8192);
-
-            if (out.openedOk())
-            {
-                ok = out.write (bytes.getData(), bytes.getSize());
-                out.flush();
-                ok = ok && out.getStatus().wasOk();
-            }
+            ok = out.write (bytes.getData(), bytes.getSize());
+            out.flush();
+            ok = ok && out.getStatus().wasOk();
         }
-
-        // A short write is not reported by the stream, so the file is read back.
-        ok = ok && fileHolds (temp, bytes);
-
-        ok = ok && std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-
-        if (! ok && temp.exists())
-            temp.deleteFile();
-
-        return ok;
     }
+
+    // A short write is not reported by the stream, so the file is read back.
+    ok = ok && fileHolds (temp, bytes);
+
+    ok = ok && std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+
+    if (! ok && temp.exists())
+        temp.deleteFile();
+
+    return ok;
 }
 
 bool isSafePresetName (const juce::String& name)
@@ -108,7 +106,9 @@ PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& st
 {
     const auto target = library.getFolder (folderIndex);
 
-    if (! target || ! target->isUser)
+    // Only the root user folder, always the last one, is ever written.
+    if (! target || ! target->isUser || folderIndex != library.getNumFolders() - 1
+        || target->path != library.getUserFolderName())
         return PresetWriteResult::notUserFolder;
 
     if (! isSafePresetName (name))

@@ -196,7 +196,7 @@ void BVInsertsDelayLine::computeReadPosition() noexcept
         readIndex = 0;
     }
 
-    previousFrame = frames[readIndex > 0 ? readIndex - 1 : readIndex - 1 + length];
+    fromStereo (frames[readIndex > 0 ? readIndex - 1 : readIndex - 1 + length]).store (previousFrame);
 
     const float frac = delay - (float) whole;
     F4 (frac).store (fraction);
@@ -223,9 +223,9 @@ SampleFrame BVInsertsDelayLine::processFrame (const SampleFrame& input) noexcept
     }
 
     const F4 x (input);
-    const F4 stored (frames[readIndex]);
+    const F4 stored = fromStereo (frames[readIndex]);
     const F4 y = F4 (fraction) * F4 (previousFrame) + F4 (oneMinusFraction) * stored;
-    previousFrame = frames[readIndex];
+    stored.store (previousFrame);
 
     SampleFrame wet = y.toFrame();
 
@@ -245,7 +245,7 @@ SampleFrame BVInsertsDelayLine::processFrame (const SampleFrame& input) noexcept
             r += length;
 
         const int older = r > 0 ? r - 1 : length - 1;
-        (F4 (1.0f - f) * F4 (frames[r]) + F4 (f) * F4 (frames[older])).store (wet);
+        (F4 (1.0f - f) * fromStereo (frames[r]) + F4 (f) * fromStereo (frames[older])).store (wet);
     }
 
     const int whole = (int) delay;
@@ -271,11 +271,11 @@ SampleFrame BVInsertsDelayLine::processFrame (const SampleFrame& input) noexcept
             if (loopRack != nullptr)
                 loopRack->processFrame (wet);
 
-            finiteLanes (F4 (wet)).store (frames[writeIndex]);
+            frames[writeIndex] = toStereo (finiteLanes (F4 (wet)));
         }
         else
         {
-            finiteLanes (s).store (frames[writeIndex]);
+            frames[writeIndex] = toStereo (finiteLanes (s));
         }
     }
     else

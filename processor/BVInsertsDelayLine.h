@@ -12,7 +12,7 @@
 
 class FXRack;
 
-/** The processor's delay engine: a circular line of four-lane frames read at a fractional, ramped
+/** The processor's delay engine: a circular line of stereo frames read at a fractional, ramped
     delay, lengthened by a wavetable oscillator; a feedback path (25 Hz high-pass, 18 kHz low-pass,
     soft-knee limiter at +10 dB) mixed with the input and saturated before it is written; the freeze
     loop; and the Loop rack, placed either on the delayed signal (NORM) or on the signal written
@@ -108,7 +108,7 @@ public:
     float getDelay() const noexcept                       { return delay; }
 
     // Fields, in the engine's own order; public so that the processor and tests can inspect them.
-    AlignedBuffer<SampleFrame> frames;
+    AlignedBuffer<StereoSample> frames;  ///< lanes 0 and 1 of each frame; they read back as [l, r, 0, 0]
     int length = 0;
     float delay = 0.0f;
     int readIndex = 0;

@@ -3,11 +3,30 @@
 #include <cmath>
 #include <cstdio>
 
-BVWaveTableOscillator::BVWaveTableOscillator()
-    : table (new float[tableSize])
+namespace
 {
-    for (int i = 0; i < tableSize; ++i)
-        table[i] = 0.5f + 0.5f * sinf ((float) i * (1.0f / 65536.0f) * 6.2831855f);
+    struct SineTable
+    {
+        SineTable()
+        {
+            for (int i = 0; i < BVWaveTableOscillator::tableSize; ++i)
+                values[i] = 0.5f + 0.5f * sinf ((float) i * (1.0f / 65536.0f) * 6.2831855f);
+        }
+
+        float values[BVWaveTableOscillator::tableSize];
+    };
+
+    const float* sharedTable()
+    {
+        // built once, thread-safely, by whichever thread gets here first
+        static const SineTable table;
+        return table.values;
+    }
+}
+
+BVWaveTableOscillator::BVWaveTableOscillator()
+    : table (sharedTable())
+{
 }
 
 void BVWaveTableOscillator::setFrequency (float hz, float sampleRate) noexcept

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cmath>
-#include <memory>
 
 /** The delay line's modulation oscillator: a 65,536-point table of 0.5 + 0.5 sin, read with linear
     interpolation at a phase that advances by `increment` table points per sample, so it runs from
     0 to 1.
 
-    The table is built once at construction (message thread); everything else runs on the audio
-    thread. The phase is never reset.
+    The table never changes, so every oscillator of the process reads one shared copy, built by the
+    first oscillator constructed (from any thread; the build runs once). Everything else runs on the
+    audio thread. The phase is never reset.
 */
 class BVWaveTableOscillator
 {
@@ -51,7 +51,7 @@ public:
     static constexpr int tableSize = 65536;
 
     int size = tableSize;
-    std::unique_ptr<float[]> table;
+    const float* table;      ///< the shared table; never null
     float phase = 0.0f;      ///< read position in table points
     float increment = 0.0f;  ///< table points per sample
     float fraction = 0.0f;   ///< fractional part of the phase last read

@@ -75,7 +75,7 @@ void PivrelAudioProcessor::dispatchRackRow (int row, double hostPhase, double sr
         // it; taking it with an exchange never clears a flag that a writer sets meanwhile.
         auto& request = slotRequests[row][s];
         const bool activate = request.activate.exchange (false, std::memory_order_acquire);
-        const int type = request.type.load (std::memory_order_relaxed);
+        const int type = request.type.load (std::memory_order_acquire);   // with the unit's working memory
         rack.setActiveType (s, FXUnitType::isValid (type) ? type : FXUnitType::empty, activate);
     }
 
@@ -190,8 +190,15 @@ void PivrelAudioProcessor::prepareToPlay (double sampleRate, int)
     delayLine.setModulationFrequency (smoothers[DelayParameter::modulationFreq].current);
     delayLine.setModulationDepth (smoothers[DelayParameter::modulationDepth].current);
 
-    for (auto& rack : racks)
+    for (int r = 0; r < numRacks; ++r)
     {
+        auto* rack = racks[(size_t) r].get();
+
+        // Units that their slot neither runs nor is asked for give their working memory back here,
+        // where no audio runs; the rest get theirs sized for the new rate.
+        for (int s = 0; s < rack->numSlots; ++s)
+            rack->releaseUnusedMemory (s, slotRequests[r][s]);
+
         rack->setSampleRate ((float) sr);
 
         for (int s = 0; s < rack->numSlots; ++s)

@@ -30,6 +30,14 @@ public:
     /** Takes the effective sample rate (at least 44,100) and rebuilds rate-dependent state. */
     virtual void setSampleRate (float rate) = 0;
 
+    /** Whether the unit holds its working memory: the large buffers sized by the sample rate (an
+        echo line, a reverberator's combs) that only processing reads. A unit holds it from
+        construction on. One let go of it (false) frees it and sizes none in init or setSampleRate,
+        keeping every other setting, and must not be processed; taking it again (true) allocates it
+        for the current rate, cleared, as a reset would leave it. Units with no such memory ignore
+        this. Message or preparation thread only, never while the audio thread runs the unit. */
+    virtual void holdWorkingMemory (bool hold)                          { (void) hold; }
+
     /** The metadata operations (count, names, labels, defaults, display conversion, kind) answer
         from the unit's parameter table; a unit overrides one only where its answer also follows
         its state. */

@@ -45,10 +45,13 @@ PivrelAudioProcessor::PivrelAudioProcessor()
     {
         racks[r] = std::make_unique<FXRack> (numSlotsPerRack, createFXUnit);
 
-        for (auto& request : slotRequests[r])
+        for (int s = 0; s < numSlotsPerRack; ++s)
         {
+            auto& request = slotRequests[r][s];
             request.type.store (FXUnitType::empty);
             request.activate.store (false);
+            request.rack = racks[r].get();
+            request.slot = s;
         }
 
         for (int k = 0; k < numParametersPerRack; ++k)

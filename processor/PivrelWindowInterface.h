@@ -65,12 +65,13 @@ public:
     virtual int getRequestedSlotUnitType (int rack, int slot) const = 0;
 
     /** A unit picked in a slot's selector: requests the type with the hand-over flag clear (also
-        when an earlier request set it), so the new unit starts from a reset. Message thread. */
+        when an earlier request set it), so the new unit starts from a reset. Gives the unit its
+        working memory first when it has none (which allocates). Message thread. */
     virtual void requestSlotUnitType (int rack, int slot, int type) = 0;
 
     /** Two slots of a row swapped by a drag: requests typeForA in slotA and typeForB in slotB, both
-        with the hand-over flag set, so each unit takes over from the one that ran there. Message
-        thread. */
+        with the hand-over flag set, so each unit takes over from the one that ran there. Allocates
+        as requestSlotUnitType does. Message thread. */
     virtual void requestSlotUnitSwap (int rack, int slotA, int typeForA, int slotB, int typeForB) = 0;
 
     //==============================================================================================

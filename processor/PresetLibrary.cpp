@@ -1,5 +1,6 @@
 #include "processor/PresetLibrary.h"
 
+#include "processor/PresetFileReader.h"
 
 PresetLibrary::PresetLibrary (const juce::String& productName)
     : appFolders (productName)
@@ -176,29 +177,58 @@ std::unique_ptr<juce::MemoryBlock> PresetLibrary::loadPresetData (int folderInde
         path = presets.getReference (presetIndex).filePath;
     }
 
-    return appFolders.loadFile (path);
+    if (path.isEmpty())
+        return nullptr;
+
+    return PresetFileReader::readWholeFile (appFolders.userDataFolder.getChildFile (path));
 }
 
 bool PresetLibrary::hasNextPreset() const
 {
+    int folder = 0, preset = 0;
+    return findNeighbourPreset (1, folder, preset);
+}
+
+bool PresetLibrary::findNeighbourPreset (int direction, int& folderIndex, int& presetIndex) const
+{
     const juce::ScopedLock sl (lock);
 
-    if (! current.isLibraryEntry)
+    if (! current.isLibraryEntry || direction == 0 || ! juce::isPositiveAndBelow (current.folderIndex, folders.size()))
         return false;
 
-    const int f = current.folderIndex;
-    const int p = current.presetIndex;
-    const int n = folders.size();
-    const int lastCount = n > 0 ? folders.getReference (n - 1).presets.size() : 0;
+    const int step = direction > 0 ? 1 : -1;
+    int f = current.folderIndex;
+    int p = current.presetIndex + step;
 
-    if (f >= n - 1)
-        return p < lastCount - 1;
+    while (juce::isPositiveAndBelow (f, folders.size()))
+    {
+        const int count = folders.getReference (f).presets.size();
 
-    if (f == n - 2 && juce::isPositiveAndBelow (f, n)
-        && p >= folders.getReference (f).presets.size() - 1)
-        return lastCount > 0;
+        if (juce::isPositiveAndBelow (p, count))
+        {
+            folderIndex = f;
+            presetIndex = p;
+            return true;
+        }
 
-    return true;
+        f += step;
+
+        if (juce::isPositiveAndBelow (f, folders.size()))
+            p = step > 0 ? 0 : folders.getReference (f).presets.size() - 1;
+    }
+
+    return false;
+}
+
+juce::File PresetLibrary::userRootFolder() const
+{
+    return appFolders.userDataFolder.getChildFile (userFolderName);
+}
+
+bool PresetLibrary::isInUserRootFolder (const juce::String& path) const
+{
+    return path.isNotEmpty() && juce::File::isAbsolutePath (path)
+           && juce::File (path).getParentDirectory() == userRootFolder();
 }
 
 //==================================================================================================
@@ -222,7 +252,12 @@ juce::String PresetLibrary::displayNameFromFileName (const juce::String& fileNam
 
 bool PresetLibrary::isValidPresetFile (const juce::String& path) const
 {
-    const auto data = appFolders.loadFile (path);
+    if (path.isEmpty())
+        return false;
+
+    // Anything may lie in a preset folder under a preset's name; only a regular file of a sensible
+    // size is read, so that a pipe or a device can never stall the scan.
+    const auto data = PresetFileReader::readWholeFile (appFolders.userDataFolder.getChildFile (path));
     return data != nullptr && findPresetPayload (data->getData(), data->getSize()).has_value();
 }
 

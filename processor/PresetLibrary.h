@@ -75,19 +75,33 @@ public:
     bool selectPresetByName (const juce::String& folderName, const juce::String& presetName);
 
     /** The whole content of an entry's file, or null for an index out of range or a file that
-        cannot be read in full. The bytes are not checked. Message thread; reads the file. */
+        cannot be read in full, is not a regular file or is larger than
+        PresetFileReader::maximumFileSize. The bytes are not checked. Message thread; reads the
+        file. */
     std::unique_ptr<juce::MemoryBlock> loadPresetData (int folderIndex, int presetIndex) const;
 
     /** Whether stepping forward from the current preset reaches another one. Any thread. */
     bool hasNextPreset() const;
+
+    /** The preset one step after (direction > 0) or before (direction < 0) the current one in
+        folder order, passing over folders without presets. False, leaving both alone, when the
+        current preset is not a library entry or no preset lies in that direction. */
+    bool findNeighbourPreset (int direction, int& folderIndex, int& presetIndex) const;
+
+    /** The root user folder on disk: "User Presets" in the per-user data folder. */
+    juce::File userRootFolder() const;
+
+    /** True when the file at path lies directly in the root user folder (not in a sub-folder). */
+    bool isInUserRootFolder (const juce::String& path) const;
 
     //==============================================================================================
     /** The display name of a preset file or folder: unless keepWholeName, the part after the
         first "_" ("Unknown name" without one); then without its last "." and what follows. */
     static juce::String displayNameFromFileName (const juce::String& fileName, bool keepWholeName);
 
-    /** True when the file can be read whole and its bytes hold a preset. Any thread but the audio
-        thread; reads the file. */
+    /** True when the file is a regular file (links followed) of at most
+        PresetFileReader::maximumFileSize bytes, can be read whole and its bytes hold a preset.
+        Never waits on a pipe or a device. Any thread but the audio thread; reads the file. */
     bool isValidPresetFile (const juce::String& path) const;
 
     /** Where the payload lies in bytes that hold a preset, by the format's acceptance rule with

@@ -150,7 +150,7 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
         for (auto& request : row)
         {
             const auto type = in.readInt();
-            request.type.store (FXUnitType::isValid (type) ? type : FXUnitType::empty);
+            request.request (FXUnitType::isValid (type) ? type : FXUnitType::empty, false);
         }
     }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the processor, unit and state tests (also with
 # AddressSanitizer and UBSan), the editor tests headless, the window tests under Xvfb, the
-# tests that drive the real plug-in binary, and the thread stress run under ThreadSanitizer (a
+# tests that drive the real plug-in binary (our own code built with warnings as errors), and the thread stress run under ThreadSanitizer (a
 # second, Clang-built tree below the build folder that holds only that runner).
 set -euo pipefail
 
@@ -11,7 +11,7 @@ jobs="$(nproc)"
 
 "$root/tools/install-packages.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVREL_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j "$jobs"
 
 # Everything that needs no display runs without one, as on a headless build machine.

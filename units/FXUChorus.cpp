@@ -1,5 +1,7 @@
 #include "units/FXUChorus.h"
 
+#include <cmath>
+
 namespace
 {
     /** 0..5 Hz. */
@@ -22,16 +24,24 @@ FXUChorus::FXUChorus()
     bypassed = false;
 }
 
+void FXUChorus::fitLine()
+{
+    // the sweep reaches 1 + 200 rateRatio samples; a few frames more keep the clamp in process idle
+    const int frames = (int) std::ceil (1.0f + 200.0f * rateRatio[0]) + 4;
+
+    if (frames != line.length)
+        line.resize (frames);
+}
+
 void FXUChorus::init()
 {
-    line.resize (65000);
+    rateRatio = F4 (1.0f);
+    fitLine();
 
     speed.restAt (parameterTable.defaultOf (0), 256);
     amount.restAt (parameterTable.defaultOf (1), 256);
     stereo.restAt (parameterTable.defaultOf (2), 256);
     mix.restAt (parameterTable.defaultOf (3), 256);
-
-    rateRatio = F4 (1.0f);
 }
 
 void FXUChorus::setSampleRate (float rate)
@@ -40,6 +50,8 @@ void FXUChorus::setSampleRate (float rate)
 
     if (rate > 20000.0f)
         rateRatio = F4 (rate / 44100.0f);
+
+    fitLine();
 }
 
 void FXUChorus::reset()

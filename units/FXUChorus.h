@@ -13,8 +13,9 @@
     swings between one sample and 1 + 200 Amount samples at 44.1 kHz, scaled with the rate. The
     LFO phase is never reset: it runs on across reset and prepare.
 
-    The sine table is built by the constructor, the 65,000-frame line by init. Threads as for
-    every FXUnit.
+    The line holds the deepest sweep at the current rate and no more: init sizes it for 44.1 kHz,
+    setSampleRate resizes it when the rate needs another length (clearing it; prepare follows). The
+    sine table is the process's shared one. Threads as for every FXUnit.
 */
 class FXUChorus final : public FXUnit
 {
@@ -40,4 +41,8 @@ private:
     SineLFOTable table;
     F4 lfoPhase, lfoIncrement;          ///< in table points, per lane
 
-    FrameDelayLine line;};
+    FrameDelayLine line;
+
+    /** Sizes the line for the deepest sweep at rateRatio; keeps it when the length is unchanged. */
+    void fitLine();
+};

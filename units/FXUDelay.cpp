@@ -61,7 +61,10 @@ FXUDelay::FXUDelay() noexcept
 
 void FXUDelay::init()
 {
-    line.resize ((int) (2.0f * sampleRate[0]));
+    lineLength = (int) (2.0f * sampleRate[0]);
+
+    if (holdsLine)
+        line.resize (lineLength);
 
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, parameterTable.defaultOf (i));
@@ -73,15 +76,28 @@ void FXUDelay::setSampleRate (float rate)
     glideLength = (int) (0.2f * rate);
     freeTimeKey = notComputed;
 
-    line.resize ((int) (1.5f * rate));
+    lineLength = (int) (1.5f * rate);
+
+    if (holdsLine)
+        line.resize (lineLength);
 
     // A synced length taken at a higher rate may no longer fit the shorter line.
-    syncedDelay = std::fmin (syncedDelay, (float) line.length);
+    syncedDelay = std::fmin (syncedDelay, (float) lineLength);
 
     updateLowPass (lowPassFrequency.target);
     updateHighPass (highPassFrequency.target);
     lowPassFrequency.snap();
     highPassFrequency.snap();
+}
+
+void FXUDelay::holdWorkingMemory (bool hold)
+{
+    holdsLine = hold;
+
+    if (! hold)
+        line.release();
+    else if (line.length != lineLength)
+        line.resize (lineLength);
 }
 
 void FXUDelay::reset()
@@ -146,8 +162,8 @@ void FXUDelay::setSyncedParameter (int index, float normalized, double seconds, 
     if (std::isnan (samples))
         return;
 
-    const float lineLength = (float) line.length;
-    syncedDelay = lineLength <= samples ? lineLength : samples;
+    const float longest = (float) lineLength;
+    syncedDelay = longest <= samples ? longest : samples;
     time = normalized;
 }
 

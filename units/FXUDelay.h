@@ -15,8 +15,10 @@
     plain echo read one frame earlier (echoes are delay + 1 frames apart); the filters shape only
     the heard echoes.
 
-    The line is allocated by init and setSampleRate (never on the audio thread). Threads as for
-    every FXUnit.
+    The line is the unit's working memory (FXUnit::holdWorkingMemory): allocated by init and
+    setSampleRate while held, never on the audio thread. Its length (2 s at the construction rate,
+    1.5 s once a rate is set) bounds synced times whether it is held or not. Threads as for every
+    FXUnit.
 */
 class FXUDelay final : public FXUnit
 {
@@ -26,6 +28,7 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
+    void holdWorkingMemory (bool hold) override;
     float getParameter (int index) override;
     void setParameter (int index, float normalized) override;
     const char* getName() override                      { return "Delay"; }
@@ -67,7 +70,9 @@ private:
     F4 mixHeardEcho (const F4& input, const F4& echo) noexcept;
 
     Biquad4 lowPass, highPass;
-    FrameDelayLine line;
+    StereoFrameDelayLine line;  ///< lanes 2 and 3 carry nothing here: half the memory
+    int lineLength = 0;         ///< the line's length in frames, also while it is not held
+    bool holdsLine = true;
 
     float time;
     TimeRamp timeRamp;

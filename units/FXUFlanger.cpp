@@ -29,17 +29,25 @@ FXUFlanger::FXUFlanger()
     bypassed = false;
 }
 
+void FXUFlanger::fitLine()
+{
+    // the sweep reaches 15 + 200 samples times rateRatio; a few frames more keep the clamp in process idle
+    const int frames = (int) std::ceil (215.0f * rateRatio[0]) + 4;
+
+    if (frames != line.length)
+        line.resize (frames);
+}
+
 void FXUFlanger::init()
 {
-    line.resize (10000);
+    rateRatio = F4 (1.0f);
+    fitLine();
 
     speed.restAt (parameterTable.defaultOf (0), 256);
     amount.restAt (parameterTable.defaultOf (1), 256);
     feedback.restAt (parameterTable.defaultOf (2), 256);
     toneRamp.restAt (parameterTable.defaultOf (3), 256);
     mix.restAt (parameterTable.defaultOf (4), 256);
-
-    rateRatio = F4 (1.0f);
 }
 
 void FXUFlanger::setSampleRate (float rate)
@@ -49,6 +57,8 @@ void FXUFlanger::setSampleRate (float rate)
 
     if (rate > 20000.0f)
         rateRatio = F4 (rate / 44100.0f);
+
+    fitLine();
 }
 
 void FXUFlanger::reset()

@@ -13,7 +13,9 @@
     Parameters: 0 Speed (0 .. 1 Hz), 1 Amount, 2 Feedback, 3 Tone (200 .. 15,000 Hz), 4 Mix, each a
     256-frame ramp; prepare brings all but the tone ramp to rest. The LFO phase is never reset.
 
-    The sine table is built by the constructor, the 10,000-frame line by init. Threads as for
+    The line holds the deepest sweep at the current rate and no more: init sizes it for 44.1 kHz,
+    setSampleRate resizes it when the rate needs another length (clearing it; prepare follows). The
+    sine table is the process's shared one. Threads as for
     every FXUnit.
 */
 class FXUFlanger final : public FXUnit
@@ -44,6 +46,9 @@ private:
     Biquad4 tone;
     ParamSmoother speed, amount, feedback, toneRamp, mix;
     FrameDelayLine line;
+
+    /** Sizes the line for the deepest sweep at rateRatio; keeps it when the length is unchanged. */
+    void fitLine();
     F4 feedbackGain;
 
     SineLFOTable table;

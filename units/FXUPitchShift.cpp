@@ -70,24 +70,12 @@ void FXUPitchShift::setSampleRate (float rate)
         // A shorter ring must not be read at the old phase: both taps would land past its end.
         length = newLength;
         phase = 0.0f;
-        ring.allocate ((std::size_t) length + 11);
-        window.allocate ((std::size_t) length + 11);
 
-        if (ring.size() != (std::size_t) length + 11 || window.size() != (std::size_t) length + 11)
-        {
-            ring.release();
-            window.release();
+        if (holdsMemory && ! allocateRing())
             length = 0;
-        }
     }
 
     reset();
-
-    for (int i = 0; i < length; ++i)
-    {
-        const float w = std::sin (3.1415927f * (float) i / (float) length);
-        F4 (w).store (window[(std::size_t) i]);
-    }
 
     const float k = std::tan (3.1415927f * 45.0f / rate);
     const float d = 1.0f + 1.4142135f * k + k * k;
@@ -98,11 +86,46 @@ void FXUPitchShift::setSampleRate (float rate)
     a2 = F4 ((1.0f - 1.4142135f * k + k * k) / d);
 }
 
+bool FXUPitchShift::allocateRing()
+{
+    const auto frames = (std::size_t) length + 11;
+
+    if (! ring.allocate (frames) || ! window.allocate (frames) || length <= 0)
+    {
+        ring.release();
+        window.release();
+        return false;
+    }
+
+    for (int i = 0; i < length; ++i)
+    {
+        const float w = std::sin (3.1415927f * (float) i / (float) length);
+        F4 (w).store (window[(std::size_t) i]);
+    }
+
+    return true;
+}
+
+void FXUPitchShift::holdWorkingMemory (bool hold)
+{
+    holdsMemory = hold;
+
+    if (! hold)
+    {
+        ring.release();
+        window.release();
+    }
+    else if (ring.empty() && length > 0 && ! allocateRing())
+    {
+        length = 0;
+    }
+}
+
 void FXUPitchShift::reset()
 {
     writeIndex = 0;
 
-    if (length > 0)
+    if (! ring.empty())
         for (int i = 0; i < length + 10; ++i)
             ring[(std::size_t) i] = SampleFrame();
 
@@ -153,7 +176,7 @@ float FXUPitchShift::convertFromNormalized (int index, float x)
 
 void FXUPitchShift::process (float* frames, int count)
 {
-    if (length <= 0)
+    if (length <= 0 || ring.empty())
         return;
 
     const float lengthF = (float) length;

@@ -12,7 +12,8 @@
 
     Pitch and Gain ramp over 256 frames; Range narrows the span Pitch covers. The ring and the window
     are reallocated only by setSampleRate when the rate (and so the ring length) changes; the read
-    phase then restarts at 0 so that no tap ever reads outside the new ring.
+    phase then restarts at 0 so that no tap ever reads outside the new ring. They are the unit's
+    working memory (FXUnit::holdWorkingMemory): while let go, setSampleRate only follows the length.
 */
 class FXUPitchShift final : public FXUnit
 {
@@ -22,6 +23,7 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
+    void holdWorkingMemory (bool hold) override;
     void prepare() override {}
 
     float getParameter (int index) override;
@@ -35,6 +37,10 @@ public:
 private:
     static float ratioFor (float pitch, float range) noexcept;
 
+    /** Allocates the ring and the window for the length (the window filled); false, leaving both
+        empty, when the memory cannot be had. */
+    bool allocateRing();
+
     static constexpr int taps = 2;
     int writeIndex = 0;
     float phase = 0.0f;
@@ -46,6 +52,7 @@ private:
     float pitch, gainValue;
 
     AlignedBuffer<SampleFrame> ring, window;
+    bool holdsMemory = true;
 
     // 45 Hz high-pass on the input, transposed direct form II
     F4 b0, b1, b2, a1, a2, s1, s2;

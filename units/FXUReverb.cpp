@@ -16,8 +16,7 @@ namespace
 
 FXUReverb::FXUReverb()
     : FXUnit (parameterTable),
-      leftBuffer (new float[scratchFrames]()),
-      rightBuffer (new float[scratchFrames]())
+      reverb (std::make_unique<juce::Reverb>())
 {
     parameters.roomSize = 0.5f;
     parameters.damping = 0.5f;
@@ -36,16 +35,51 @@ void FXUReverb::init()
     parameters.width = parameterTable.defaultOf (0);
     parameters.freezeMode = 0.0f;
 
-    reverb.setParameters (parameters);
     applied = parameters;
     appliedValid = true;
+    sampleRate = 44100.0;
 
-    reverb.setSampleRate (44100.0);
+    if (reverb != nullptr)
+    {
+        reverb->setParameters (parameters);
+        reverb->setSampleRate (sampleRate);
+    }
 }
 
-void FXUReverb::reset()                     { reverb.reset(); }
-void FXUReverb::prepare()                   { reverb.reset(); }
-void FXUReverb::setSampleRate (float rate)  { reverb.setSampleRate ((double) rate); }
+void FXUReverb::holdWorkingMemory (bool hold)
+{
+    if (! hold)
+    {
+        reverb.reset();
+        return;
+    }
+
+    if (reverb == nullptr)
+    {
+        reverb = std::make_unique<juce::Reverb>();
+        reverb->setParameters (applied);
+        reverb->setSampleRate (sampleRate);
+    }
+}
+
+void FXUReverb::reset()
+{
+    if (reverb != nullptr)
+        reverb->reset();
+}
+
+void FXUReverb::prepare()
+{
+    reset();
+}
+
+void FXUReverb::setSampleRate (float rate)
+{
+    sampleRate = (double) rate;
+
+    if (reverb != nullptr)
+        reverb->setSampleRate (sampleRate);
+}
 
 float FXUReverb::getParameter (int index)
 {
@@ -79,9 +113,12 @@ static bool sameParameters (const juce::Reverb::Parameters& a, const juce::Rever
 
 void FXUReverb::process (float* frames, int count)
 {
+    if (reverb == nullptr)
+        return;     // no working memory (never the case while a slot runs the unit)
+
     if (! appliedValid || ! sameParameters (parameters, applied))
     {
-        reverb.setParameters (parameters);
+        reverb->setParameters (parameters);
         applied = parameters;
         appliedValid = true;
     }
@@ -89,8 +126,7 @@ void FXUReverb::process (float* frames, int count)
     while (count > 0)
     {
         const int n = std::min (count, scratchFrames);
-        float* left = leftBuffer.get();
-        float* right = rightBuffer.get();
+        float left[scratchFrames], right[scratchFrames];
 
         for (int i = 0; i < n; ++i)
         {
@@ -98,7 +134,7 @@ void FXUReverb::process (float* frames, int count)
             right[i] = frames[4 * i + 1] * 0.5f;
         }
 
-        reverb.processStereo (left, right, n);
+        reverb->processStereo (left, right, n);
 
         for (int i = 0; i < n; ++i)
         {

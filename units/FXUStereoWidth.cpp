@@ -45,8 +45,28 @@ void FXUStereoWidth::pointReadBehindWrite() noexcept
 
 void FXUStereoWidth::configureDiffusion() noexcept
 {
-    diffusionLine.resize ((int) std::ceil (0.1f * sampleRate));
-    diffusionLine.setDelays (F4 (diffusionSeconds * sampleRate));
+    // the all-pass reads diffusionSeconds back; a few frames more than that is all the line needs
+    const float delay = diffusionSeconds * sampleRate;
+    diffusionLine.resize ((int) std::ceil (delay) + 4);
+    diffusionLine.setDelays (F4 (delay));
+}
+
+void FXUStereoWidth::holdWorkingMemory (bool hold)
+{
+    holdsMemory = hold;
+
+    if (! hold)
+    {
+        offsetRing.release();
+        diffusionLine.release();
+        return;
+    }
+
+    if (offsetRing.empty())
+        offsetRing.allocate (ringSize);
+
+    if (diffusionLine.length == 0)
+        configureDiffusion();
 }
 
 void FXUStereoWidth::init()
@@ -55,14 +75,16 @@ void FXUStereoWidth::init()
     offsetTarget = parameterTable.defaultOf (1);
     diffusion.restAt (parameterTable.defaultOf (3) >= 0.5f ? 1.0f : 0.0f, 256);
 
-    if (diffusionLine.length == 0)
-        configureDiffusion();
+    if (holdsMemory)
+        holdWorkingMemory (true);
 }
 
 void FXUStereoWidth::setSampleRate (float rate)
 {
     sampleRate = rate;
-    configureDiffusion();
+
+    if (holdsMemory)
+        configureDiffusion();
 }
 
 void FXUStereoWidth::reset()
@@ -70,8 +92,7 @@ void FXUStereoWidth::reset()
     width.snap();
     diffusion.snap();
 
-    for (auto& s : offsetRing)
-        s = 0.0f;
+    offsetRing.clear();
 
     offsetDelay = targetDelay();
     pointReadBehindWrite();
@@ -114,6 +135,9 @@ void FXUStereoWidth::setParameter (int index, float x)
 
 void FXUStereoWidth::process (float* frames, int count)
 {
+    if (offsetRing.empty())
+        return;     // no working memory (never the case while a slot runs the unit)
+
     const int target = targetDelay();
     const F4 g (diffusionCoefficient);
 

@@ -11,6 +11,10 @@
     Width ramps over 256 frames; the offset delay moves one sample per frame towards its target;
     switching diffusion crossfades over 50 ms. The offset ring holds ringSize samples: at rates where
     50 ms would not fit, the offset is limited to ringSize - 1 samples.
+
+    The offset ring and the diffusion line (as long as the diffusion delay at the current rate) are
+    the unit's working memory (FXUnit::holdWorkingMemory), allocated by init and setSampleRate while
+    held.
 */
 class FXUStereoWidth final : public FXUnit
 {
@@ -22,6 +26,7 @@ public:
     void init() override;
     void reset() override;
     void setSampleRate (float rate) override;
+    void holdWorkingMemory (bool hold) override;
     void prepare() override                             { reset(); }
 
     float getParameter (int index) override;
@@ -40,7 +45,8 @@ private:
     float sampleRate = 44100.0f;
     int offsetDelay = 0;
     int readPointer = 0, writePointer = 0;
-    float offsetRing[ringSize] {};
+    AlignedBuffer<float> offsetRing;    ///< ringSize samples while held
+    bool holdsMemory = true;
 
     FrameDelayLine diffusionLine;
     bool diffusionOn = false, sideOn = true;

@@ -1,5 +1,7 @@
 #include "units/FXUVibrato.h"
 
+#include <cmath>
+
 namespace
 {
     using namespace DutyShapedLFOSettings;
@@ -28,11 +30,20 @@ FXUVibrato::FXUVibrato() noexcept
     increment = frequencyHz / sampleRate;
 }
 
+void FXUVibrato::fitLine()
+{
+    // the sweep reaches 1 sample plus 2 ms; a few frames more keep the clamp in process idle
+    const int frames = (int) std::ceil (1.0f + 0.002f * sampleRate) + 4;
+
+    if (frames != line.length)
+        line.resize (frames);
+}
+
 void FXUVibrato::init()
 {
     sampleRate = 44100.0f;
     lfo.resetPhases();
-    line.resize (65000);
+    fitLine();
 
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, parameterTable.defaultOf (i));
@@ -42,6 +53,7 @@ void FXUVibrato::setSampleRate (float rate)
 {
     sampleRate = rate;
     increment = frequencyHz / rate;
+    fitLine();
 }
 
 void FXUVibrato::reset()

@@ -12,7 +12,9 @@
     Phase / 2 of a cycle ahead). The values are stored raw; each call re-targets the ramps with the
     call's frame count as their length. reset zeroes the LFO phases, prepare keeps them.
 
-    The 65,000-frame line is allocated by init. Threads as for every FXUnit.
+    The line holds the deepest sweep at the current rate and no more: init sizes it for 44.1 kHz,
+    setSampleRate resizes it when the rate needs another length (clearing it; prepare follows).
+    Threads as for every FXUnit.
 */
 class FXUVibrato final : public FXUnit
 {
@@ -38,4 +40,7 @@ private:
     float increment;
     ParamSmoother amount, dutyExponent, phaseOffset, incrementRamp;
     float sampleRate = 44100.0f;
+
+    /** Sizes the line for the deepest sweep at sampleRate; keeps it when the length is unchanged. */
+    void fitLine();
 };

@@ -213,6 +213,25 @@ TEST (ToggleValueBox, DisabledBoxMakesNoCallsAndKeepsItsValue)
     EXPECT_FLOAT_EQ (box.getValue(), 1.0f);
 }
 
+TEST (ToggleValueBox, BoxDisabledBetweenPressAndReleaseStillEndsItsGesture)
+{
+    juce::Component parent;
+    ToggleValueBox box;
+    RecordingCallback owner;
+    parent.addAndMakeVisible (box);
+    box.setBounds (0, 0, 70, 25);
+    box.setCallback (&owner);
+    box.setParameterIndex (3);
+
+    box.mouseDown (mouseAt (box, { 10, 10 }, leftButton()));
+    parent.setEnabled (false);
+    box.mouseUp (mouseAt (box, { 10, 10 }));
+
+    EXPECT_EQ (owner.kinds(), "begin end");
+    EXPECT_FLOAT_EQ (box.getValue(), 0.0f);
+    EXPECT_FALSE (box.pressed);
+}
+
 TEST (VerticalValueBox, StacksOneCharacterPerLine)
 {
     VerticalValueBox box;

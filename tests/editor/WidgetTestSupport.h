@@ -19,21 +19,9 @@ namespace widget_test
         juce::Point<float> centre;
     };
 
-    /** A BVUICallback that records every call, in order, and answers getValue and
-        getDefaultValue from two fields. */
-    class RecordingCallback : public BVUICallback
+    /** Calls in the order they were made, with the two views tests compare. */
+    struct CallLog
     {
-    public:
-        void valueChanged (EComponent*, int index, float value) override   { calls.push_back ({ "value", index, value, {} }); }
-        void gestureBegin (EComponent*, int index) override                { calls.push_back ({ "begin", index, 0.0f, {} }); }
-        void gestureEnd (EComponent*, int index) override                  { calls.push_back ({ "end", index, 0.0f, {} }); }
-        void controlEntered (EComponent*, int index) override              { calls.push_back ({ "entered", index, 0.0f, {} }); }
-        void controlExited (EComponent*, int index) override               { calls.push_back ({ "exited", index, 0.0f, {} }); }
-        void controlReleased (EComponent*, int index) override             { calls.push_back ({ "released", index, 0.0f, {} }); }
-        void showValue (EComponent*, int index, juce::Point<float> c) override { calls.push_back ({ "show", index, 0.0f, c }); }
-        float getDefaultValue (int) override                               { return defaultValue; }
-        float getValue (int) override                                      { return ownerValue; }
-
         /** The kinds of the recorded calls, joined by blanks ("begin value end"). */
         std::string kinds() const
         {
@@ -57,6 +45,23 @@ namespace widget_test
         }
 
         std::vector<Call> calls;
+    };
+
+    /** A BVUICallback that records every call, in order, and answers getValue and
+        getDefaultValue from two fields. */
+    class RecordingCallback : public BVUICallback, public CallLog
+    {
+    public:
+        void valueChanged (EComponent*, int index, float value) override   { calls.push_back ({ "value", index, value, {} }); }
+        void gestureBegin (EComponent*, int index) override                { calls.push_back ({ "begin", index, 0.0f, {} }); }
+        void gestureEnd (EComponent*, int index) override                  { calls.push_back ({ "end", index, 0.0f, {} }); }
+        void controlEntered (EComponent*, int index) override              { calls.push_back ({ "entered", index, 0.0f, {} }); }
+        void controlExited (EComponent*, int index) override               { calls.push_back ({ "exited", index, 0.0f, {} }); }
+        void controlReleased (EComponent*, int index) override             { calls.push_back ({ "released", index, 0.0f, {} }); }
+        void showValue (EComponent*, int index, juce::Point<float> c) override { calls.push_back ({ "show", index, 0.0f, c }); }
+        float getDefaultValue (int) override                               { return defaultValue; }
+        float getValue (int) override                                      { return ownerValue; }
+
         float defaultValue = 0.0f;
         float ownerValue = 0.0f;
     };
@@ -133,6 +138,23 @@ namespace widget_test
         return { left, top, right - left + 1, bottom - top + 1 };
     }
 
+    /** Writes a gallery picture as a PNG beside the test runner in the build folder and reads it
+        back; the picture read back, or a null image when writing failed. */
+    inline juce::Image writeGalleryPicture (const juce::Image& image, const char* fileName)
+    {
+        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (fileName);
+        file.deleteFile();
+
+        {
+            juce::FileOutputStream out (file);
+
+            if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+                return {};
+        }
+
+        return juce::ImageFileFormat::loadFrom (file);
+    }
+
     /** An opaque image of one colour. */
     inline juce::Image solidImage (int w, int h, juce::Colour colour = juce::Colours::white)
     {
@@ -156,16 +178,6 @@ namespace widget_test
             gallery.paintEntireComponent (g, true);
         }
 
-        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                              .getParentDirectory().getChildFile (fileName);
-        file.deleteFile();
-        {
-            juce::FileOutputStream out (file);
-
-            if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-                return {};
-        }
-
-        return juce::ImageFileFormat::loadFrom (file);
+        return writeGalleryPicture (image, fileName);
     }
 }

@@ -5,13 +5,12 @@
 #include "processor/PresetLibrary.h"
 
 #include "tests/processor/PresetTestFiles.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <map>
-#include <sys/resource.h>
 
 using namespace presettest;
 
@@ -239,18 +238,14 @@ TEST (PresetFileWriter, AFailedWriteKeepsTheOldPresetAndLeavesNoTemporaryFile)
     ASSERT_TRUE (library.setCurrentPreset (rootFolderIndex (library), 0));
 
     // The file system refuses to let any file grow beyond 100 bytes while the preset is written.
-    rlimit previous {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 100;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
-
     auto state = stateBlock (9);
-    const auto result = writePresetFile (library, state, "Lead", rootFolderIndex (library));
+    auto result = PresetWriteResult::written;
 
-    setrlimit (RLIMIT_FSIZE, &previous);
-    std::signal (SIGXFSZ, previousHandler);
+    {
+        ScopedFileSizeLimit limit (100);
+        ASSERT_TRUE (limit.isActive());
+        result = writePresetFile (library, state, "Lead", rootFolderIndex (library));
+    }
 
     EXPECT_EQ (result, PresetWriteResult::writeFailed);
     EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), old.data);
@@ -266,27 +261,31 @@ TEST (PresetFileWriter, AFailedWriteKeepsTheOldPresetAndLeavesNoTemporaryFile)
     EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset" }));
 }
 
-TEST (PresetFileWriter, SavingInAUserSubFolderWritesThereAndLeavesTheRootAlone)
+TEST (PresetFileWriter, RefusesAUserSubFolderSoNoOtherPresetIsReplaced)
 {
+    // "01_Mine/03_Pad.pivrelpreset" is listed as "Pad" in the sub-folder "Mine". Writing "Pad" into
+    // that folder would build "01_Mine/Pad.pivrelpreset", a different preset, and leave 03_Pad as it
+    // was; writing into the root would replace an unrelated root preset.
     WriterFolders dirs;
     const auto sub = dirs.userRoot().getChildFile ("01_Mine");
-    writeFile (sub.getChildFile ("Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
-    const auto rootPad = presetFile (presetForm (distinctPreset (2)));
-    writeFile (dirs.userRoot().getChildFile ("Pad.pivrelpreset"), rootPad);
+    writeFile (sub.getChildFile ("03_Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+    writeFile (sub.getChildFile ("Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (3))));
+    writeFile (dirs.userRoot().getChildFile ("Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
 
     PresetLibrary library;
     library.rescan();
     ASSERT_EQ (library.getFolder (0)->name, "Mine");
-    library.rescanFolder (0, false);
+    ASSERT_EQ (library.getFolder (0)->presets.getReference (0).name, "Pad");
     ASSERT_TRUE (library.setCurrentPreset (0, 0));
+    const auto before = dirs.snapshot();
 
     auto state = stateBlock (7);
-    EXPECT_EQ (writePresetFile (library, state, "Pad", 0), PresetWriteResult::written);
+    EXPECT_EQ (writePresetFile (library, state, "Pad", 0), PresetWriteResult::notUserFolder);
 
-    EXPECT_EQ (fileBytes (sub.getChildFile ("Pad.pivrelpreset")), presetFile (presetForm (distinctPreset (7))).data);
-    EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Pad.pivrelpreset")), rootPad.data);
+    EXPECT_EQ (state.getSize(), 424u) << "no header added";
+    EXPECT_EQ (dirs.snapshot(), before);
     EXPECT_EQ (library.getCurrentPreset().folderIndex, 0);
-    EXPECT_EQ (library.getCurrentPreset().name, "Pad");
+    EXPECT_EQ (library.getCurrentPreset().filePath, sub.getChildFile ("03_Pad.pivrelpreset").getFullPathName());
 }
 
 TEST (PresetFileWriter, AnEmptyStateGivesAHeaderOnlyFileThatNoReaderAccepts)

@@ -413,3 +413,68 @@ TEST (PresetLibrarySelection, HasNextPresetStopsAtTheEndOfTheWalk)
         EXPECT_EQ (library.hasNextPreset(), c.expected) << c.why;
     }
 }
+
+TEST (PresetLibrarySelection, NeighboursPassOverEmptyFoldersInBothDirections)
+{
+    LibraryFolders dirs;
+    dirs.factoryRoot().getChildFile ("01_Empty").createDirectory();
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_One"), "1_a.pivrelpreset");
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_One"), "2_b.pivrelpreset");
+    dirs.factoryRoot().getChildFile ("03_Hollow").createDirectory();
+    dirs.addPreset (dirs.factoryRoot().getChildFile ("04_Two"), "1_c.pivrelpreset");
+    dirs.addPreset (dirs.userRoot(), "u.pivrelpreset");
+
+    PresetLibrary library;
+    library.rescan();   // folders: Empty, One (a, b), Hollow, Two (c), User Presets (u)
+    ASSERT_EQ (folderNames (library), juce::StringArray ({ "Empty", "One", "Hollow", "Two", "User Presets" }));
+
+    struct Case { int folder, preset, direction; bool found; int toFolder, toPreset; const char* why; };
+    const Case cases[] {
+        { 1, 0,  1, true,  1, 1, "inside a folder" },
+        { 1, 1,  1, true,  3, 0, "over the empty folder between" },
+        { 3, 0, -1, true,  1, 1, "back over it to the last preset" },
+        { 3, 0,  1, true,  4, 0, "into the root user folder" },
+        { 4, 0,  1, false, 0, 0, "the last preset of all" },
+        { 1, 0, -1, false, 0, 0, "only an empty folder before the first preset" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (library.setCurrentPreset (c.folder, c.preset)) << c.why;
+        int folder = -7, preset = -7;
+        EXPECT_EQ (library.findNeighbourPreset (c.direction, folder, preset), c.found) << c.why;
+
+        if (c.found)
+        {
+            EXPECT_EQ (folder, c.toFolder) << c.why;
+            EXPECT_EQ (preset, c.toPreset) << c.why;
+        }
+        else
+        {
+            EXPECT_EQ (folder, -7) << "left alone: " << c.why;
+        }
+
+        if (c.direction > 0)
+        {
+            EXPECT_EQ (library.hasNextPreset(), c.found) << c.why;
+        }
+    }
+
+    library.detachCurrentPreset ("Elsewhere");
+    int folder = 0, preset = 0;
+    EXPECT_FALSE (library.findNeighbourPreset (1, folder, preset));
+    EXPECT_FALSE (library.findNeighbourPreset (-1, folder, preset));
+}
+
+TEST (PresetLibraryFolders, OnlyFilesDirectlyInTheUserRootLieInIt)
+{
+    LibraryFolders dirs;
+    PresetLibrary library;
+
+    EXPECT_EQ (library.userRootFolder(), dirs.userRoot());
+    EXPECT_TRUE (library.isInUserRootFolder (dirs.userRoot().getChildFile ("a.pivrelpreset").getFullPathName()));
+    EXPECT_FALSE (library.isInUserRootFolder (dirs.userRoot().getChildFile ("01_Sub/a.pivrelpreset").getFullPathName()));
+    EXPECT_FALSE (library.isInUserRootFolder (dirs.factoryRoot().getChildFile ("01_A/a.pivrelpreset").getFullPathName()));
+    EXPECT_FALSE (library.isInUserRootFolder ("a.pivrelpreset")) << "a relative path";
+    EXPECT_FALSE (library.isInUserRootFolder ({}));
+}

@@ -462,6 +462,146 @@ namespace
     }
 
     //==============================================================================
+    // The preset browser's pictures. Each is stored once, at twice the size it is shown at, and
+    // drawn here in shown units through a 2x transform.
+
+    /** A rounded plate of the browser: the body colour at the given alpha with a slightly
+        brighter top, a fine light edge along the top and a dark outline, lettered in white
+        (or in the given text colour). */
+    void drawBrowserButton (Graphics& g, float w, float h, Colour body, float alpha, const juce::String& text,
+                            Colour textColour = Colour (0xffffffff))
+    {
+        const juce::Rectangle<float> plate (0.5f, 0.5f, w - 1.0f, h - 1.0f);
+        const float corner = 3.5f;
+
+        g.setGradientFill (juce::ColourGradient (body.brighter (0.12f).withAlpha (alpha), 0.0f, 0.0f,
+                                                 body.darker (0.10f).withAlpha (alpha), 0.0f, h, false));
+        g.fillRoundedRectangle (plate, corner);
+
+        g.setColour (Colour (0xffffffff).withAlpha (0.16f * alpha + 0.04f));
+        g.drawLine (corner, 1.25f, w - corner, 1.25f, 0.5f);
+
+        g.setColour (Colour (0xff000000).withAlpha (0.35f));
+        g.drawRoundedRectangle (plate, corner, 0.75f);
+
+        g.setFont (font (fonts.semiBold, 11.5f, 0.04f));
+        g.setColour (textColour);
+        g.drawText (text, juce::Rectangle<float> (0.0f, 1.0f, w, h - 1.0f), juce::Justification::centred, false);
+    }
+
+    /** Grey capitals filling a caption strip: the largest size at which the word fits, set on
+        the strip's bottom edge. */
+    void drawBrowserCaption (Graphics& g, float w, float h, const juce::String& text)
+    {
+        auto f = font (fonts.semiBold, 10.0f, 0.12f);
+        const float capHeight = f.getAscent() * 0.72f;
+        f.setHeight (f.getHeight() * juce::jmin (h / capHeight, w / f.getStringWidthFloat (text)));
+
+        g.setFont (f);
+        g.setColour (Colour (0xffbbbbbb));
+        g.drawSingleLineText (text, 0, (int) h);
+    }
+
+    /** A waste bin: lid with handle, tapering body with three ribs. */
+    void drawBin (Graphics& g, float, float, Colour colour)
+    {
+        g.setColour (colour);
+
+        juce::Path lid;
+        lid.addRoundedRectangle (3.0f, 4.0f, 12.0f, 1.8f, 0.6f);
+        lid.addRoundedRectangle (7.0f, 2.3f, 4.0f, 2.2f, 0.7f);
+        g.fillPath (lid);
+
+        juce::Path body;
+        body.startNewSubPath (4.2f, 6.6f);
+        body.lineTo (13.8f, 6.6f);
+        body.lineTo (12.9f, 16.0f);
+        body.quadraticTo (12.8f, 16.6f, 12.2f, 16.6f);
+        body.lineTo (5.8f, 16.6f);
+        body.quadraticTo (5.2f, 16.6f, 5.1f, 16.0f);
+        body.closeSubPath();
+        g.fillPath (body);
+
+        g.setColour (Colour (0x66000000));
+        for (float x : { 7.0f, 9.0f, 11.0f })
+            g.fillRoundedRectangle (x - 0.45f, 8.4f, 0.9f, 6.4f, 0.45f);
+    }
+
+    /** The browser's panel: an opaque plate of 202020 with a fine lighter rim, inset 11 units
+        from the edges of a canvas, inside a soft black shadow that is faint above (5 units),
+        stronger at the sides (8) and darkest below (11). Drawn at pixel resolution for a canvas
+        of size x size units at the given scale; the nine frame pieces are cut from it. */
+    juce::Image browserFrame (int size, int scale)
+    {
+        const int n = size * scale;
+        juce::Image image (juce::Image::ARGB, n, n, true);
+        const float inset = 11.0f;
+
+        {
+            juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
+
+            for (int py = 0; py < n; ++py)
+            {
+                for (int px = 0; px < n; ++px)
+                {
+                    const float x = ((float) px + 0.5f) / (float) scale;
+                    const float y = ((float) py + 0.5f) / (float) scale;
+                    const float dx = juce::jmax (0.0f, inset - x, x - ((float) size - inset));
+                    const float dyAbove = juce::jmax (0.0f, inset - y);
+                    const float dyBelow = juce::jmax (0.0f, y - ((float) size - inset));
+
+                    const float reachY = dyAbove > 0.0f ? 5.0f : 11.0f;
+                    const float peakY = dyAbove > 0.0f ? 0x19 : 0x5e;
+                    const float dy = juce::jmax (dyAbove, dyBelow);
+
+                    const float nx = dx / 8.0f, ny = dy / reachY;
+                    const float t = std::sqrt (nx * nx + ny * ny);
+                    float alpha = 0.0f;
+
+                    if (t < 1.0f && (dx > 0.0f || dy > 0.0f))
+                    {
+                        const float peak = (nx * nx * (float) 0x3b + ny * ny * peakY) / (nx * nx + ny * ny);
+                        alpha = peak * (1.0f - t) * (1.0f - t);
+                    }
+
+                    bitmap.setPixelColour (px, py, Colour ((juce::uint8) 0, 0, 0, (juce::uint8) juce::roundToInt (alpha)));
+                }
+            }
+        }
+
+        Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale ((float) scale));
+        const juce::Rectangle<float> plate (inset, inset, (float) size - 2.0f * inset, (float) size - 2.0f * inset);
+        g.setColour (Colour (0xff3c3b37));
+        g.fillRoundedRectangle (plate, 2.5f);
+        g.setColour (Colour (0xff202020));
+        g.fillRoundedRectangle (plate.reduced (1.0f / (float) scale * 2.0f), 2.0f);
+        return image;
+    }
+
+    /** One of the nine frame pieces (column, row each 0..2) of 32 x 32 pixels: the corners are the
+        canvas's corners, the edges and the centre a one-pixel strip of its middle repeated, so
+        they stretch without seams. */
+    juce::Image framePiece (int column, int row)
+    {
+        static const auto frame = browserFrame (48, 2);
+        const int n = frame.getWidth();
+        juce::Image piece (juce::Image::ARGB, 32, 32, true);
+
+        for (int y = 0; y < 32; ++y)
+        {
+            for (int x = 0; x < 32; ++x)
+            {
+                const int sx = column == 0 ? x : column == 2 ? n - 32 + x : n / 2;
+                const int sy = row == 0 ? y : row == 2 ? n - 32 + y : n / 2;
+                piece.setPixelAt (x, y, frame.getPixelAt (sx, sy));
+            }
+        }
+
+        return piece;
+    }
+
+    //==============================================================================
     struct Picture
     {
         juce::String name;
@@ -470,6 +610,26 @@ namespace
         std::function<void (Graphics&, float, float)> draw;
         std::function<void (juce::Image&, int scale)> finish;    // optional pixel pass
     };
+
+    /** A browser picture: drawn in shown units (half its pixel size) through a 2x transform. */
+    Picture doubled (const juce::String& name, int shownWidth, int shownHeight,
+                     std::function<void (Graphics&, float, float)> draw)
+    {
+        return { name, shownWidth * 2, shownHeight * 2, false,
+                 [draw] (Graphics& g, float w, float h)
+                 {
+                     g.addTransform (juce::AffineTransform::scale (2.0f));
+                     draw (g, w / 2.0f, h / 2.0f);
+                 }, {} };
+    }
+
+    /** A picture copied from a ready-made image of its size. */
+    Picture copied (const juce::String& name, std::function<juce::Image()> make)
+    {
+        const auto image = make();
+        return { name, image.getWidth(), image.getHeight(), false,
+                 [image] (Graphics& g, float, float) { g.drawImageAt (image, 0, 0); }, {} };
+    }
 
     bool writePng (const juce::Image& image, const juce::File& file)
     {
@@ -556,6 +716,45 @@ namespace
         p.push_back ({ "preset_arrow_left_faded", 32, 32, false, [] (Graphics& g, float, float) { drawPresetArrow (g, true, 128.0f / 255.0f); }, {} });
         p.push_back ({ "preset_arrow_right", 32, 32, false, [] (Graphics& g, float, float) { drawPresetArrow (g, false, 1.0f); }, {} });
         p.push_back ({ "preset_arrow_right_faded", 32, 32, false, [] (Graphics& g, float, float) { drawPresetArrow (g, false, 128.0f / 255.0f); }, {} });
+
+        // The preset browser.
+        struct ButtonPicture { const char* name; int width; Colour body; float alpha, pressedAlpha; const char* text; };
+        const ButtonPicture buttons[] {
+            { "pm_save_as",          72, Colour (0xff6aa63f), 0x59 / 255.0f, 0x33 / 255.0f, "Save as\xe2\x80\xa6" },
+            { "pm_save",             53, Colour (0xff6aa63f), 0x59 / 255.0f, 0x33 / 255.0f, "Save" },
+            { "pm_load",             60, Colour (0xff64a6d6), 0x59 / 255.0f, 0x33 / 255.0f, "Load\xe2\x80\xa6" },
+            { "pm_export",           68, Colour (0xffc85e5e), 0x59 / 255.0f, 0x33 / 255.0f, "Export\xe2\x80\xa6" },
+            { "pm_dialogue_delete",  48, Colour (0xff69a73e), 0x99 / 255.0f, 0x34 / 255.0f, "Delete" },
+            { "pm_dialogue_cancel",  48, Colour (0xffca5d5d), 0x99 / 255.0f, 0x34 / 255.0f, "Cancel" },
+            { "pm_dialogue_save",    56, Colour (0xff69a73e), 0x99 / 255.0f, 0x34 / 255.0f, "Save" },
+            { "pm_dialogue_overwrite", 56, Colour (0xffc3b144), 0x99 / 255.0f, 0x34 / 255.0f, "Overwrite" },
+        };
+
+        for (const auto& b : buttons)
+        {
+            const auto text = juce::String::fromUTF8 (b.text);
+            p.push_back (doubled (b.name, b.width, 24, [b, text] (Graphics& g, float w, float h) { drawBrowserButton (g, w, h, b.body, b.alpha, text); }));
+            p.push_back (doubled (juce::String (b.name) + "_pressed", b.width, 24, [b, text] (Graphics& g, float w, float h) { drawBrowserButton (g, w, h, b.body, b.pressedAlpha, text); }));
+        }
+
+        p.push_back (doubled ("pm_save_disabled", 53, 24, [] (Graphics& g, float w, float h) { drawBrowserButton (g, w, h, Colour (0xff5a5a5a), 0x59 / 255.0f, "Save", Colour (0xff6b6b6b)); }));
+        p.push_back (doubled ("pm_dialogue_save_disabled", 56, 24, [] (Graphics& g, float w, float h) { drawBrowserButton (g, w, h, Colour (0xff5a5a5a), 0x58 / 255.0f, "Save", Colour (0xff6b6b6b)); }));
+
+        p.push_back (doubled ("pm_caption_category", 41, 7, [] (Graphics& g, float w, float h) { drawBrowserCaption (g, w, h, "CATEGORY"); }));
+        p.push_back (doubled ("pm_caption_preset", 30, 7, [] (Graphics& g, float w, float h) { drawBrowserCaption (g, w, h, "PRESET"); }));
+        p.push_back (doubled ("pm_caption_preset_name", 53, 7, [] (Graphics& g, float w, float h) { drawBrowserCaption (g, w, h, "PRESET NAME"); }));
+
+        p.push_back (doubled ("pm_bin", 18, 18, [] (Graphics& g, float w, float h) { drawBin (g, w, h, Colour (196, 67, 67)); }));
+        p.push_back (doubled ("pm_bin_pressed", 18, 18, [] (Graphics& g, float w, float h) { drawBin (g, w, h, Colour (231, 12, 12)); }));
+        p.push_back (doubled ("pm_bin_disabled", 18, 18, [] (Graphics& g, float w, float h) { drawBin (g, w, h, Colour (196, 67, 67).withAlpha (0.4f)); }));
+
+        const char* pieces[3][3] = { { "pm_frame_top_left", "pm_frame_top", "pm_frame_top_right" },
+                                     { "pm_frame_left", "pm_frame_centre", "pm_frame_right" },
+                                     { "pm_frame_bottom_left", "pm_frame_bottom", "pm_frame_bottom_right" } };
+
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                p.push_back (copied (pieces[row][column], [row, column] { return framePiece (column, row); }));
 
         return p;
     }

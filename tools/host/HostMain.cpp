@@ -1,7 +1,9 @@
 // pivrel-host: a command-line stand-in for a VST 2 host. It loads a plug-in binary the way a host
 // does, lists what the plug-in exposes, and renders audio files through it offline.
 
+#include "platform/WindowManagerAtoms.h"
 #include "presets/PresetFormat.h"
+#include "tools/host/EditorSession.h"
 #include "tools/host/PluginHost.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -28,6 +30,7 @@ const char* const helpText = R"(pivrel-host: load a VST 2 plug-in binary as a ho
 Usage:
   pivrel-host list   PLUGIN [setup options]
   pivrel-host render PLUGIN -o OUTPUT.wav [-i INPUT.wav] [setup options] [render options]
+  pivrel-host show   PLUGIN [setup options] [show options]
   pivrel-host --help
 
 PLUGIN is the plug-in's shared object (for example Pivrel_artefacts/Release/VST/libPivrel.so).
@@ -38,6 +41,12 @@ render  runs an audio file (or, without -i, a built-in demo signal) through the 
         block by block, writes the result as a 32-bit float WAV file and prints the output's
         peak and RMS level. Renders longer than 10 seconds show a progress bar on stderr
         when stderr is a terminal.
+show    opens the plug-in's editor in a window on the X display (run it under xvfb-run on
+        a machine without one), works the window as a user would (zoom menu, layout
+        toggle, row stepper, preset name), lets it sit, optionally writes a screenshot,
+        and prints the time the host's open call took, the time until the window showed
+        its first content, the window's size as the host sees it, and the CPU time the
+        whole process used per second while the window sat untouched.
 
 Setup options (both commands; applied in this order: layout, state, preset, parameters):
   --inputs N           input channels asked from the plug-in: 1 (mono) or 2 (stereo); default 2
@@ -49,6 +58,16 @@ Setup options (both commands; applied in this order: layout, state, preset, para
                        payload goes to the plug-in through the VST 2 program-chunk call.
   --param INDEX=VALUE  set parameter INDEX (from 0) to the normalised VALUE (0 to 1);
                        may be given many times
+
+Show options:
+  --zoom PERCENT       pick a zoom step in the window's zoom menu: 75, 100, 125, 150, 175 or
+                       200 (the plug-in stores it in its settings, as for a user's pick)
+  --layout NAME        large or compact: click the layout toggle when the other is shown
+  --row NAME           pre, loop or post: step the compact layout's row stepper to it
+  --browser            click the preset name to open the preset browser
+  --wait SECONDS       how long the window sits untouched at the end; default 1
+  --play               play audio through the plug-in in real time while the window is open
+  --screenshot FILE    write what the window shows at the end as a PNG file
 
 Render options:
   -i, --input FILE     WAV or AIFF file to process (mono or stereo). Without it a 6-second
@@ -92,6 +111,7 @@ struct Options
     double positionBeats = 0.0;
     double tailSeconds = 0.0;
     bool quiet = false;
+    pivrel::hosting::ShowOptions show;
 };
 
 double parseNumber (const juce::String& text, const juce::String& option)
@@ -195,6 +215,39 @@ Options parseCommandLine (const juce::StringArray& args)
             options.parameters.emplace_back (index, (float) value);
         }
         else if (arg == "--quiet")         options.quiet = true;
+        else if (arg == "--zoom")
+        {
+            options.show.zoomPercent = parseInteger (next (arg), arg, 75, 200);
+
+            if (options.show.zoomPercent % 25 != 0)
+                throw UsageError { "--zoom takes 75, 100, 125, 150, 175 or 200" };
+        }
+        else if (arg == "--layout")
+        {
+            options.show.layout = next (arg);
+
+            if (options.show.layout != "large" && options.show.layout != "compact")
+                throw UsageError { "--layout takes large or compact" };
+        }
+        else if (arg == "--row")
+        {
+            const auto row = juce::StringArray { "pre", "loop", "post" }.indexOf (next (arg));
+
+            if (row < 0)
+                throw UsageError { "--row takes pre, loop or post" };
+
+            options.show.row = row;
+        }
+        else if (arg == "--browser")       options.show.openBrowser = true;
+        else if (arg == "--wait")
+        {
+            options.show.waitSeconds = parseNumber (next (arg), arg);
+
+            if (options.show.waitSeconds < 0.0 || options.show.waitSeconds > 3600.0)
+                throw UsageError { "--wait must lie between 0 and 3600 seconds" };
+        }
+        else if (arg == "--play")          options.show.playAudio = true;
+        else if (arg == "--screenshot")    options.show.screenshot = fileArgument (arg);
         else if (arg.startsWith ("-") && arg.length() > 1)
             throw UsageError { "unknown option " + arg };
         else
@@ -202,7 +255,7 @@ Options parseCommandLine (const juce::StringArray& args)
     }
 
     if (positional.size() < 2)
-        throw UsageError { "name a command (list or render) and the plug-in binary" };
+        throw UsageError { "name a command (list, render or show) and the plug-in binary" };
 
     if (positional.size() > 2)
         throw UsageError { "unexpected argument \"" + positional[2] + "\"" };
@@ -210,8 +263,8 @@ Options parseCommandLine (const juce::StringArray& args)
     options.command = positional[0];
     options.plugin = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
 
-    if (options.command != "list" && options.command != "render")
-        throw UsageError { "unknown command \"" + options.command + "\" (list or render)" };
+    if (options.command != "list" && options.command != "render" && options.command != "show")
+        throw UsageError { "unknown command \"" + options.command + "\" (list, render or show)" };
 
     if (options.command == "render" && options.output == juce::File())
         throw UsageError { "render needs an output file (-o FILE)" };
@@ -581,6 +634,44 @@ int runRender (const Options& options)
 
     return 0;
 }
+int runShow (const Options& options)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        throw RunError { "show needs an X display (on a machine without one: xvfb-run -a pivrel-host show ...)" };
+
+    const auto host = loadAndSetUp (options, options.sampleRate > 0.0 ? options.sampleRate : 44100.0);
+    host->prepare (host->getSampleRate(), options.blockSize);
+    host->setTransport ({ options.tempo, true, 0.0 });
+
+    const auto report = pivrel::hosting::showEditor (*host, options.show);
+
+    if (report.windowSize.isEmpty())
+        throw RunError { "the plug-in's editor could not be opened" };
+
+    std::printf ("plug-in: %s\n", host->getName().toRawUTF8());
+    std::printf ("open call: %.1f ms\n", report.openMilliseconds);
+
+    if (report.firstContentMilliseconds >= 0.0)
+        std::printf ("first content: %.1f ms after the open call\n", report.firstContentMilliseconds);
+    else
+        std::printf ("first content: none seen within 5 s\n");
+
+    std::printf ("window: %d x %d\n", report.windowSize.getWidth(), report.windowSize.getHeight());
+    std::printf ("idle CPU: %.2f %% of one core over %.1f s%s\n", report.idleCpuPercent, options.show.waitSeconds,
+                 options.show.playAudio ? " (audio playing)" : "");
+
+    if (options.show.screenshot != juce::File())
+    {
+        if (! report.screenshotWritten)
+            throw RunError { "cannot write the screenshot " + options.show.screenshot.getFullPathName() };
+
+        std::printf ("wrote %s\n", options.show.screenshot.getFullPathName().toRawUTF8());
+    }
+
+    host->release();
+    return 0;
+}
+
 /** JUCE's hosting code logs every plug-in load; the tool's own output says enough. */
 struct ScopedSilentLogger final : juce::Logger
 {
@@ -606,8 +697,20 @@ int main (int argc, char* argv[])
     try
     {
         const auto options = parseCommandLine (args);
+
+        // The host's own window needs these on an X server without a window manager; they must
+        // exist before JUCE opens its display.
+        std::unique_ptr<WindowManagerAtoms> atoms;
+
+        if (options.command == "show")
+            atoms = std::make_unique<WindowManagerAtoms>();
+
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         const ScopedSilentLogger silence;
+
+        if (options.command == "show")
+            return runShow (options);
+
         return options.command == "list" ? runList (options) : runRender (options);
     }
     catch (const UsageError& e)

@@ -108,6 +108,29 @@ struct F4
     F4& operator/= (const F4& b) noexcept;
 };
 
+/** [left, right, 0, 0] from a stored stereo sample. */
+inline F4 fromStereo (const StereoSample& s) noexcept
+{
+#if PIVREL_F4_SCALAR
+    return F4 (s.lanes[0], s.lanes[1], 0.0f, 0.0f);
+#else
+    return F4 (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (s.lanes))));
+#endif
+}
+
+/** Lanes 0 and 1 as a stereo sample; lanes 2 and 3 are dropped. */
+inline StereoSample toStereo (const F4& x) noexcept
+{
+    StereoSample s;
+#if PIVREL_F4_SCALAR
+    s.lanes[0] = x.v[0];
+    s.lanes[1] = x.v[1];
+#else
+    _mm_storel_pi (reinterpret_cast<__m64*> (s.lanes), x.v);
+#endif
+    return s;
+}
+
 //==============================================================================
 namespace f4detail
 {

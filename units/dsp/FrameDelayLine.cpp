@@ -1,6 +1,19 @@
 #include "units/dsp/FrameDelayLine.h"
 
-void FrameDelayLine::resize (int numFrames)
+template <typename Stored>
+void BasicFrameDelayLine<Stored>::release() noexcept
+{
+    frames.release();
+    length = 0;
+    lengthLanes = F4();
+    writeIndex = 0;
+    readPosition = F4();
+    tap = F4();
+    lastOutput = F4();
+}
+
+template <typename Stored>
+void BasicFrameDelayLine<Stored>::resize (int numFrames)
 {
     if (numFrames < 0)
         numFrames = 0;
@@ -31,3 +44,6 @@ void FrameDelayLine::resize (int numFrames)
     lastOutput = F4();
     setDelays (delay);
 }
+
+template class BasicFrameDelayLine<SampleFrame>;
+template class BasicFrameDelayLine<StereoSample>;

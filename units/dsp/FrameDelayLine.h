@@ -13,19 +13,28 @@
     0..length; a lane-0 delay above the length prints "Warning! Delay line overflow" (the units'
     clamps make that unreachable). Delays above the length read as if they were the length, so a
     read never leaves the line; a line whose allocation failed has length 0 and reads silence.
+
+    A line stores either whole frames (FrameDelayLine) or only their stereo lanes 0 and 1
+    (StereoFrameDelayLine, half the memory), whose lanes 2 and 3 always read as 0: the same output
+    bits wherever, as everywhere in the processor, lanes 2 and 3 arrive as zeros (see StereoSample).
 */
 
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 #include "processor/SampleFrame.h"
 #include "units/dsp/AlignedBuffer.h"
 #include "units/dsp/FourLane.h"
 
-class FrameDelayLine
+template <typename Stored>
+class BasicFrameDelayLine
 {
+    static_assert (std::is_same<Stored, SampleFrame>::value || std::is_same<Stored, StereoSample>::value,
+                   "a line stores whole frames or their stereo lanes");
+
 public:
-    AlignedBuffer<SampleFrame> frames;  ///< the line
+    AlignedBuffer<Stored> frames;       ///< the line
     int length = 0;                     ///< number of frames
     F4 lengthLanes;                     ///< float (length) in all four lanes
     int writeIndex = 0;                 ///< frame written next
@@ -39,6 +48,9 @@ public:
         and zeroes it; a new length first lowers every delay lane at or above numFrames - 1 to
         numFrames - 1. Then the positions restart and the current delays are set again. */
     void resize (int numFrames);
+
+    /** Frees the frames; the line is empty (length 0) and reads silence until the next resize. */
+    void release() noexcept;
 
     /** Zeroes the line and restarts it at the current delays. */
     void clear() noexcept
@@ -91,7 +103,7 @@ public:
     void write (const F4& frame) noexcept
     {
         if (length > 0)
-            frame.store (frames[(std::size_t) writeIndex]);
+            put (frames[(std::size_t) writeIndex], frame);
     }
 
     /** Moves the read positions and the write index one frame on; call after read and write. */
@@ -113,12 +125,27 @@ private:
         return position + ((position < F4 (0.0f)) & lengthLanes);
     }
 
-    /** Lane l of frames[position_l] for each lane l. */
+    /** Lane l of frames[position_l] for each lane l (lanes 2 and 3 zero for stereo storage). */
     F4 gather (const F4& positions) const noexcept
     {
         int32_t index[4];
         truncToInts4 (positions, index);
         return F4 (frames[(std::size_t) index[0]].lanes[0], frames[(std::size_t) index[1]].lanes[1],
-                   frames[(std::size_t) index[2]].lanes[2], frames[(std::size_t) index[3]].lanes[3]);
+                   laneOf<2> (index[2]), laneOf<3> (index[3]));
     }
+
+    template <int lane>
+    float laneOf (int32_t index) const noexcept
+    {
+        if constexpr (std::is_same<Stored, SampleFrame>::value)
+            return frames[(std::size_t) index].lanes[lane];
+        else
+            return 0.0f;
+    }
+
+    static void put (SampleFrame& stored, const F4& frame) noexcept     { frame.store (stored); }
+    static void put (StereoSample& stored, const F4& frame) noexcept    { stored = toStereo (frame); }
 };
+
+using FrameDelayLine = BasicFrameDelayLine<SampleFrame>;
+using StereoFrameDelayLine = BasicFrameDelayLine<StereoSample>;

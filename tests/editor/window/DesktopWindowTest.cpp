@@ -6,76 +6,23 @@
 #include "editor/DisplayScale.h"
 #include "editor/HorizontalSwitch.h"
 #include "tests/editor/WidgetTestSupport.h"
+#include "tests/editor/window/RealWindow.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <dlfcn.h>
 
 using namespace widget_test;
 
 namespace
 {
-    /** A bare X server (Xvfb without a window manager) has not interned the window-manager atoms
-        that JUCE looks up without creating them, and JUCE then sets window properties with atom
-        0, which the server rejects with a fatal BadAtom error. Interning them on a connection of
-        our own, before JUCE opens its display, gives them ids for the life of the server. This
-        runs at load time because any earlier test may already make JUCE open the display. */
-    const bool windowManagerAtomsInterned = []
-    {
-        const char* display = std::getenv ("DISPLAY");
-
-        if (display == nullptr || *display == 0)
-            return false;
-
-        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-
-        if (x11 == nullptr)
-            return false;
-
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-        using Flush = int (*) (void*);
-        auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
-        auto internAtom = (InternAtom) dlsym (x11, "XInternAtom");
-        auto flush = (Flush) dlsym (x11, "XFlush");
-
-        if (openDisplay == nullptr || internAtom == nullptr || flush == nullptr)
-            return false;
-
-        // Kept open: atoms live until the server resets, which happens only when its last
-        // client disconnects.
-        auto* connection = openDisplay (nullptr);
-
-        if (connection == nullptr)
-            return false;
-
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                            "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                            "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
-                            "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS",
-                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO" })
-            internAtom (connection, name, 0);
-
-        flush (connection);
-        return true;
-    }();
-
-    bool hasDisplay()
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
-
     struct DesktopWindow : public ::testing::Test
     {
         void SetUp() override
         {
-            if (! hasDisplay())
+            if (! window_test::hasDisplay())
                 GTEST_SKIP() << "no display (run under xvfb-run)";
 
-            window.setSize (200, 120);
-            window.addAndMakeVisible (knob);
-            window.addAndMakeVisible (toggle);
+            window.content.addAndMakeVisible (knob);
+            window.content.addAndMakeVisible (toggle);
             knob.setBounds (20, 40, 42, 42);
             knob.size = 42;
             knob.image = &picture;
@@ -85,41 +32,17 @@ namespace
             toggle.setParameterIndex (25);
             toggle.setCallback (&owner);
 
-            window.addToDesktop (0);
-            window.setVisible (true);
-            peer = window.getPeer();
-            ASSERT_NE (peer, nullptr);
-            time = juce::Time::currentTimeMillis();
+            ASSERT_TRUE (window.open (200, 120));
         }
 
-        void TearDown() override
-        {
-            if (window.isOnDesktop())
-                window.removeFromDesktop();
-        }
+        void mouse (juce::Point<float> at, juce::ModifierKeys mods)   { window.mouse (at, mods); }
+        void wheel (juce::Point<float> at, float deltaY)             { window.wheel (at, deltaY); }
 
-        void mouse (juce::Point<float> at, juce::ModifierKeys mods)
-        {
-            time += 40;
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                    juce::MouseInputSource::defaultPressure, 0.0f, time);
-        }
-
-        void wheel (juce::Point<float> at, float deltaY)
-        {
-            time += 40;
-            juce::MouseWheelDetails details {};
-            details.deltaY = deltaY;
-            peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, details);
-        }
-
-        juce::Component window;
         BVImageKnob knob;
         HorizontalSwitch toggle;
         juce::Image picture { solidImage (42, 42) };
         RecordingCallback owner;
-        juce::ComponentPeer* peer = nullptr;
-        juce::int64 time = 0;
+        window_test::RealWindow window;
     };
 }
 

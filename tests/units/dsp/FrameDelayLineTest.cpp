@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,51 @@ TEST (FrameDelayLine, ModulatedDelayReadsARampAtTheDelayedTime)
                 EXPECT_NEAR (out[l], (float) n - delays[l], 1.0e-3f) << "frame " << n << " lane " << l;
         }
     }
+}
+
+TEST (FrameDelayLine, StereoStorageReadsLanesZeroAndOneBitForBitAndLanesTwoAndThreeAsZero)
+{
+    // Both storages under the same modulated delays, per lane different, across resizes, a clear and
+    // a release; the stereo one keeps only lanes 0 and 1 of what is written.
+    FrameDelayLine whole;
+    StereoFrameDelayLine stereo;
+
+    for (const int length : { 64, 64, 37 })
+    {
+        whole.resize (length);
+        stereo.resize (length);
+        EXPECT_EQ (stereo.length, length);
+
+        for (int n = 0; n < 300; ++n)
+        {
+            const float d = 10.0f + 8.0f * std::sin ((float) n * 0.05f);
+            const F4 delays (d, d + 20.0f, 1.5f, (float) length);
+            whole.setDelays (delays);
+            stereo.setDelays (delays);
+
+            if (n == 150)
+            {
+                whole.clear();
+                stereo.clear();
+            }
+
+            const F4 a = whole.read(), b = stereo.read();
+            ASSERT_EQ (a[0], b[0]) << n;
+            ASSERT_EQ (a[1], b[1]) << n;
+            ASSERT_EQ (b[2], 0.0f);
+            ASSERT_EQ (b[3], 0.0f);
+
+            whole.write (inputFrame (n));
+            stereo.write (inputFrame (n));
+            whole.advance();
+            stereo.advance();
+        }
+    }
+
+    stereo.release();
+    EXPECT_EQ (stereo.length, 0);
+    EXPECT_TRUE (stereo.frames.empty());
+    EXPECT_EQ (stereo.read()[0], 0.0f);
 }
 
 TEST (FrameDelayLine, ResizeToTheSameLengthKeepsTheMemoryAndZeroesIt)

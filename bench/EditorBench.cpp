@@ -1,0 +1,82 @@
+// The plug-in window's own work: opening it (construction and the first full paint) at 1x and 2x,
+// one poll in which nothing changed, and one full repaint. Headless: the window paints into an
+// image of its size at the display scale, as the windowing system would have it paint.
+
+#include "editor/DisplayScale.h"
+#include "editor/PivrelAudioProcessorEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+    PivrelAudioProcessor& editorBenchProcessor()
+    {
+        static PivrelAudioProcessor processor;
+        return processor;
+    }
+
+    /** Paints the whole window as the windowing system would at the given display scale. */
+    void paintWindow (juce::Component& editor, float scale)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) editor.getWidth() * scale),
+                           juce::roundToInt ((float) editor.getHeight() * scale), false);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        editor.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelData());
+    }
+
+    void BM_OpenEditor (benchmark::State& state)
+    {
+        const auto scale = (float) state.range (0);
+        const ScopedDisplayScaleOverride display (scale);
+        auto& processor = editorBenchProcessor();
+
+        for (auto _ : state)
+        {
+            // Every open decodes its pictures again, as the first one in a host does.
+            state.PauseTiming();
+            juce::ImageCache::releaseUnusedImages();
+            state.ResumeTiming();
+
+            auto editor = std::make_unique<PivrelAudioProcessorEditor> (processor);
+            editor->setVisible (true);
+            paintWindow (*editor, scale);
+
+            state.PauseTiming();
+            editor.reset();
+            state.ResumeTiming();
+        }
+
+        state.SetLabel (scale > 1.0f ? "2x" : "1x");
+    }
+    BENCHMARK (BM_OpenEditor)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+    void BM_PollWithNothingChanged (benchmark::State& state)
+    {
+        const ScopedDisplayScaleOverride display (1.0f);
+        PivrelAudioProcessorEditor editor (editorBenchProcessor());
+        editor.timerCallback();
+
+        for (auto _ : state)
+            editor.timerCallback();
+    }
+    BENCHMARK (BM_PollWithNothingChanged)->Unit (benchmark::kMicrosecond);
+
+    void BM_FullRepaint (benchmark::State& state)
+    {
+        const auto scale = (float) state.range (0);
+        const ScopedDisplayScaleOverride display (scale);
+        PivrelAudioProcessorEditor editor (editorBenchProcessor());
+        editor.setVisible (true);
+        paintWindow (editor, scale);
+
+        for (auto _ : state)
+            paintWindow (editor, scale);
+
+        state.SetLabel (scale > 1.0f ? "2x" : "1x");
+    }
+    BENCHMARK (BM_FullRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+}

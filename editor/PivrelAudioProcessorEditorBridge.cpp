@@ -1,0 +1,353 @@
+// The editor's bridge to the processor: the 60 ms poll, the change listener and the callbacks
+// through which the user's actions become host parameter changes.
+
+#include "editor/PivrelAudioProcessorEditor.h"
+
+#include "editor/DisplayScale.h"
+#include "editor/DelayParameterText.h"
+#include "editor/panels/PivrelInsertView.h"
+
+namespace
+{
+    constexpr juce::uint32 darkInk = 0xff31312f;
+    constexpr juce::uint32 warningRed = 0xffff0000;
+
+    /** The descriptor row of a delay-section parameter (0..9 or 94). */
+    const ParameterDescriptor& descriptorOf (int parameterIndex)
+    {
+        return delayParameters[parameterIndex == DelayParameter::feedbackMode ? numDelayParameterRows - 1
+                                                                              : juce::jlimit (0, 9, parameterIndex)];
+    }
+
+    bool isKnobParameter (int index) noexcept
+    {
+        return index >= DelayParameter::modulationMix && index <= DelayParameter::mix;
+    }
+}
+
+//==================================================================================================
+bool PivrelAudioProcessorEditor::isParameterIndex (int index) noexcept
+{
+    return index >= 0 && index < PivrelWindowInterface::numHostParameters;
+}
+
+void PivrelAudioProcessorEditor::beginGesture (int index)
+{
+    if (! isParameterIndex (index))
+        return;
+
+    audioProcessor.beginParameterGesture (index);
+    ++openGestures[(size_t) index];
+}
+
+void PivrelAudioProcessorEditor::setParameterNotifyingHost (int index, float value)
+{
+    if (isParameterIndex (index))
+        audioProcessor.setParameterValueNotifyingHost (index, value);
+}
+
+void PivrelAudioProcessorEditor::endGesture (int index)
+{
+    if (! isParameterIndex (index))
+        return;
+
+    audioProcessor.endParameterGesture (index);
+
+    if (openGestures[(size_t) index] > 0)
+        --openGestures[(size_t) index];
+}
+
+//==================================================================================================
+void PivrelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    presetController.refreshView();
+}
+
+std::unique_ptr<juce::MemoryBlock> PivrelAudioProcessorEditor::getState()
+{
+    auto state = std::make_unique<juce::MemoryBlock>();
+    audioProcessor.writePresetState (*state);
+    return state;
+}
+
+void PivrelAudioProcessorEditor::setState (const void* data, int size)
+{
+    if (data != nullptr && size > 0)
+        audioProcessor.readPresetState (data, (size_t) size);
+}
+
+void PivrelAudioProcessorEditor::timerCallback()
+{
+    // 1. Pictures for a changed display scale.
+    const auto scale = (double) primaryDisplayScale();
+
+    if (scale != lastDisplayScale)
+    {
+        lastDisplayScale = scale;
+        loadPictures();
+        resized();
+        repaint();
+    }
+
+    // 2. The delay-section controls, without notification.
+    for (auto* control : controls)
+        if (control != nullptr)
+            control->updateFromCallback (false);
+
+    // 3. The sliders: mode, value (unless the user holds them) and tempo.
+    timeSlider.setSyncMode (getValue (DelayParameter::sync) >= 0.5f, false);
+    followParameter (timeSlider, DelayParameter::time, lastShownTime);
+    const auto tempo = audioProcessor.getTempoBpm();
+    timeSlider.tempoBpm = tempo;
+    followParameter (feedbackSlider, DelayParameter::feedback, lastShownFeedback);
+
+    // 4. The rack rows: requested unit types, tempo, then the host values.
+    for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
+    {
+        auto& row = *rackViews[r];
+
+        for (int s = 0; s < PivrelWindowInterface::numSlotsPerRack; ++s)
+        {
+            auto* slot = row.getSlot (s);
+            const auto requested = audioProcessor.getRequestedSlotUnitType (r, s);
+
+            if (slot->getUnitType() != requested)
+                slot->setUnitType (requested);
+
+            if (tempo != lastTempo)
+                if (auto* panel = dynamic_cast<PivrelInsertView*> (slot->getPanel()))
+                    panel->setTempo (tempo);
+        }
+
+        pushRackValues (r);
+    }
+
+    lastTempo = tempo;
+
+    // 5. The value overlay's fade.
+    if (valueOverlay.shown || valueOverlay.alpha > 0.0f)
+        valueOverlay.stepFade();
+
+    // 6. MIX LOCK follows the processor; nothing is written back.
+    const auto locked = audioProcessor.getMixLock() != 0;
+
+    if (mixLockToggle.getToggleState() != locked)
+        mixLockToggle.setToggleState (locked, juce::dontSendNotification);
+
+    // 7. Feedback Mode, outside the controls table.
+    const auto feedbackMode = getValue (DelayParameter::feedbackMode);
+
+    if (feedbackMode != feedbackModeBox.getValue())
+        feedbackModeBox.setValue (feedbackMode);
+
+    // 8. The delay-too-long warning.
+    const auto tooLong = audioProcessor.isDelayTimeLimited();
+
+    if (tooLong != lastDelayTooLong)
+    {
+        lastDelayTooLong = tooLong;
+        syncBox.colours[1] = juce::Colour (tooLong ? warningRed : darkInk);
+        syncBox.repaint();
+
+        if (tooLong && tooLongDelayLabel.getParentComponent() == nullptr)
+            addAndMakeVisible (tooLongDelayLabel);
+        else if (! tooLong && tooLongDelayLabel.getParentComponent() == this)
+            removeChildComponent (&tooLongDelayLabel);
+    }
+
+    // 9. Layout and shown row.
+    const auto compact = audioProcessor.getLayoutMode() == 1;
+
+    if (compact != compactLayout)
+    {
+        compactLayout = compact;
+        layoutToggle.state = compact ? 1 : 0;
+        updateLayoutMode();
+    }
+
+    const auto storedRow = validRow (audioProcessor.getShownRackRow());
+
+    if (storedRow != shownRow)
+        showRackRow (storedRow, true);
+}
+
+//==================================================================================================
+void PivrelAudioProcessorEditor::followParameter (PivrelSlider& slider, int index, float& lastShown)
+{
+    if (slider.isDragging || slider.parameter == nullptr)
+        return;
+
+    // Compared with what was shown last, not with the slider, whose whole steps rarely equal
+    // the host's value exactly.
+    const auto v = getValue (index);
+
+    if (v != lastShown)
+    {
+        lastShown = v;
+
+        if (v != slider.getNormalisedValue())
+            slider.setNormalisedValue (v);
+    }
+}
+
+void PivrelAudioProcessorEditor::valueChanged (EComponent* control, int index, float value)
+{
+    if (control == &syncBox)
+        timeSlider.setSyncMode (value >= 0.5f, true);
+
+    if (index != DelayParameter::feedbackMode && control != nullptr && isKnobParameter (index))
+        showDelayValue (*control, index, value, false);
+
+    setParameterNotifyingHost (index, value);
+}
+
+void PivrelAudioProcessorEditor::gestureBegin (EComponent* control, int index)
+{
+    beginGesture (index);
+
+    if (control != nullptr && isKnobParameter (index))
+        showDelayValue (*control, index, control->getValue(), true);
+}
+
+void PivrelAudioProcessorEditor::gestureEnd (EComponent*, int index)
+{
+    if (index != DelayParameter::feedbackMode)
+        valueOverlay.shown = false;
+
+    endGesture (index);
+}
+
+float PivrelAudioProcessorEditor::getValue (int index)
+{
+    return isParameterIndex (index) ? audioProcessor.getParameterValue (index) : 0.0f;
+}
+
+float PivrelAudioProcessorEditor::getDefaultValue (int index)
+{
+    return descriptorOf (index).normalisedDefault();
+}
+
+void PivrelAudioProcessorEditor::showDelayValue (EComponent& control, int index, float normalised, bool moveOverlay)
+{
+    const auto& record = descriptorOf (index);
+    valueOverlay.text = juce::String::fromUTF8 (formatParameterValue (record, record.toDisplay (normalised)).c_str());
+
+    if (moveOverlay)
+    {
+        valueOverlay.setBounds (BVChangeView::boundsAbove (control.getBounds()));
+        valueOverlay.toFront (false);
+        valueOverlay.shown = true;
+    }
+
+    valueOverlay.repaint();
+}
+
+//==================================================================================================
+void PivrelAudioProcessorEditor::slotUnitChanged (FXRackView* rackView, FXRackSlotView* slot, int activate)
+{
+    const auto r = rackView->getRackIndex();
+    const auto s = slot->slotIndex;
+
+    // A pick always starts the new unit from a reset: the hand-over flag stays clear.
+    juce::ignoreUnused (activate);
+    audioProcessor.requestSlotUnitType (r, s, slot->getUnitType());
+
+    // The new unit's defaults (0 beyond its parameters), then the slot's on/off state.
+    auto* panel = slot->getPanel();
+
+    for (int p = 0; p < 6; ++p)
+    {
+        const auto index = PivrelWindowInterface::slotParameterIndex (r, s, p);
+        beginGesture (index);
+        setParameterNotifyingHost (index, panel != nullptr ? panel->getControlValue (p) : 0.0f);
+        endGesture (index);
+    }
+
+    const auto bypassIndex = PivrelWindowInterface::slotParameterIndex (r, s, 6);
+    beginGesture (bypassIndex);
+    setParameterNotifyingHost (bypassIndex, slot->isBypassed() ? 1.0f : 0.0f);
+    endGesture (bypassIndex);
+}
+
+void PivrelAudioProcessorEditor::slotsSwapped (FXRackView* rackView, FXRackSlotView* a, FXRackSlotView* b)
+{
+    const auto r = rackView->getRackIndex();
+    const auto sa = a->slotIndex, sb = b->slotIndex;
+
+    audioProcessor.requestSlotUnitSwap (r, sa, b->getUnitType(), sb, a->getUnitType());
+
+    for (int k = 0; k < 7; ++k)
+    {
+        const auto ha = PivrelWindowInterface::slotParameterIndex (r, sa, k);
+        const auto hb = PivrelWindowInterface::slotParameterIndex (r, sb, k);
+        const auto va = getValue (ha), vb = getValue (hb);
+
+        beginGesture (ha);
+        setParameterNotifyingHost (ha, vb);
+        endGesture (ha);
+
+        beginGesture (hb);
+        setParameterNotifyingHost (hb, va);
+        endGesture (hb);
+    }
+}
+
+juce::Point<int> PivrelAudioProcessorEditor::overlayAnchor (int rack, int index, FXUnitView* panel) const
+{
+    const auto& row = *rackViews[juce::jlimit (0, PivrelWindowInterface::numRacks - 1, rack)];
+    const auto slotPosition = index < 24 ? index / 6 : index - 24;
+    auto anchor = row.getPosition();
+
+    if (auto* slot = row.getSlot (slotPosition))
+        anchor += slot->getPosition();
+
+    if (panel != nullptr)
+    {
+        anchor += panel->getPosition();
+        const auto area = panel->getControlArea (index < 24 ? index % 6 : 6);
+
+        if (! area.isEmpty())
+            anchor += juce::Point<int> (area.getCentreX(), area.getY());
+    }
+
+    return anchor;
+}
+
+juce::String PivrelAudioProcessorEditor::slotValueText (int rack, int index, FXUnitView* panel, float value) const
+{
+    if (panel == nullptr || index >= 24)
+        return {};
+
+    // The distortion's Drive reads a tenth as much in the Loop row.
+    const auto q = index % 6;
+    const auto option = panel->getUnitType() == 12 && rack == 1 && q == 0;
+    return panel->getParameterText (q, value, option);
+}
+
+void PivrelAudioProcessorEditor::parameterChanged (int rack, int index, FXUnitView* panel, float value)
+{
+    setParameterNotifyingHost (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index,
+                               value);
+
+    const auto anchor = overlayAnchor (rack, index, panel);
+    valueOverlay.text = slotValueText (rack, index, panel, value);
+    valueOverlay.setBounds (anchor.x - 32, anchor.y - 28, 64, 18);
+    valueOverlay.repaint();
+    valueOverlay.toFront (false);
+    valueOverlay.shown = true;
+}
+
+void PivrelAudioProcessorEditor::parameterGestureBegin (int rack, int index, FXUnitView* panel)
+{
+    beginGesture (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index);
+
+    valueOverlay.text = panel != nullptr && index < 24 ? slotValueText (rack, index, panel, panel->getControlValue (index % 6))
+                                                       : juce::String();
+    valueOverlay.repaint();
+}
+
+void PivrelAudioProcessorEditor::parameterGestureEnd (int rack, int index, FXUnitView*)
+{
+    endGesture (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index);
+    valueOverlay.shown = false;
+}

@@ -1,0 +1,155 @@
+#include "editor/PivrelSlider.h"
+
+#include "editor/EmbeddedImages.h"
+
+#include <cmath>
+
+PivrelSlider::PivrelSlider()
+{
+    lookAndFeel.textBoxAlignment = 0;
+    lookAndFeel.thumbImage = loadEmbeddedImage ("slider_thumb");
+    setLookAndFeel (&lookAndFeel);
+
+    // Velocity mode stays off; holding Alt alone swaps a drag into it.
+    setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::altModifier);
+}
+
+PivrelSlider::~PivrelSlider()
+{
+    // The look-and-feel member dies before the juce::Slider part: detach it first.
+    setLookAndFeel (nullptr);
+}
+
+float PivrelSlider::asProcessorReadsIt (float v) noexcept
+{
+    return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
+}
+
+void PivrelSlider::setNormalisedValue (float v)
+{
+    const double lo = getMinimum();
+    const double target = lo + (double) asProcessorReadsIt (v) * (juce::jmax (getMaximum(), lo) - lo);
+
+    if (target == getValue())
+        return;
+
+    setValue (target, juce::dontSendNotification);
+    updateText();
+}
+
+float PivrelSlider::getNormalisedValue() const
+{
+    const double lo = getMinimum();
+    const double span = juce::jmax (getMaximum(), lo) - lo;
+
+    if (span <= 0.0)
+        return 0.0f;
+
+    return (float) juce::jlimit (0.0, 1.0, (getValue() - lo) / span);
+}
+
+void PivrelSlider::setDoubleClickToDefault()
+{
+    if (parameter == nullptr)
+        return;
+
+    const double lo = getMinimum();
+    const double d = (double) parameter->getDefaultValue();
+    setDoubleClickReturnValue (true, lo + d * (juce::jmax (getMaximum(), lo) - lo), juce::ModifierKeys());
+}
+
+void PivrelSlider::mouseDown (const juce::MouseEvent& e)
+{
+    isDragging = true;
+    juce::Slider::mouseDown (e);
+}
+
+void PivrelSlider::mouseUp (const juce::MouseEvent& e)
+{
+    isDragging = false;
+    juce::Slider::mouseUp (e);
+}
+
+void PivrelSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    auto fine = wheel;
+    fine.deltaX *= 0.1f;
+    fine.deltaY *= 0.1f;
+    juce::Slider::mouseWheelMove (e, fine);
+}
+
+bool PivrelSlider::parseNumberWithUnit (const juce::String& text, double& result) const
+{
+    auto t = text.trim();
+    const auto unit = getTextValueSuffix().trim();
+
+    if (unit.isNotEmpty() && t.endsWithIgnoreCase (unit))
+        t = t.dropLastCharacters (unit.length()).trimEnd();
+
+    // A plain decimal number: an optional sign, digits with at most one point, at least one digit.
+    auto p = t.getCharPointer();
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    int digits = 0, points = 0;
+
+    for (; ! p.isEmpty(); ++p)
+    {
+        if (juce::CharacterFunctions::isDigit (*p))
+            ++digits;
+        else if (*p == '.' && points == 0)
+            ++points;
+        else
+            return false;
+    }
+
+    if (digits == 0)
+        return false;
+
+    // juce::String's own number reading does not depend on the process locale.
+    result = t.getDoubleValue();
+    return true;
+}
+
+double PivrelSlider::getValueFromText (const juce::String& text)
+{
+    double typed = 0.0;
+
+    // Refusing means answering the current value: the slider then changes nothing and shows
+    // its value again.
+    return parseNumberWithUnit (text, typed) ? typed : getValue();
+}
+
+void PivrelSlider::sendValueAsGesture()
+{
+    if (parameter == nullptr)
+        return;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (getNormalisedValue());
+    parameter->endChangeGesture();
+}
+
+void PivrelSlider::startedDragging()
+{
+    if (parameter != nullptr)
+        parameter->beginChangeGesture();
+}
+
+void PivrelSlider::stoppedDragging()
+{
+    if (parameter != nullptr)
+        parameter->endChangeGesture();
+}
+
+void PivrelSlider::valueChanged()
+{
+    // Only changes made with a notification arrive here, and this class and its owner set
+    // every value of their own without one: what arrives is the user's.
+    if (parameter != nullptr)
+        parameter->setValueNotifyingHost (getNormalisedValue());
+
+    if (valueChangedCallback)
+        valueChangedCallback (this);
+}

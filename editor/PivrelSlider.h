@@ -1,0 +1,82 @@
+#pragma once
+
+#include "editor/PivrelSliderLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+/** A horizontal slider that edits one host parameter through its normalised value (the delay
+    section's feedback slider, and the base of the delay-time slider).
+
+    The owner sets the range, the text suffix (" " + unit) and the text box, points `parameter`
+    at the host parameter, then calls setNormalisedValue with the parameter's value and
+    setDoubleClickToDefault. From then on every change the user makes (a drag, the wheel, a
+    double-click, a value typed into the text box) reaches the parameter inside one
+    begin/end gesture; values set by the owner (setNormalisedValue) notify nobody.
+
+    The normalised value maps onto the range in a straight line, whatever the range's skew:
+    the skew only shapes how the thumb follows the mouse.
+
+    The text box accepts a number, optionally followed by the slider's unit (the suffix without
+    its blank, in any case); anything else is refused and the box shows the value again.
+
+    The parameter is not owned and must outlive the slider's use of it. Message thread only.
+*/
+class PivrelSlider : public juce::Slider
+{
+public:
+    PivrelSlider();
+    ~PivrelSlider() override;
+
+    /** Shows a normalised value 0..1 (min + v * (max - min)) without notifying anyone; nothing
+        happens when that is the value already shown. Like the processor, it reads a value that
+        is not finite as 0 and holds others inside 0..1. */
+    virtual void setNormalisedValue (float v);
+
+    /** (value - min) / (max - min), limited to 0..1. */
+    virtual float getNormalisedValue() const;
+
+    /** Makes a double-click return the slider to its parameter's default. Without a parameter
+        nothing changes. */
+    virtual void setDoubleClickToDefault();
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    /** Passes the wheel on with both deltas scaled by 0.1, for fine steps. */
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+    double getValueFromText (const juce::String& text) override;
+
+    /** Called with the slider after each user change has been sent to the parameter. */
+    std::function<void (PivrelSlider*)> valueChangedCallback;
+
+    /** True between a mouse press on the slider and its release: the owner's poll leaves the
+        slider alone meanwhile, so a value from the host cannot fight the user's drag. */
+    bool isDragging = false;
+
+    /** Draws this slider and its text box; installed by the constructor. */
+    PivrelSliderLookAndFeel lookAndFeel;
+
+    /** The host parameter the slider edits; not owned; null until the owner sets it. */
+    juce::AudioProcessorParameter* parameter = nullptr;
+
+protected:
+    /** A normalised value as the processor reads it: 0 when not finite, else held inside 0..1. */
+    static float asProcessorReadsIt (float v) noexcept;
+
+    /** Writes the current normalised value to the parameter inside one gesture. */
+    void sendValueAsGesture();
+
+    void startedDragging() override;
+    void stoppedDragging() override;
+    void valueChanged() override;
+
+private:
+    /** Parses the free form of a typed value: a number with an optional unit. Returns false,
+        leaving result alone, for anything else. */
+    bool parseNumberWithUnit (const juce::String& text, double& result) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelSlider)
+};

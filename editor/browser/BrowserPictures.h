@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The preset browser's pictures, decoded from their embedded PNG data through
+    juce::ImageCache (so each is decoded once while cached).
+
+    Every browser picture has twice the pixel size at which it is shown, whatever the display;
+    the components draw them into rectangles of half their size. A name that is not embedded
+    gives a null image. Message thread only.
+*/
+namespace BrowserPictures
+{
+    /** The picture stored as "<name>.png" (for example "pm_save_as", "pm_bin_pressed"). */
+    juce::Image get (const char* name);
+}

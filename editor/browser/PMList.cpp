@@ -1,0 +1,179 @@
+#include "editor/browser/PMList.h"
+
+#include "editor/EmbeddedFonts.h"
+#include "editor/browser/BrowserPictures.h"
+
+//==================================================================================================
+PMList::Item::Item (const juce::String& n, int i, bool d, bool s, PMListItemDelegate* listDelegate)
+    : delegate (listDelegate), name (n), index (i), deletable (d), selected (s)
+{
+}
+
+PMList::Item::~Item() = default;
+
+int PMList::Item::listY() const
+{
+    auto* list = getParentComponent();
+    return list != nullptr ? list->getY() : 0;
+}
+
+void PMList::Item::mouseDown (const juce::MouseEvent&)
+{
+    listYAtPress = listY();
+    pressed = true;
+    repaint();
+}
+
+void PMList::Item::mouseUp (const juce::MouseEvent& e)
+{
+    if (! pressed)
+        return;
+
+    pressed = false;
+
+    const auto p = e.getPosition();
+    const bool inside = p.x >= 0 && p.x < getWidth() && p.y >= 0 && p.y < getHeight();
+
+    if (inside && ! selected && std::abs (listYAtPress - listY()) <= 1 && delegate != nullptr)
+        delegate->itemClicked (index);
+
+    repaint();
+}
+
+void PMList::Item::paint (juce::Graphics& g)
+{
+    if (selected)
+        g.fillAll (juce::Colour (0xff555555));
+
+    g.setColour (juce::Colour (0xffffffff));
+    g.setFont (font);
+    g.drawText (name, 5, 0, getWidth() - 5, getHeight(), juce::Justification::centredLeft, true);
+}
+
+void PMList::Item::resized()
+{
+    if (deletable)
+        deleteButton.setBounds (getWidth() - 20, 0, 20, getHeight());
+}
+
+void PMList::Item::buttonClicked (PMSimpleButton*)
+{
+    if (delegate != nullptr)
+        delegate->deleteClicked (index);
+}
+
+//==================================================================================================
+PMList::PMList (Delegate* d, int id)
+    : font (EmbeddedFonts::overpassSemiBold()), listId (id), delegate (d)
+{
+}
+
+PMList::~PMList()
+{
+    cancelPendingUpdate();
+    clear();
+    retired.clear();
+}
+
+void PMList::addItem (const juce::String& name, int index, bool deletable, bool selected)
+{
+    auto item = std::make_unique<Item> (name, index, deletable, selected, this);
+
+    font.setHeight (13.0f);
+    item->font = font;
+
+    if (deletable)
+    {
+        item->deleteButton.normalImage = BrowserPictures::get ("pm_bin");
+        item->deleteButton.pressedImage = BrowserPictures::get ("pm_bin_pressed");
+        item->deleteButton.disabledImage = BrowserPictures::get ("pm_bin_disabled");
+        item->deleteButton.imageSize = { 18.0f, 18.0f };
+        item->deleteButton.delegate = item.get();
+        item->addAndMakeVisible (item->deleteButton);
+    }
+
+    addAndMakeVisible (*item);
+    items.push_back (std::move (item));
+}
+
+void PMList::clear()
+{
+    for (auto& item : items)
+        removeChildComponent (item.get());
+
+    if (clicksInProgress > 0)
+    {
+        // A row is delivering its click right now: keep the rows alive until it has returned.
+        for (auto& item : items)
+            retired.push_back (std::move (item));
+
+        triggerAsyncUpdate();
+    }
+
+    items.clear();
+    items.shrink_to_fit();
+}
+
+void PMList::handleAsyncUpdate()
+{
+    if (clicksInProgress == 0)
+        retired.clear();
+    else
+        triggerAsyncUpdate();
+}
+
+void PMList::setSelectedIndex (int index)
+{
+    for (auto& item : items)
+    {
+        const bool shouldBeSelected = item->index == index;
+
+        if (item->selected != shouldBeSelected)
+        {
+            item->selected = shouldBeSelected;
+            item->repaint();
+        }
+    }
+}
+
+void PMList::itemClicked (int index)
+{
+    setSelectedIndex (index);
+
+    ++clicksInProgress;
+
+    if (delegate != nullptr)
+        delegate->itemSelected (listId, index);
+
+    --clicksInProgress;
+}
+
+void PMList::deleteClicked (int index)
+{
+    ++clicksInProgress;
+
+    if (delegate != nullptr)
+        delegate->deleteRequested (listId, index);
+
+    --clicksInProgress;
+}
+
+void PMList::paint (juce::Graphics& g)
+{
+    if (! items.empty())
+        return;
+
+    g.setColour (juce::Colour (0xff202020));
+    g.setFont (font);
+    g.drawText ("[EMPTY]", getLocalBounds(), juce::Justification::centred, true);
+}
+
+void PMList::resized()
+{
+    const int w = getWidth();
+
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->setBounds (0, (int) ((float) i * (float) rowHeight), w, rowHeight);
+
+    repaint();
+}

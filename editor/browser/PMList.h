@@ -1,0 +1,105 @@
+#pragma once
+
+#include "editor/browser/PMSimpleButton.h"
+
+#include <memory>
+#include <vector>
+
+/** What a list row reports to its list. */
+class PMListItemDelegate
+{
+public:
+    virtual ~PMListItemDelegate() = default;
+    virtual void itemClicked (int index) = 0;
+    virtual void deleteClicked (int index) = 0;
+};
+
+/** A column of 24-px rows, one per entry (a folder or a preset), shown in a PMScrollableList.
+
+    A row reports a click (press and release on it, not selected, the list scrolled by less than
+    2 px in between) and marks itself selected before the delegate hears of it; a row's bin
+    button asks to delete without selecting. A list without rows shows "[EMPTY]".
+
+    Rows are removed only all together. A row that is delivering a click is never destroyed
+    during it: clear() called from inside a click takes the rows off the screen at once and
+    destroys them once the click has returned. Message thread only.
+*/
+class PMList : public juce::Component,
+               public PMListItemDelegate,
+               private juce::AsyncUpdater
+{
+public:
+    class Delegate
+    {
+    public:
+        virtual ~Delegate() = default;
+        virtual void itemSelected (int listId, int index) = 0;
+        virtual void deleteRequested (int listId, int index) = 0;
+    };
+
+    /** One row: a name, the caller's index, an optional bin button and a selected mark. */
+    class Item : public juce::Component,
+                 public PMSimpleButton::Delegate
+    {
+    public:
+        Item (const juce::String& name, int index, bool deletable, bool selected, PMListItemDelegate* delegate);
+        ~Item() override;
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+        void resized() override;
+        void buttonClicked (PMSimpleButton* button) override;
+
+        juce::Font font;
+        int listYAtPress = 0;
+        bool pressed = false;
+        PMListItemDelegate* delegate;
+        PMSimpleButton deleteButton;   ///< a child only of a deletable row
+        juce::String name;
+        int index;
+        bool deletable;
+        bool selected;
+
+    private:
+        int listY() const;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)
+    };
+
+    PMList (Delegate* delegate, int listId);
+    ~PMList() override;
+
+    /** Appends a row; it gets its bounds from the next resized(). */
+    void addItem (const juce::String& name, int index, bool deletable, bool selected);
+
+    /** Removes every row (neither lays out nor repaints). */
+    void clear();
+
+    /** Selects exactly the rows with this index (none for an index no row has); reports nothing. */
+    void setSelectedIndex (int index);
+
+    int getNumItems() const noexcept            { return (int) items.size(); }
+    Item* getItem (int position) const noexcept { return juce::isPositiveAndBelow (position, getNumItems()) ? items[(size_t) position].get() : nullptr; }
+
+    void itemClicked (int index) override;
+    void deleteClicked (int index) override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    static constexpr int rowHeight = 24;
+
+    juce::Font font;
+    const int listId;
+    Delegate* delegate;
+
+private:
+    void handleAsyncUpdate() override;
+
+    std::vector<std::unique_ptr<Item>> items;
+    std::vector<std::unique_ptr<Item>> retired;   ///< cleared during a click; destroyed after it
+    int clicksInProgress = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PMList)
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "editor/browser/PMSimpleButton.h"
+#include "processor/PresetLibrary.h"
+
+#include <memory>
+
+/** The save-as form's name field: a plain one-line text editor. */
+class PMTextInput : public juce::TextEditor
+{
+public:
+    PMTextInput() : juce::TextEditor (juce::String()) {}
+    ~PMTextInput() override = default;
+};
+
+/** The save-as form over the browser: a name field under its PRESET NAME caption, Cancel, and Save
+    or Overwrite (whichever fits the typed name) on a dark plate in a dimmed area.
+
+    It holds the state captured when it was opened until Save, Overwrite or Cancel (or Escape),
+    then frees it; the owner removes the form. Save stays disabled for a name shorter than two
+    characters or one the preset writer would refuse (isSafePresetName); the field takes at most as
+    many characters as a file name can hold. Return acts as Save only while Save is shown and
+    enabled. Message thread only. */
+class PMSaveAs : public juce::Component,
+                 public PMSimpleButton::Delegate,
+                 public juce::TextEditor::Listener
+{
+public:
+    class Delegate
+    {
+    public:
+        virtual ~Delegate() = default;
+        virtual bool nameExists (int folder, const juce::String& name) = 0;
+        virtual void cancelled() = 0;
+        /** state stays owned by the form: use it during the call only. */
+        virtual void save (int folder, const juce::String& name, juce::MemoryBlock* state) = 0;
+    };
+
+    explicit PMSaveAs (Delegate* delegate);
+    ~PMSaveAs() override;
+
+    /** Shows Save or Overwrite for the field's text and enables Save when the name can be saved. */
+    void updateButtons();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+    void buttonClicked (PMSimpleButton* button) override;
+
+    juce::Image titleImage;
+    PMTextInput nameInput;
+    Delegate* delegate;
+    PresetEntry entry;
+    std::unique_ptr<juce::MemoryBlock> state;
+    PMSimpleButton cancelButton, saveButton, overwriteButton;
+    int folder = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PMSaveAs)
+};

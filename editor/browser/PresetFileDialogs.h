@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+/** The file dialogs of the preset browser's import and export, opened without blocking: the
+    choice comes back later through a callback on the message thread.
+
+    An implementation calls the callback at most once per request, with the chosen file or with
+    juce::File() when the user cancelled. Destroying the dialogs object closes a dialog that is
+    still open without calling its callback. Opening a new dialog closes one still open. Tests
+    replace the native dialogs with a fake. */
+class PresetFileDialogs
+{
+public:
+    using Callback = std::function<void (const juce::File& chosen)>;
+
+    virtual ~PresetFileDialogs() = default;
+
+    /** Asks for one existing file matching the wildcard pattern ("*.pivrelpreset"). */
+    virtual void chooseFileToOpen (const juce::String& title, const juce::String& pattern, Callback callback) = 0;
+
+    /** Asks for a file name to save to, warning before an existing file is replaced. */
+    virtual void chooseFileToSave (const juce::String& title, const juce::String& pattern, Callback callback) = 0;
+};
+
+/** The operating system's file dialogs (or JUCE's own where there are none), through
+    juce::FileChooser::launchAsync. */
+class NativePresetFileDialogs : public PresetFileDialogs
+{
+public:
+    NativePresetFileDialogs();
+    ~NativePresetFileDialogs() override;
+
+    void chooseFileToOpen (const juce::String& title, const juce::String& pattern, Callback callback) override;
+    void chooseFileToSave (const juce::String& title, const juce::String& pattern, Callback callback) override;
+
+private:
+    void launch (const juce::String& title, const juce::String& pattern, int flags, Callback callback);
+
+    std::unique_ptr<juce::FileChooser> chooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NativePresetFileDialogs)
+};

@@ -1,0 +1,446 @@
+#include "editor/browser/PresetManagerView.h"
+
+#include "editor/browser/BrowserPictures.h"
+#include "presets/PresetFileWriter.h"
+
+namespace
+{
+    /** The widths the panel's columns are computed from: a (folder column), b (preset column) and
+        c (the preset column's left edge), all from the view's integer width. */
+    struct Columns
+    {
+        float a, b, c;
+
+        explicit Columns (int width)
+        {
+            const double inner = (double) (width - 32);
+            a = (float) (0.4 * inner - 2.0 + 10.0);
+            b = (float) (0.6 * inner - 26.0);
+            c = (float) (0.4 * inner + 39.0 - 3.0);
+        }
+    };
+
+    void drawPicture (juce::Graphics& g, const juce::Image& image, float x, float y, float w, float h)
+    {
+        if (image.isValid())
+            g.drawImage (image, { x, y, w, h }, juce::RectanglePlacement::stretchToFit);
+    }
+}
+
+//==================================================================================================
+void PresetManagerView::Background::mouseDown (const juce::MouseEvent&)
+{
+    if (delegate != nullptr)
+        delegate->backgroundClicked();
+}
+
+void PresetManagerView::Background::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0x99000000));
+}
+
+//==================================================================================================
+PresetManagerView::PresetManagerView (PresetLibrary* lib, juce::Component* parent, Delegate* d,
+                                      const PMRevealButtonStyle& style)
+    : dialogue (this, this),
+      saveAsOverlay (this),
+      delegate (d),
+      revealButton (style, this),
+      background (this),
+      folderList (this, 0),
+      presetList (this, 1),
+      panel (this),
+      library (lib),
+      parentComponent (parent)
+{
+    rebuildFolders();
+
+    presetScroller.setList (&presetList);
+    folderScroller.setList (&folderList);
+    addAndMakeVisible (folderScroller);
+    addAndMakeVisible (presetScroller);
+
+    frameTopImage = BrowserPictures::get ("pm_frame_top");
+    frameLeftImage = BrowserPictures::get ("pm_frame_left");
+    frameBottomImage = BrowserPictures::get ("pm_frame_bottom");
+    frameRightImage = BrowserPictures::get ("pm_frame_right");
+    frameTopLeftImage = BrowserPictures::get ("pm_frame_top_left");
+    frameTopRightImage = BrowserPictures::get ("pm_frame_top_right");
+    frameBottomLeftImage = BrowserPictures::get ("pm_frame_bottom_left");
+    frameBottomRightImage = BrowserPictures::get ("pm_frame_bottom_right");
+    frameCentreImage = BrowserPictures::get ("pm_frame_centre");
+    categoryTitleImage = BrowserPictures::get ("pm_caption_category");
+    presetTitleImage = BrowserPictures::get ("pm_caption_preset");
+
+    shownFolder = -1;
+    const auto current = library->getCurrentPreset();
+
+    if (current.isLibraryEntry)
+    {
+        shownFolder = current.folderIndex;
+        showFolder (shownFolder);
+    }
+
+    setCurrentPresetInfo (library->getCurrentPreset());
+    addAndMakeVisible (panel);
+    setVisible (false);
+}
+
+PresetManagerView::~PresetManagerView()
+{
+    saveAsOverlay.state.reset();
+}
+
+//==================================================================================================
+int PresetManagerView::folderCount() const
+{
+    return library->getNumFolders();
+}
+
+juce::Array<PresetEntry> PresetManagerView::presetsOf (int folder) const
+{
+    if (const auto found = library->getFolder (folder))
+        return found->presets;
+
+    return {};
+}
+
+bool PresetManagerView::canSaveOver (const PresetEntry& entry) const
+{
+    return entry.isLibraryEntry && entry.isUser && entry.folderIndex == folderCount() - 1
+           && library->isInUserRootFolder (entry.filePath);
+}
+
+//==================================================================================================
+bool PresetManagerView::hitTest (int x, int y)
+{
+    return x >= 11 && x < getWidth() - 11 && y >= 11 && y < getHeight() - 11;
+}
+
+void PresetManagerView::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth();
+    const float h = (float) getHeight();
+
+    drawPicture (g, frameTopLeftImage, 0.0f, 0.0f, 16.0f, 16.0f);
+    drawPicture (g, frameTopImage, 16.0f, 0.0f, w - 32.0f, 16.0f);
+    drawPicture (g, frameTopRightImage, w - 16.0f, 0.0f, 16.0f, 16.0f);
+    drawPicture (g, frameRightImage, w - 16.0f, 16.0f, 16.0f, h - 32.0f);
+    drawPicture (g, frameBottomRightImage, w - 16.0f, h - 16.0f, 16.0f, 16.0f);
+    drawPicture (g, frameBottomImage, 16.0f, h - 16.0f, w - 32.0f, 16.0f);
+    drawPicture (g, frameBottomLeftImage, 0.0f, h - 16.0f, 16.0f, 16.0f);
+    drawPicture (g, frameLeftImage, 0.0f, 16.0f, 16.0f, h - 32.0f);
+    drawPicture (g, frameCentreImage, 16.0f, 16.0f, w - 32.0f, h - 32.0f);
+
+    g.setColour (juce::Colour (0xff141414));
+    juce::Path header;
+    header.addRoundedRectangle (12.0f, 12.0f, w - 24.0f, 40.0f, 2.0f, 2.0f, true, true, false, false);
+    g.fillPath (header);
+
+    const Columns columns (getWidth());
+    drawPicture (g, categoryTitleImage, 19.0f, 60.0f, 41.0f, 7.0f);
+    drawPicture (g, presetTitleImage, columns.c, 60.0f, 30.0f, 7.0f);
+
+    g.setColour (juce::Colour (0xff2b2b2b));
+    g.fillRoundedRectangle (19.0f, 70.0f, columns.a + 2.0f, h - 91.0f, 2.0f);
+    g.fillRoundedRectangle (columns.c, 70.0f, columns.b + 2.0f, h - 91.0f, 2.0f);
+}
+
+void PresetManagerView::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const Columns columns (w);
+
+    if (parentComponent != nullptr)
+        background.setBounds (0, 0, parentComponent->getWidth(), parentComponent->getHeight());
+
+    panel.setBounds (23, 20, (int) ((float) w - 32.0f - 3.0f - 10.0f), 24);
+    folderScroller.setBounds (19, 71, (int) columns.a, (int) (float) (h - 91));
+    presetScroller.setBounds ((int) columns.c, 71, (int) columns.b, (int) (float) (h - 91));
+
+    const juce::Rectangle<int> overlay (13, 13, juce::roundToInt ((float) w - 24.0f - 2.0f),
+                                        juce::roundToInt ((float) h - 24.0f - 2.0f));
+    saveAsOverlay.setBounds (overlay);
+    dialogue.setBounds (overlay);
+}
+
+//==================================================================================================
+void PresetManagerView::open()
+{
+    if (parentComponent == nullptr)
+        return;
+
+    background.setBounds (0, 0, parentComponent->getWidth(), parentComponent->getHeight());
+    parentComponent->addAndMakeVisible (background);
+    parentComponent->addAndMakeVisible (this);
+}
+
+void PresetManagerView::close()
+{
+    saveAsOverlay.state.reset();
+    removeChildComponent (&saveAsOverlay);
+    removeChildComponent (&dialogue);
+    pendingDeletePath = {};
+
+    if (parentComponent != nullptr)
+    {
+        parentComponent->removeChildComponent (this);
+        parentComponent->removeChildComponent (&background);
+    }
+}
+
+bool PresetManagerView::isOpen() const
+{
+    return parentComponent != nullptr && getParentComponent() == parentComponent;
+}
+
+void PresetManagerView::backgroundClicked()
+{
+    close();
+}
+
+//==================================================================================================
+void PresetManagerView::showFolder (int folder)
+{
+    const int previouslyShown = shownFolder;
+
+    if (folder != shownFolder)
+    {
+        folderList.setSelectedIndex (folder);
+        shownFolder = folder;
+        folderScroller.updateListSize();
+        folderScroller.setViewPosition (0, 0);
+    }
+
+    const auto current = library->getCurrentPreset();
+    const auto presets = presetsOf (folder);
+
+    presetList.clear();
+
+    for (const auto& entry : presets)
+    {
+        const bool deletable = entry.isUser && library->isInUserRootFolder (entry.filePath);
+        const bool selected = current.isLibraryEntry && current.folderIndex == folder
+                              && current.presetIndex == entry.presetIndex;
+        presetList.addItem (entry.name, entry.presetIndex, deletable, selected);
+    }
+
+    setCurrentPresetInfo (current);
+
+    const int scrollY = presetScroller.getViewPositionY();
+    presetScroller.updateListSize();
+    presetScroller.setViewPosition (0, folder == previouslyShown ? scrollY : 0);
+    presetList.resized();
+}
+
+void PresetManagerView::setCurrentPresetInfo (PresetEntry entry)
+{
+    revealButton.entry = entry;
+    revealButton.previousButton.setButtonEnabled (hasPrevious());
+    revealButton.nextButton.setButtonEnabled (hasNext());
+    revealButton.repaint();
+    panel.saveButton.setButtonEnabled (canSaveOver (entry));
+}
+
+void PresetManagerView::rebuildFolders()
+{
+    const auto current = library->getCurrentPreset();
+    const auto folders = library->getFolders();
+
+    folderList.clear();
+
+    for (int i = 0; i < folders.size(); ++i)
+        folderList.addItem (folders.getReference (i).name, folders.getReference (i).index, false,
+                            i == current.folderIndex);
+}
+
+void PresetManagerView::refreshCurrentPreset()
+{
+    setCurrentPresetInfo (library->getCurrentPreset());
+    presetList.setSelectedIndex (-1);
+}
+
+//==================================================================================================
+bool PresetManagerView::hasNext()
+{
+    int folder = 0, preset = 0;
+    return library->findNeighbourPreset (1, folder, preset);
+}
+
+bool PresetManagerView::hasPrevious()
+{
+    int folder = 0, preset = 0;
+    return library->findNeighbourPreset (-1, folder, preset);
+}
+
+void PresetManagerView::next()
+{
+    step (1);
+}
+
+void PresetManagerView::previous()
+{
+    step (-1);
+}
+
+void PresetManagerView::step (int direction)
+{
+    int folder = 0, preset = 0;
+
+    if (! library->findNeighbourPreset (direction, folder, preset))
+        return;
+
+    const auto before = library->getCurrentPreset();
+
+    if (! library->setCurrentPreset (folder, preset))
+        return;
+
+    const auto target = library->getCurrentPreset();
+    const bool crossesFolders = shownFolder != target.folderIndex;
+
+    if (crossesFolders)
+        showFolder (target.folderIndex);
+
+    if (delegate != nullptr && delegate->loadPreset (shownFolder, target.presetIndex))
+    {
+        setCurrentPresetInfo (target);
+        return;
+    }
+
+    // The preset could not be applied: the plug-in still runs the one before, and so does the header.
+    // The folders have not changed since, so the indices of the one before still find it.
+    library->setCurrentPreset (before.folderIndex, before.presetIndex);
+
+    if (crossesFolders)
+        showFolder (before.folderIndex);
+    else
+        setCurrentPresetInfo (before);
+}
+
+//==================================================================================================
+void PresetManagerView::itemSelected (int listId, int index)
+{
+    if (listId == 0)
+    {
+        const int y = folderScroller.getViewPositionY();
+        showFolder (index);
+        folderScroller.setViewPosition (0, y);
+        return;
+    }
+
+    if (delegate != nullptr && delegate->loadPreset (shownFolder, index))
+    {
+        library->setCurrentPreset (shownFolder, index);
+        setCurrentPresetInfo (library->getCurrentPreset());
+        return;
+    }
+
+    // Not loaded: the mark goes back to the preset that is still running. Only flags change, so the
+    // clicked row stays alive.
+    const auto current = library->getCurrentPreset();
+    presetList.setSelectedIndex (current.isLibraryEntry && current.folderIndex == shownFolder ? current.presetIndex : -1);
+}
+
+void PresetManagerView::deleteRequested (int listId, int index)
+{
+    if (listId != 1)
+        return;
+
+    const auto presets = presetsOf (shownFolder);
+    const bool exists = juce::isPositiveAndBelow (index, presets.size());
+
+    pendingDeletePath = exists ? presets.getReference (index).filePath : juce::String();
+
+    dialogue.folder = shownFolder;
+    dialogue.preset = index;
+    dialogue.title.setText ("Delete preset?", juce::dontSendNotification);
+    dialogue.message.setText (exists ? presets.getReference (index).name : juce::String(), juce::dontSendNotification);
+    addAndMakeVisible (dialogue);
+}
+
+void PresetManagerView::dialogueResult (int, int result, int folder, int preset)
+{
+    const auto path = pendingDeletePath;
+    pendingDeletePath = {};
+
+    if (result != 1 || path.isEmpty() || delegate == nullptr)
+        return;
+
+    // The folder may have been listed again since the question was asked: delete the file that was
+    // asked about, wherever its entry lies now, or nothing.
+    const auto presets = presetsOf (folder);
+
+    if (! (juce::isPositiveAndBelow (preset, presets.size()) && presets.getReference (preset).filePath == path))
+    {
+        preset = -1;
+
+        for (const auto& entry : presets)
+            if (entry.filePath == path)
+                preset = entry.presetIndex;
+    }
+
+    if (preset >= 0)
+        delegate->deletePreset (folder, preset);
+}
+
+//==================================================================================================
+void PresetManagerView::saveClicked()
+{
+    const auto current = library->getCurrentPreset();
+
+    if (! canSaveOver (current) || delegate == nullptr)
+        return;
+
+    if (auto state = delegate->getState())
+        writePresetFile (*library, *state, current.name, current.folderIndex);
+}
+
+void PresetManagerView::saveAsClicked()
+{
+    auto state = delegate != nullptr ? delegate->getState() : nullptr;
+    const auto current = library->getCurrentPreset();
+
+    saveAsOverlay.entry = current;
+    saveAsOverlay.state = std::move (state);
+    saveAsOverlay.folder = folderCount() - 1;
+    saveAsOverlay.nameInput.setText (current.name, true);
+    saveAsOverlay.updateButtons();
+    saveAsOverlay.resized();
+    addAndMakeVisible (saveAsOverlay);
+}
+
+void PresetManagerView::importClicked()
+{
+    if (delegate != nullptr)
+        delegate->importPreset();
+}
+
+void PresetManagerView::exportClicked()
+{
+    if (delegate != nullptr)
+        delegate->exportPreset();
+}
+
+bool PresetManagerView::nameExists (int folder, const juce::String& name)
+{
+    for (const auto& entry : presetsOf (folder))
+        if (entry.name.equalsIgnoreCase (name))
+            return true;
+
+    return false;
+}
+
+void PresetManagerView::cancelled()
+{
+    removeChildComponent (&saveAsOverlay);
+}
+
+void PresetManagerView::save (int folder, const juce::String& name, juce::MemoryBlock* state)
+{
+    if (state != nullptr && isSafePresetName (name))
+        writePresetFile (*library, *state, name, folder);
+
+    removeChildComponent (&saveAsOverlay);
+    showFolder (folder);
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "editor/browser/PMList.h"
+#include "editor/browser/PMModalDialogue.h"
+#include "editor/browser/PMPanel.h"
+#include "editor/browser/PMRevealButton.h"
+#include "editor/browser/PMSaveAs.h"
+#include "editor/browser/PMScrollableList.h"
+#include "processor/PresetLibrary.h"
+
+#include <memory>
+
+/** What the dim plate behind the open browser reports. */
+class BackgroundPlateDelegate
+{
+public:
+    virtual ~BackgroundPlateDelegate() = default;
+    virtual void backgroundClicked() = 0;
+};
+
+/** The preset browser: a framed dark panel (370 × 335 in the window) with the action bar across
+    the top, the folder column on the left and the preset column on the right, and the save-as and
+    delete-confirmation overlays over it while they ask something. It also owns the header strip
+    `revealButton`, which the window shows at all times, and the dim plate `background` that lies
+    over the whole window behind the open browser.
+
+    Open means that `background` and then the view are the two topmost children of the parent
+    component; a press on the plate closes the browser. The view reads and moves the library's
+    current preset; files and the plug-in state are its delegate's (the controller), except that
+    Save and Save As go through the preset writer.
+
+    Save is offered only for a preset lying directly in the root user folder, and only such presets
+    get a bin. The header's arrows step over folders without presets, and each arrow is enabled
+    exactly when its step has a target. Message thread only.
+*/
+class PresetManagerView : public juce::Component,
+                          public PMRevealButton::Delegate,
+                          public BackgroundPlateDelegate,
+                          public PMList::Delegate,
+                          public PMPanel::Delegate,
+                          public PMSaveAs::Delegate,
+                          public PMModalDialogue::Delegate
+{
+public:
+    /** What the view asks of its owner. */
+    class Delegate
+    {
+    public:
+        virtual ~Delegate() = default;
+        /** Applies a library preset to the plug-in; true on success. Leaves the current preset. */
+        virtual bool loadPreset (int folderIndex, int presetIndex) = 0;
+        /** The plug-in's state in preset form, or null. */
+        virtual std::unique_ptr<juce::MemoryBlock> getState() = 0;
+        virtual void importPreset() = 0;
+        virtual void exportPreset() = 0;
+        virtual void deletePreset (int folderIndex, int presetIndex) = 0;
+    };
+
+    /** The translucent plate over the whole parent behind the open browser; a press closes it. */
+    class Background : public juce::Component
+    {
+    public:
+        explicit Background (BackgroundPlateDelegate* d) : delegate (d) {}
+        ~Background() override = default;
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+        BackgroundPlateDelegate* delegate;
+    };
+
+    PresetManagerView (PresetLibrary* library, juce::Component* parentComponent, Delegate* delegate,
+                       const PMRevealButtonStyle& style);
+    ~PresetManagerView() override;
+
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // PMSaveAs::Delegate
+    bool nameExists (int folder, const juce::String& name) override;
+    void cancelled() override;
+    void save (int folder, const juce::String& name, juce::MemoryBlock* state) override;
+
+    // PMPanel::Delegate
+    void saveAsClicked() override;
+    void saveClicked() override;
+    void importClicked() override;
+    void exportClicked() override;
+
+    // BackgroundPlateDelegate: closes the browser.
+    void backgroundClicked() override;
+
+    // PMRevealButton::Delegate
+    void open() override;
+    void next() override;
+    void previous() override;
+    bool hasNext() override;
+    bool hasPrevious() override;
+
+    // PMList::Delegate
+    void itemSelected (int listId, int index) override;
+    void deleteRequested (int listId, int index) override;
+
+    // PMModalDialogue::Delegate
+    void dialogueResult (int id, int result, int folder, int preset) override;
+
+    /** Lists the presets of folder f (none for an index out of range) and makes it the shown one. */
+    void showFolder (int folder);
+
+    /** Shows entry in the header and sets the arrows and Save from the library's current preset. */
+    void setCurrentPresetInfo (PresetEntry entry);
+
+    /** Lists the library's folders again, the current preset's folder selected. */
+    void rebuildFolders();
+
+    /** Shows the library's current preset in the header and selects no preset row. */
+    void refreshCurrentPreset();
+
+    /** Closes the browser: frees a held save-as state, takes both overlays off the view and the
+        view and its plate off the parent. Nothing happens to what was not shown. */
+    void close();
+
+    bool isOpen() const;
+
+    /** True when Save may write over entry: a library preset lying directly in the root user folder. */
+    bool canSaveOver (const PresetEntry& entry) const;
+
+    PMModalDialogue dialogue;
+    PMSaveAs saveAsOverlay;
+    Delegate* delegate;
+    PMRevealButton revealButton;
+    Background background;
+    PMScrollableList folderScroller, presetScroller;
+    PMList folderList, presetList;
+    PMPanel panel;
+    int shownFolder = -1;
+    PresetLibrary* library;
+    juce::Component* parentComponent;
+    juce::Image categoryTitleImage, presetTitleImage;
+    juce::Image frameTopImage, frameLeftImage, frameRightImage, frameBottomImage, frameTopLeftImage,
+                frameTopRightImage, frameBottomLeftImage, frameBottomRightImage, frameCentreImage;
+
+private:
+    int folderCount() const;
+    juce::Array<PresetEntry> presetsOf (int folder) const;
+    void step (int direction);
+
+    juce::String pendingDeletePath;   ///< the file the open delete confirmation is about
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerView)
+};

@@ -1,0 +1,196 @@
+// The folder and preset columns: row click rule, selection, bins, "[EMPTY]" and the list size in
+// its scroller.
+
+#include "editor/browser/PMScrollableList.h"
+#include "tests/editor/browser/BrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace browser_test;
+
+namespace
+{
+    struct ListCalls : public PMList::Delegate
+    {
+        void itemSelected (int listId, int index) override
+        {
+            calls.push_back ("select " + std::to_string (listId) + " " + std::to_string (index));
+
+            if (onSelect)
+                onSelect();
+        }
+
+        void deleteRequested (int listId, int index) override   { calls.push_back ("delete " + std::to_string (listId) + " " + std::to_string (index)); }
+
+        std::vector<std::string> calls;
+        std::function<void()> onSelect;
+    };
+
+    /** A 176 x 244 scroller (the preset column's size) showing a list with rows named r0, r1, ... */
+    struct Column
+    {
+        explicit Column (int rows, bool deletable = false)
+        {
+            scroller.setList (&list);
+            fill (rows, deletable);
+            scroller.setBounds (0, 0, 176, 244);
+        }
+
+        void fill (int rows, bool deletable)
+        {
+            list.clear();
+            for (int i = 0; i < rows; ++i)
+                list.addItem ("r" + juce::String (i), 10 + i, deletable, false);
+            scroller.updateListSize();
+            list.resized();
+        }
+
+        PMList::Item& row (int i)   { return *list.getItem (i); }
+
+        ListCalls calls;
+        PMList list { &calls, 1 };
+        PMScrollableList scroller;
+    };
+}
+
+TEST (PMScrollableList, ListHeightFillsTheVisibleAreaAndOnlyALongListScrolls)
+{
+    struct Case { int rows, height; bool scrollbar; };
+    const Case cases[] { { 0, 239, false }, { 3, 239, false }, { 10, 240, false }, { 11, 264, true } };
+
+    for (const auto& c : cases)
+    {
+        Column column (c.rows);
+        EXPECT_EQ (column.list.getBounds(), juce::Rectangle<int> (0, 0, 168, c.height)) << c.rows << " rows";
+        EXPECT_EQ (column.scroller.getVerticalScrollBar().isVisible(), c.scrollbar) << c.rows << " rows";
+        EXPECT_FALSE (column.scroller.getHorizontalScrollBar().isVisible());
+
+        for (int i = 0; i < c.rows; ++i)
+            EXPECT_EQ (column.row (i).getBounds(), juce::Rectangle<int> (0, 24 * i, 168, 24));
+    }
+
+    // A resize scrolls back to the top.
+    Column column (20);
+    column.scroller.setViewPosition (0, 100);
+    column.scroller.setBounds (0, 0, 176, 200);
+    EXPECT_EQ (column.scroller.getViewPositionY(), 0);
+}
+
+TEST (PMList, ARowClicksUnlessReleasedOutsideOrScrolledTwoPixels)
+{
+    struct Case { int scrollBy; float releaseX; bool clicks; };
+    const Case cases[] { { 0, 0.0f, true }, { 1, 5.0f, true }, { 2, 5.0f, false }, { 0, 168.0f, false }, { 0, 167.0f, true } };
+
+    for (const auto& c : cases)
+    {
+        Column column (15);
+        auto& row = column.row (1);
+        row.mouseDown (mouseAt (row, { 5.0f, 5.0f }, leftButton()));
+        column.scroller.setViewPosition (0, c.scrollBy);
+        row.mouseUp (mouseAt (row, { c.releaseX, 5.0f }));
+
+        EXPECT_EQ (column.calls.calls.size(), c.clicks ? 1u : 0u) << c.scrollBy << " px, x " << c.releaseX;
+        EXPECT_EQ (row.selected, c.clicks);
+    }
+}
+
+TEST (PMList, AClickSelectsBeforeReportingAndTheSelectedRowGetsNoCallback)
+{
+    Column column (3);
+    bool selectedWhenReported = false;
+    column.calls.onSelect = [&] { selectedWhenReported = column.row (2).selected; };
+
+    clickAt (column.row (2), 5, 5);
+    EXPECT_TRUE (selectedWhenReported);
+    EXPECT_EQ (column.calls.calls, std::vector<std::string> { "select 1 12" });
+
+    clickAt (column.row (2), 5, 5);
+    EXPECT_EQ (column.calls.calls.size(), 1u) << "a click on the selected row reports nothing";
+
+    clickAt (column.row (0), 5, 5);
+    EXPECT_TRUE (column.row (0).selected);
+    EXPECT_FALSE (column.row (2).selected);
+
+    column.list.setSelectedIndex (-1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE (column.row (i).selected);
+    EXPECT_EQ (column.calls.calls.size(), 2u);
+}
+
+TEST (PMList, ABinAsksToDeleteWithoutSelecting)
+{
+    Column column (3, true);
+    auto& row = column.row (1);
+    ASSERT_EQ (row.deleteButton.getParentComponent(), &row);
+    EXPECT_EQ (row.deleteButton.getBounds(), juce::Rectangle<int> (148, 0, 20, 24));
+
+    clickAt (row.deleteButton, 10, 12);
+    EXPECT_EQ (column.calls.calls, std::vector<std::string> { "delete 1 11" });
+    EXPECT_FALSE (row.selected);
+
+    Column plain (2, false);
+    EXPECT_EQ (plain.row (0).getNumChildComponents(), 0) << "no bin on a row that is not deletable";
+}
+
+TEST (PMList, ShowsEmptyOnlyWithoutRows)
+{
+    const auto darkTextPixels = [] (PMList& list)
+    {
+        const auto image = paintToImage (list);
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 0x40)
+                    ++count;
+        return count;
+    };
+
+    Column empty (0);
+    EXPECT_GT (darkTextPixels (empty.list), 20);
+    const auto textArea = opaqueBounds (paintToImage (empty.list), 0x40);
+    EXPECT_NEAR (textArea.getCentreX(), 84, 2);
+    EXPECT_NEAR (textArea.getCentreY(), 119, 3);
+    const auto image = paintToImage (empty.list);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            if (image.getPixelAt (x, y).getAlpha() == 255)
+            {
+                EXPECT_EQ (image.getPixelAt (x, y), juce::Colour (0xff202020)) << "drawn in the panel's own colour";
+            }
+        }
+
+    Column one (1);
+    one.row (0).name = {};
+    EXPECT_EQ (darkTextPixels (one.list), 0) << "a list with a row paints nothing of its own";
+}
+
+TEST (PMList, ClearingFromInsideARowsClickKeepsThatRowAliveUntilTheClickReturns)
+{
+    Column column (3);
+    juce::Component::SafePointer<PMList::Item> clicked (&column.row (1));
+    column.calls.onSelect = [&] { column.fill (5, false); };
+
+    clickAt (column.row (1), 5, 5);
+
+    EXPECT_EQ (column.list.getNumItems(), 5);
+    EXPECT_EQ (column.list.getNumChildComponents(), 5) << "the old rows left the screen at once";
+    EXPECT_NE (clicked.getComponent(), nullptr) << "and are destroyed only later";
+
+    deliverPendingMessages();
+    EXPECT_EQ (clicked.getComponent(), nullptr);
+}
+
+TEST (ScrollerLookAndFeel, DrawsTrackAndThumbTwoPixelsShort)
+{
+    PMScrollableList::ScrollerLookAndFeel lookAndFeel;
+    juce::ScrollBar bar (true);
+    juce::Image image (juce::Image::ARGB, 4, 100, true);
+    juce::Graphics g (image);
+    lookAndFeel.drawScrollbar (g, bar, 0, 0, 4, 100, true, 40, 20, false, false);
+
+    EXPECT_EQ (image.getPixelAt (2, 10), juce::Colour (0xff4e4e4e));
+    EXPECT_EQ (image.getPixelAt (2, 50), juce::Colour (0xffcccccc));
+    EXPECT_EQ (image.getPixelAt (2, 60), juce::Colour (0xff4e4e4e)) << "the thumb ends 2 px early";
+    EXPECT_EQ (image.getPixelAt (2, 99).getAlpha(), 0) << "the track ends 2 px early";
+}

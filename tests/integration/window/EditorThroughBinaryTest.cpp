@@ -1,0 +1,170 @@
+// The plug-in's window opened from the real binary by the in-process host, in a real X window,
+// worked with X mouse clicks as a user would work it.
+
+#include "tests/integration/PluginBinaryTest.h"
+#include "tools/host/EditorSession.h"
+
+#include <mutex>
+
+namespace pivrel::integration
+{
+namespace
+{
+    bool hasDisplay()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+    }
+
+    /** The host's view of a hosted parameter's notifications, which arrive on whatever thread the
+        plug-in calls the host from. */
+    class HostSideLog : private juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit HostSideLog (juce::AudioProcessorParameter& p) : parameter (p)  { parameter.addListener (this); }
+        ~HostSideLog() override                                                  { parameter.removeListener (this); }
+
+        std::string joined()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return entries;
+        }
+
+    private:
+        void parameterValueChanged (int, float value) override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            entries += (entries.empty() ? "" : ", ") + ("value " + juce::String (value, 2)).toStdString();
+        }
+
+        void parameterGestureChanged (int, bool starting) override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            entries += (entries.empty() ? "" : ", ") + std::string (starting ? "begin" : "end");
+        }
+
+        juce::AudioProcessorParameter& parameter;
+        std::mutex mutex;
+        std::string entries;
+    };
+
+    /** The mean brightness of an area of a capture. */
+    float brightnessOf (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        area = area.getIntersection (image.getBounds());
+        double sum = 0.0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                sum += image.getPixelAt (x, y).getPerceivedBrightness();
+
+        return area.isEmpty() ? 0.0f : (float) (sum / (double) (area.getWidth() * area.getHeight()));
+    }
+
+    constexpr int settle = 400;
+}
+
+class EditorThroughBinaryTest : public PluginBinaryTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginBinaryTest::SetUp();
+
+        if (! hasDisplay())
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+
+        host = loadPlugin();
+        ASSERT_NE (host, nullptr);
+        host->prepare (44100.0, 512);
+    }
+
+    std::unique_ptr<hosting::PluginHost> host;
+};
+
+TEST_F (EditorThroughBinaryTest, theHostSeesTheWindowFollowTheLayoutToggleAndTheZoom)
+{
+    hosting::EditorSession session (*host, false);
+    ASSERT_TRUE (session.isOpen());
+
+    juce::Rectangle<int> atOpen, compact, largeAgain, zoomed, zoomedBack;
+
+    session.then (settle, [&] { atOpen = session.getWindowSize(); session.click (1224 - 27, 720 - 27); });
+    session.then (settle, [&] { compact = session.getWindowSize(); session.click (1024 - 27, 460 - 27); });
+    session.then (settle, [&] { largeAgain = session.getWindowSize(); session.click (20, 20); });
+    session.then (settle, [&] { session.click (51, 43 + 3 * 20); });          // "150%"
+    session.then (settle, [&] { zoomed = session.getWindowSize(); session.click (20, 20); });
+    session.then (settle, [&] { session.click (51, 43 + 1 * 20); });          // back to "100%"
+    session.then (settle, [&] { zoomedBack = session.getWindowSize(); });
+    session.run();
+
+    EXPECT_EQ (atOpen, juce::Rectangle<int> (1224, 720));
+    EXPECT_EQ (compact, juce::Rectangle<int> (1024, 460));
+    EXPECT_EQ (largeAgain, juce::Rectangle<int> (1224, 720));
+    EXPECT_EQ (zoomed, juce::Rectangle<int> (1836, 1080));
+    EXPECT_EQ (zoomedBack, juce::Rectangle<int> (1224, 720));
+    EXPECT_GE (session.getFirstContentMilliseconds(), 0.0);
+}
+
+TEST_F (EditorThroughBinaryTest, aParameterSetByTheHostAppearsInTheWindow)
+{
+    hosting::EditorSession session (*host, true);
+    ASSERT_TRUE (session.isOpen());
+
+    // The MIX knob of the master section, drawn turned by its value.
+    const juce::Rectangle<int> knob (1124, 600, 42, 42);
+    juce::Image before, after;
+
+    session.then (settle, [&] { host->setParameter (9, 0.0f); });
+    session.then (settle, [&] { before = session.capture(); host->setParameter (9, 1.0f); });
+    session.then (settle, [&] { after = session.capture(); });
+    session.run();
+
+    ASSERT_TRUE (before.isValid());
+    ASSERT_TRUE (after.isValid());
+
+    int differing = 0;
+
+    for (int y = knob.getY(); y < knob.getBottom(); ++y)
+        for (int x = knob.getX(); x < knob.getRight(); ++x)
+            if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                ++differing;
+
+    EXPECT_GT (differing, 40);
+}
+
+TEST_F (EditorThroughBinaryTest, aClickInTheWindowReachesTheHostInsideAGesture)
+{
+    auto& freeze = *host->getInstance().getParameters()[3];
+    HostSideLog log (freeze);
+    hosting::EditorSession session (*host, true);
+    ASSERT_TRUE (session.isOpen());
+
+    float shownBefore = 0.0f, shownAfter = 0.0f;
+    const juce::Rectangle<int> freezeBox (1005, 388, 72, 25);
+
+    session.then (settle, [&] { shownBefore = brightnessOf (session.capture(), freezeBox); session.click (1041, 400); });
+    session.then (settle, [&] { shownAfter = brightnessOf (session.capture(), freezeBox); });
+    session.run();
+
+    EXPECT_EQ (host->getParameter (3), 1.0f);
+    EXPECT_EQ (log.joined(), "begin, value 1.00, end");
+    EXPECT_NE (shownBefore, shownAfter);
+}
+
+TEST_F (EditorThroughBinaryTest, openingAndClosingFiftyTimesWhileAudioPlaysStaysClean)
+{
+    for (int round = 0; round < 50; ++round)
+    {
+        SCOPED_TRACE (round);
+        hosting::EditorSession session (*host, true);
+        ASSERT_TRUE (session.isOpen());
+        session.then (round % 5 == 0 ? 120 : 15, [] {});
+        session.run();
+    }
+
+    // The plug-in still plays.
+    const auto output = hosting::renderOffline (*host, makeTestSignal (2, 4096, 44100.0));
+    EXPECT_EQ (countNonFiniteSamples (output), 0);
+}
+
+} // namespace pivrel::integration

@@ -1,0 +1,181 @@
+// What a preset folder may hold besides presets, under a preset's name: a named pipe, a directory,
+// links that lead nowhere or round in a loop, a link to an endless device, files far larger than a
+// preset. The scan must list only the real presets and must never wait or read without end, and the
+// processor must still start (on its built-in state) when the default preset is such a thing.
+
+#include "processor/PivrelAudioProcessor.h"
+#include "processor/PresetFileReader.h"
+#include "processor/PresetLibrary.h"
+
+#include "tests/processor/PresetTestFiles.h"
+#include "tests/support/TemporaryFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace presettest;
+
+namespace
+{
+    struct HostileFolder
+    {
+        ScopedTemporaryDataFolders folders;
+
+        juce::File factoryFolder() const
+        {
+            return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic");
+        }
+
+        juce::File add (const juce::String& name, const Bytes& bytes) const
+        {
+            const auto file = factoryFolder().getChildFile (name);
+            writeFile (file, bytes);
+            return file;
+        }
+
+        juce::File makeFifo (const juce::String& name) const
+        {
+            factoryFolder().createDirectory();
+            const auto file = factoryFolder().getChildFile (name);
+            EXPECT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+            return file;
+        }
+
+        void link (const juce::String& name, const juce::String& target) const
+        {
+            factoryFolder().createDirectory();
+            const auto path = factoryFolder().getChildFile (name).getFullPathName();
+            EXPECT_EQ (::symlink (target.toRawUTF8(), path.toRawUTF8()), 0) << name;
+        }
+    };
+
+    /** A headered preset file of exactly totalSize bytes (the payload fills the rest). */
+    Bytes headeredFileOfSize (size_t totalSize)
+    {
+        Bytes payload;
+        payload.data.assign (totalSize - 16, 0);
+        return presetFile (payload);
+    }
+
+    /** Runs work on this thread while a watchdog waits a few seconds for it. When it takes longer,
+        the watchdog keeps opening every given pipe for writing, which releases a reader waiting on
+        it, so that the test fails instead of hanging. True when the work finished in time. */
+    template <typename Work>
+    bool finishesInTime (Work work, const juce::Array<juce::File>& fifosToRelease)
+    {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false, timedOut = false;
+
+        std::thread watchdog ([&]
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+
+            if (finished.wait_for (lock, std::chrono::seconds (10), [&] { return done; }))
+                return;
+
+            timedOut = true;
+
+            while (! finished.wait_for (lock, std::chrono::milliseconds (50), [&] { return done; }))
+                for (const auto& fifo : fifosToRelease)
+                    if (const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                        ::close (fd);
+        });
+
+        work();
+
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+
+        finished.notify_all();
+        watchdog.join();
+        return ! timedOut;
+    }
+
+    juce::StringArray presetNamesOfFirstFolder (const PresetLibrary& library)
+    {
+        juce::StringArray names;
+
+        if (const auto folder = library.getFolder (0); folder.has_value() && library.getNumFolders() > 1)
+            for (const auto& entry : folder->presets)
+                names.add (entry.name);
+
+        return names;
+    }
+}
+
+TEST (PresetLibraryHostileFiles, TheScanListsOnlyRegularPresetFilesAndNeverWaits)
+{
+    HostileFolder folder;
+    const auto good = folder.add ("01_Good.pivrelpreset", presetFile (presetForm (distinctPreset (1))));
+    const auto fifo = folder.makeFifo ("02_x.pivrelpreset");
+    folder.factoryFolder().getChildFile ("03_Directory.pivrelpreset").createDirectory();
+    folder.link ("04_Dangling.pivrelpreset", folder.factoryFolder().getChildFile ("nowhere").getFullPathName());
+    folder.link ("05_LoopA.pivrelpreset", "05_LoopB.pivrelpreset");
+    folder.link ("05_LoopB.pivrelpreset", "05_LoopA.pivrelpreset");
+    folder.link ("06_Self.pivrelpreset", "06_Self.pivrelpreset");
+    folder.link ("07_Zero.pivrelpreset", "/dev/zero");
+    folder.link ("08_Linked.pivrelpreset", good.getFullPathName());
+    folder.add ("09_Largest.pivrelpreset", headeredFileOfSize (PresetFileReader::maximumFileSize));
+    folder.add ("10_TooLarge.pivrelpreset", headeredFileOfSize (PresetFileReader::maximumFileSize + 1));
+
+    PresetLibrary library;
+    ASSERT_TRUE (finishesInTime ([&] { library.rescan(); }, { fifo }));
+
+    // a link to a real preset is followed; a headered file of exactly the limit is still a preset
+    EXPECT_EQ (presetNamesOfFirstFolder (library), juce::StringArray ({ "Good", "Linked", "Largest" }));
+
+    // the folder rescan and the single-file check take the same care
+    ASSERT_TRUE (finishesInTime ([&] { library.rescanFolder (0, false); }, { fifo }));
+    EXPECT_EQ (presetNamesOfFirstFolder (library), juce::StringArray ({ "Good", "Linked", "Largest" }));
+
+    for (const auto* name : { "02_x", "03_Directory", "04_Dangling", "05_LoopA", "06_Self", "07_Zero", "10_TooLarge" })
+    {
+        const auto path = folder.factoryFolder().getChildFile (juce::String (name) + ".pivrelpreset").getFullPathName();
+        bool valid = true;
+        ASSERT_TRUE (finishesInTime ([&] { valid = library.isValidPresetFile (path); }, { fifo })) << name;
+        EXPECT_FALSE (valid) << name;
+    }
+}
+
+TEST (PresetLibraryHostileFiles, AnEntryReplacedByAPipeAfterTheScanLoadsAsNothing)
+{
+    HostileFolder folder;
+    const auto file = folder.add ("01_Good.pivrelpreset", presetFile (presetForm (distinctPreset (2))));
+
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_EQ (presetNamesOfFirstFolder (library), juce::StringArray ({ "Good" }));
+
+    file.deleteFile();
+    folder.makeFifo ("01_Good.pivrelpreset");
+
+    std::unique_ptr<juce::MemoryBlock> data;
+    ASSERT_TRUE (finishesInTime ([&] { data = library.loadPresetData (0, 0); }, { file }));
+    EXPECT_EQ (data, nullptr);
+}
+
+TEST (PresetLibraryHostileFiles, APipeNamedAsTheDefaultPresetLeavesTheProcessorOnItsBuiltInState)
+{
+    HostileFolder folder;
+    const auto fifo = folder.makeFifo ("03_4th.pivrelpreset");
+
+    std::unique_ptr<PivrelAudioProcessor> processor;
+    ASSERT_TRUE (finishesInTime ([&] { processor = std::make_unique<PivrelAudioProcessor>(); }, { fifo }));
+
+    const auto current = processor->getPresetLibrary().getCurrentPreset();
+    EXPECT_FALSE (current.isLibraryEntry);
+    EXPECT_EQ (current.name, "4th");
+
+    // the built-in state: its Time value is 0.65
+    EXPECT_EQ (processor->getParameterValue (0), 0.65f);
+}

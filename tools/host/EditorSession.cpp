@@ -1,0 +1,498 @@
+#include "tools/host/EditorSession.h"
+
+#include "platform/WindowManagerAtoms.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <sys/resource.h>
+#include <thread>
+
+namespace juce
+{
+    // Dispatches the next message of JUCE's Linux message queue (juce_linux_Messaging.cpp), waiting
+    // for one unless told to return at once; false when none was waiting.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace pivrel::hosting
+{
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    double millisecondsSince (Clock::time_point start)
+    {
+        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+    }
+
+    double processCpuSeconds()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1.0e-6
+             + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1.0e-6;
+    }
+
+    //==============================================================================================
+    /** A connection of the host's own to the X server, for looking at and clicking into the
+        plug-in's window from outside, as the server sees it. */
+    class XConnection
+    {
+    public:
+        XConnection() : display (XOpenDisplay (nullptr)) {}
+        ~XConnection() { if (display != nullptr) XCloseDisplay (display); }
+
+        XConnection (const XConnection&) = delete;
+        XConnection& operator= (const XConnection&) = delete;
+
+        bool isOpen() const noexcept { return display != nullptr; }
+
+        /** The window's contents as they are on screen now, children included. */
+        juce::Image capture (::Window window)
+        {
+            XWindowAttributes attributes {};
+
+            if (! XGetWindowAttributes (display, window, &attributes) || attributes.map_state != IsViewable)
+                return {};
+
+            int rootX = 0, rootY = 0;
+            ::Window child = 0;
+            const auto root = DefaultRootWindow (display);
+            XTranslateCoordinates (display, window, root, 0, 0, &rootX, &rootY, &child);
+
+            // Only what lies on the screen can be read back.
+            const auto screen = juce::Rectangle<int> (DisplayWidth (display, DefaultScreen (display)),
+                                                      DisplayHeight (display, DefaultScreen (display)));
+            const auto area = screen.getIntersection ({ rootX, rootY, attributes.width, attributes.height });
+
+            if (area.isEmpty())
+                return {};
+
+            auto* image = XGetImage (display, root, area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                                     (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+
+            if (image == nullptr)
+                return {};
+
+            juce::Image result (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+            const juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
+
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                {
+                    const auto p = XGetPixel (image, x, y);
+                    pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p & image->red_mask) >> 16),
+                                                               (juce::uint8) ((p & image->green_mask) >> 8),
+                                                               (juce::uint8) (p & image->blue_mask)));
+                }
+
+            XDestroyImage (image);
+            return result;
+        }
+
+        /** A left click at a point of a window, delivered to the deepest window under it. */
+        void click (::Window window, juce::Point<int> at)
+        {
+            ::Window target = window;
+            int x = at.x, y = at.y;
+
+            // Down to the deepest window under the point: the plug-in's own window.
+            for (;;)
+            {
+                ::Window child = 0;
+                int childX = 0, childY = 0;
+                XTranslateCoordinates (display, target, target, x, y, &childX, &childY, &child);
+
+                if (child == 0)
+                    break;
+
+                ::Window ignored = 0;
+                XTranslateCoordinates (display, target, child, x, y, &childX, &childY, &ignored);
+                target = child;
+                x = childX;
+                y = childY;
+            }
+
+            // A pointer motion onto the point first, then the press and the release. The three
+            // event kinds share the fields set here.
+            auto send = [&] (int type, unsigned int state, long mask)
+            {
+                XEvent event {};
+                event.xbutton.type = type;
+                event.xbutton.display = display;
+                event.xbutton.window = target;
+                event.xbutton.root = DefaultRootWindow (display);
+                event.xbutton.time = (Time) (++eventTime * 50);
+                event.xbutton.x = x;
+                event.xbutton.y = y;
+                event.xbutton.state = state;
+                event.xbutton.button = type == MotionNotify ? 0u : (unsigned int) Button1;
+                event.xbutton.same_screen = True;
+                XSendEvent (display, target, True, mask, &event);
+                XFlush (display);
+            };
+
+            send (MotionNotify, 0, PointerMotionMask);
+            send (ButtonPress, 0, ButtonPressMask);
+            send (ButtonRelease, Button1Mask, ButtonReleaseMask);
+        }
+
+    private:
+        Display* display;
+        unsigned long eventTime = 1000;
+    };
+
+    bool showsContent (const juce::Image& image)
+    {
+        if (! image.isValid())
+            return false;
+
+        for (int y = 0; y < image.getHeight(); y += 3)
+            for (int x = 0; x < image.getWidth(); x += 3)
+                if (image.getPixelAt (x, y).getPerceivedBrightness() > 0.03f)
+                    return true;
+
+        return false;
+    }
+
+    //==============================================================================================
+    /** The host's window: a plain top-level component that takes the size of the editor in it. */
+    class HostWindow : public juce::Component
+    {
+    public:
+        explicit HostWindow (juce::AudioProcessorEditor* e) : editor (e)
+        {
+            setOpaque (true);
+            addAndMakeVisible (editor.get());
+            setSize (editor->getWidth(), editor->getHeight());
+        }
+
+        ~HostWindow() override { editor.reset(); }
+
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+        void childBoundsChanged (juce::Component* child) override
+        {
+            if (child == editor.get())
+                setSize (editor->getWidth(), editor->getHeight());
+        }
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+    };
+
+    //==============================================================================================
+    /** Runs a list of steps on the message thread, each after its own delay, then ends the loop. */
+    class StepRunner : private juce::Timer
+    {
+    public:
+        void then (int delayMilliseconds, std::function<void()> step) { steps.push_back ({ delayMilliseconds, std::move (step) }); }
+
+        /** Dispatches the message thread's messages until the last step has run. (JUCE's own
+            dispatch loop can be left only once per process, so the runner drives the queue itself,
+            as JUCE's plug-in message thread does.) */
+        void run()
+        {
+            finished = false;
+            next();
+
+            // Blocks until a message, an X event or a timer is due: an idle host costs nothing.
+            while (! finished)
+                juce::dispatchNextMessageOnSystemQueue (false);
+        }
+
+    private:
+        void next()
+        {
+            if (steps.empty())
+            {
+                finished = true;
+                return;
+            }
+
+            startTimer (juce::jmax (1, steps.front().first));
+        }
+
+        void timerCallback() override
+        {
+            stopTimer();
+            auto step = std::move (steps.front().second);
+            steps.pop_front();
+            step();
+            next();
+        }
+
+        std::deque<std::pair<int, std::function<void()>>> steps;
+        bool finished = true;
+    };
+
+    //==============================================================================================
+    /** Feeds the plug-in audio at the pace of a real device, on a thread of its own. */
+    class RealTimeAudio
+    {
+    public:
+        explicit RealTimeAudio (PluginHost& h) : host (h)
+        {
+            thread = std::thread ([this] { run(); });
+        }
+
+        ~RealTimeAudio()
+        {
+            running = false;
+            thread.join();
+        }
+
+    private:
+        void run()
+        {
+            const auto blockSize = host.getMaximumBlockSize();
+            const auto rate = host.getSampleRate();
+            const auto channels = juce::jmax (host.getInstance().getTotalNumInputChannels(),
+                                              host.getInstance().getTotalNumOutputChannels(), 1);
+            juce::AudioBuffer<float> block (channels, blockSize);
+            const auto period = std::chrono::duration<double> ((double) blockSize / rate);
+            auto deadline = Clock::now();
+            juce::int64 sample = 0;
+
+            while (running)
+            {
+                // A plucked note every half second.
+                for (int n = 0; n < blockSize; ++n, ++sample)
+                {
+                    const auto t = (double) (sample % (juce::int64) (rate / 2)) / rate;
+                    const auto v = (float) (0.3 * std::exp (-t / 0.08) * std::sin (juce::MathConstants<double>::twoPi * 330.0 * t));
+
+                    for (int ch = 0; ch < channels; ++ch)
+                        block.setSample (ch, n, v);
+                }
+
+                host.process (block);
+                deadline += std::chrono::duration_cast<Clock::duration> (period);
+                std::this_thread::sleep_until (deadline);
+            }
+        }
+
+        PluginHost& host;
+        std::atomic<bool> running { true };
+        std::thread thread;
+    };
+
+    int indexOfZoom (int percent)
+    {
+        const int steps[] { 75, 100, 125, 150, 175, 200 };
+
+        for (int i = 0; i < 6; ++i)
+            if (steps[i] == percent)
+                return i;
+
+        return -1;
+    }
+}
+
+//==================================================================================================
+struct EditorSession::Parts
+{
+    XConnection x;
+    std::unique_ptr<RealTimeAudio> audio;
+    std::unique_ptr<HostWindow> window;
+    ::Window handle = 0;
+    StepRunner steps;
+    std::thread watcher;
+    std::atomic<double> firstContent { -1.0 };
+    std::atomic<bool> closing { false };
+};
+
+EditorSession::EditorSession (PluginHost& h, bool playAudio)
+    : host (h), parts (std::make_unique<Parts>())
+{
+    if (! parts->x.isOpen())
+        return;
+
+    if (playAudio)
+    {
+        if (! host.isPrepared())
+            host.prepare (host.getSampleRate(), host.getMaximumBlockSize());
+
+        parts->audio = std::make_unique<RealTimeAudio> (host);
+    }
+
+    // The host's open call: the editor is made and its window attached.
+    const auto openStart = Clock::now();
+    auto* editor = host.getInstance().createEditorIfNeeded();
+
+    if (editor == nullptr)
+        return;
+
+    parts->window = std::make_unique<HostWindow> (editor);
+    parts->window->addToDesktop (0);
+    parts->window->setVisible (true);
+    openMilliseconds = millisecondsSince (openStart);
+    parts->handle = (::Window) (juce::pointer_sized_uint) parts->window->getWindowHandle();
+
+    // Watches from outside, on a connection of its own, for the window's first content.
+    parts->watcher = std::thread ([p = parts.get(), openStart]
+    {
+        XConnection watcherConnection;
+
+        while (watcherConnection.isOpen() && ! p->closing && millisecondsSince (openStart) < 5000.0)
+        {
+            if (showsContent (watcherConnection.capture (p->handle)))
+            {
+                p->firstContent = millisecondsSince (openStart);
+                return;
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+}
+
+EditorSession::~EditorSession()
+{
+    parts->closing = true;
+
+    if (parts->watcher.joinable())
+        parts->watcher.join();
+
+    parts->window.reset();
+    parts->audio.reset();
+}
+
+bool EditorSession::isOpen() const noexcept
+{
+    return parts->window != nullptr;
+}
+
+double EditorSession::getFirstContentMilliseconds()
+{
+    if (parts->watcher.joinable())
+        parts->watcher.join();
+
+    return parts->firstContent;
+}
+
+juce::Rectangle<int> EditorSession::getWindowSize() const
+{
+    return parts->window != nullptr ? parts->window->getBounds().withZeroOrigin() : juce::Rectangle<int>();
+}
+
+bool EditorSession::isCompactLayout() const
+{
+    const auto size = getWindowSize().toFloat();
+    const auto ratio = size.getHeight() > 0.0f ? size.getWidth() / size.getHeight() : 0.0f;
+    return std::abs (ratio - 1024.0f / 460.0f) < std::abs (ratio - 1224.0f / 720.0f);
+}
+
+float EditorSession::getPluginScale() const
+{
+    return (float) getWindowSize().getWidth() / (isCompactLayout() ? 1024.0f : 1224.0f);
+}
+
+void EditorSession::click (float logicalX, float logicalY)
+{
+    if (parts->handle == 0)
+        return;
+
+    const auto scale = getPluginScale();
+    parts->x.click (parts->handle, { juce::roundToInt (logicalX * scale), juce::roundToInt (logicalY * scale) });
+}
+
+juce::Image EditorSession::capture()
+{
+    return parts->handle != 0 ? parts->x.capture (parts->handle) : juce::Image();
+}
+
+void EditorSession::then (int delayMilliseconds, std::function<void()> step)
+{
+    parts->steps.then (delayMilliseconds, std::move (step));
+}
+
+void EditorSession::run()
+{
+    parts->steps.run();
+}
+
+//==================================================================================================
+ShowReport showEditor (PluginHost& host, const ShowOptions& options)
+{
+    ShowReport report;
+    EditorSession session (host, options.playAudio);
+
+    if (! session.isOpen())
+        return report;
+
+    report.openMilliseconds = session.getOpenMilliseconds();
+    constexpr int settle = 400;
+
+    session.then (600, [] {});
+
+    if (const auto zoomIndex = indexOfZoom (options.zoomPercent); zoomIndex >= 0)
+    {
+        session.then (settle, [&] { session.click (20.0f, 20.0f); });
+        session.then (settle, [&, zoomIndex] { session.click (51.0f, 43.0f + 20.0f * (float) zoomIndex); });
+    }
+
+    if (options.layout.isNotEmpty())
+        session.then (settle, [&]
+        {
+            const auto compact = session.isCompactLayout();
+
+            if (compact != (options.layout == "compact"))
+                session.click ((compact ? 1024.0f : 1224.0f) - 27.0f, (compact ? 460.0f : 720.0f) - 27.0f);
+        });
+
+    if (options.row >= 0)
+    {
+        // Up to the Pre row (a click on the disabled arrow does nothing), then down to the row.
+        for (int i = 0; i < 2; ++i)
+            session.then (200, [&] { if (session.isCompactLayout()) session.click (999.0f, 58.0f); });
+
+        for (int i = 0; i < options.row; ++i)
+            session.then (200, [&] { if (session.isCompactLayout()) session.click (999.0f, 182.0f); });
+    }
+
+    if (options.openBrowser)
+        session.then (settle, [&]
+        {
+            if (session.isCompactLayout())
+                session.click (700.0f, 296.0f);
+            else
+                session.click (1096.0f, 126.0f);
+        });
+
+    double cpuAtStart = 0.0;
+    Clock::time_point idleStart;
+
+    session.then (settle, [&] { cpuAtStart = processCpuSeconds(); idleStart = Clock::now(); });
+    session.then ((int) (options.waitSeconds * 1000.0), [&]
+    {
+        const auto wall = millisecondsSince (idleStart) * 0.001;
+        report.idleCpuPercent = wall > 0.0 ? 100.0 * (processCpuSeconds() - cpuAtStart) / wall : 0.0;
+        report.windowSize = session.getWindowSize();
+
+        if (options.screenshot != juce::File())
+            report.screenshotWritten = writePng (session.capture(), options.screenshot);
+    });
+
+    session.run();
+    report.firstContentMilliseconds = session.getFirstContentMilliseconds();
+    return report;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    if (! image.isValid())
+        return false;
+
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+
+} // namespace pivrel::hosting

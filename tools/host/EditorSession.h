@@ -1,0 +1,91 @@
+#pragma once
+
+#include "tools/host/PluginHost.h"
+
+#include <functional>
+#include <memory>
+
+namespace pivrel::hosting
+{
+
+/** What a show session does with the plug-in's window once it is open. */
+struct ShowOptions
+{
+    int zoomPercent = 0;             ///< 0: leave the zoom; else one of the zoom menu's steps, picked in the window
+    juce::String layout;             ///< "", "large" or "compact": clicks the layout toggle when needed
+    int row = -1;                    ///< -1: leave it; 0 Pre, 1 Loop, 2 Post: stepped to in the compact layout
+    bool openBrowser = false;        ///< clicks the preset name to open the preset browser
+    double waitSeconds = 1.0;        ///< how long the window then sits untouched
+    bool playAudio = false;          ///< feed the plug-in audio in real time while the window is open
+    juce::File screenshot;           ///< a PNG of the window, taken at the end; none when empty
+};
+
+/** What a show session measured. */
+struct ShowReport
+{
+    double openMilliseconds = 0.0;          ///< the host's open call (editor creation and attach)
+    double firstContentMilliseconds = -1.0; ///< from the open call until the window's pixels show content
+    juce::Rectangle<int> windowSize;        ///< the window's size as the host sees it, at the end
+    double idleCpuPercent = 0.0;            ///< the process's CPU time per wall-clock second while idle
+    bool screenshotWritten = false;
+};
+
+/**
+    The hosted plug-in's editor in a real desktop window, opened as a host does (JUCE's own VST 2
+    editor hosting, the same path as the other host commands), optionally with audio running in
+    real time on a thread of its own. The session works the window as a user would, by sending
+    mouse clicks to the plug-in's own X window, and looks at it from outside, capturing what the X
+    server shows.
+
+    Needs an X display (the host interns the window-manager atoms of a bare server itself). Built,
+    driven and destroyed on the host's message thread; run() turns JUCE's message loop on that
+    thread until the queued steps are done. Closing the session closes the editor.
+*/
+class EditorSession
+{
+public:
+    /** Opens the editor (the host's open call is timed) and starts watching for its first content. */
+    EditorSession (PluginHost& host, bool playAudio);
+    ~EditorSession();
+
+    bool isOpen() const noexcept;
+
+    /** How long the host's open call took: the editor made and its window attached. */
+    double getOpenMilliseconds() const noexcept   { return openMilliseconds; }
+
+    /** From the open call until the window showed content, or -1 when it did not within 5 s.
+        Waits for the watcher to decide. */
+    double getFirstContentMilliseconds();
+
+    /** The window's size as the host sees it. */
+    juce::Rectangle<int> getWindowSize() const;
+
+    /** The plug-in's layout and scale, read from the window's size. */
+    bool isCompactLayout() const;
+    float getPluginScale() const;
+
+    /** A left click at a point of the plug-in's window, in the plug-in's own units. */
+    void click (float logicalX, float logicalY);
+
+    /** The window as the X server shows it now. */
+    juce::Image capture();
+
+    /** Queues a step to run on the message thread after a delay; run() runs the queue. */
+    void then (int delayMilliseconds, std::function<void()> step);
+    void run();
+
+private:
+    struct Parts;
+
+    PluginHost& host;
+    std::unique_ptr<Parts> parts;
+    double openMilliseconds = 0.0;
+};
+
+/** Opens the editor, works it as the options say, lets it sit and reports. */
+ShowReport showEditor (PluginHost& host, const ShowOptions& options);
+
+/** Writes an image as a PNG file, replacing it; false when that fails. */
+bool writePng (const juce::Image& image, const juce::File& file);
+
+} // namespace pivrel::hosting
