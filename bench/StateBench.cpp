@@ -2,6 +2,7 @@
 // preset current), and a full library rescan over 100 preset files, the browser's heaviest call.
 // Runs in private temporary data folders.
 
+#include "presets/PresetFileHeader.h"
 #include "processor/PivrelAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -25,19 +26,16 @@ namespace
             ::setenv ("XDG_DATA_HOME", user.getFullPathName().toRawUTF8(), 1);
             ::setenv ("XDG_DATA_DIRS", shared.getFullPathName().toRawUTF8(), 1);
 
-            juce::MemoryBlock preset;
-            preset.setSize (440, true);
-            std::memcpy (preset.getData(), "sirBqhmJ", 8);
-            static_cast<unsigned char*> (preset.getData())[12] = 440 & 0xff;
-            static_cast<unsigned char*> (preset.getData())[13] = 440 >> 8;
+            juce::MemoryBlock preset ((size_t) PresetFormat::payloadSize, true);
+            PresetFileHeader::addTo (preset, PresetFormat::headerVersion);
 
-            shared.getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic/03_4th.pivrelpreset").replaceWithData (preset.getData(), 440);
+            shared.getChildFile (juce::String ("Brisvalde/Pivrel/Factory Presets/01_Basic/03_4th.") + PresetFormat::extension).replaceWithData (preset.getData(), preset.getSize());
 
             const auto userPresets = user.getChildFile ("Brisvalde/Pivrel/User Presets");
             userPresets.createDirectory();
 
             for (int i = 0; i < 100; ++i)
-                userPresets.getChildFile ("Preset " + juce::String (i) + ".pivrelpreset").replaceWithData (preset.getData(), 440);
+                userPresets.getChildFile ("Preset " + juce::String (i) + "." + PresetFormat::extension).replaceWithData (preset.getData(), preset.getSize());
         }
 
         ~StateBenchFolders()   { root.deleteRecursively(); }

@@ -14,6 +14,12 @@ set (pivrel_juce_modules
     juce_audio_formats
     juce_audio_processors)
 
+# The thread-sanitizer tree builds JUCE only for the stress runner: without the audio file formats,
+# which the processor does not use, and unoptimised, which keeps that build short.
+if (PIVREL_THREAD_SANITIZER)
+    list (REMOVE_ITEM pivrel_juce_modules juce_audio_formats)
+endif()
+
 set (pivrel_juce_definitions
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
@@ -39,7 +45,7 @@ target_compile_definitions (pivrel_juce_headers INTERFACE ${pivrel_juce_definiti
 target_link_libraries (pivrel_juce_headers INTERFACE pivrel_vst2_interface)
 
 foreach (module IN LISTS pivrel_juce_modules)
-    target_include_directories (pivrel_juce_headers INTERFACE
+    target_include_directories (pivrel_juce_headers SYSTEM INTERFACE
         $<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_definitions (pivrel_juce_headers INTERFACE
         $<TARGET_PROPERTY:juce::${module},INTERFACE_COMPILE_DEFINITIONS>)
@@ -49,9 +55,13 @@ add_library (pivrel_juce STATIC)
 foreach (module IN LISTS pivrel_juce_modules)
     target_link_libraries (pivrel_juce PRIVATE juce::${module})
 endforeach()
-target_link_libraries (pivrel_juce
-    PUBLIC pivrel_juce_headers
-    PRIVATE juce::juce_recommended_config_flags)
+target_link_libraries (pivrel_juce PUBLIC pivrel_juce_headers)
+
+if (PIVREL_THREAD_SANITIZER)
+    target_compile_options (pivrel_juce PRIVATE -O0 -gline-tables-only)
+else()
+    target_link_libraries (pivrel_juce PRIVATE juce::juce_recommended_config_flags)
+endif()
 # JUCE is not our code: its warnings (and FST's deprecation notes on its placeholder enums) stay quiet.
 target_compile_options (pivrel_juce PRIVATE -w)
 

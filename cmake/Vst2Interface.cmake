@@ -20,6 +20,10 @@ if (pivrel_fst_fixed STREQUAL pivrel_fst_text)
     message (FATAL_ERROR "The installed fst.h no longer declares 'speakers[]' as expected; check the VST 2 layer")
 endif()
 
+# FST's notes to its own developers ("#warning document origin of ...") would show in every file of
+# ours that includes the interface; the copy leaves them out.
+string (REGEX REPLACE "\n[ \t]*#[ \t]*warning[^\n]*" "\n" pivrel_fst_fixed "${pivrel_fst_fixed}")
+
 file (WRITE "${pivrel_fst_copy}.tmp" "${pivrel_fst_fixed}")
 configure_file ("${pivrel_fst_copy}.tmp" "${pivrel_fst_copy}" COPYONLY)
 set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${pivrel_fst_source}")

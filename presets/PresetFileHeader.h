@@ -1,15 +1,12 @@
 #pragma once
 
-#include "processor/PresetLibrary.h"
+#include "presets/PresetFormat.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstring>
 
-/** The 16 bytes in front of the payload of a preset file, all integers little-endian:
-    bytes 0..7 the magic "sirBqhmJ" (readers compare the first four), 8..11 the version (written from
-    the library's headerVersion, never tested on reading), 12..15 the total file size in bytes,
-    header included. */
+/** The 16 bytes in front of the payload of a preset file (see PresetFormat). */
 struct PresetFileHeader
 {
     char magic[8];
@@ -20,9 +17,9 @@ struct PresetFileHeader
     static void write (void* destination, juce::uint32 headerVersion, juce::uint32 totalBytes) noexcept
     {
         auto* bytes = static_cast<char*> (destination);
-        std::memcpy (bytes, PresetLibrary::headerMagic, 8);
+        std::memcpy (bytes, PresetFormat::magic, 8);
         putLittleEndian (headerVersion, bytes + 8);
-        putLittleEndian (totalBytes, bytes + 12);
+        putLittleEndian (totalBytes, bytes + PresetFormat::totalSizeOffset);
     }
 
     static void putLittleEndian (juce::uint32 value, char* destination) noexcept
@@ -36,15 +33,15 @@ struct PresetFileHeader
     static void addTo (juce::MemoryBlock& block, juce::uint32 headerVersion)
     {
         const auto payloadSize = block.getSize();
-        block.setSize (payloadSize + (size_t) PresetLibrary::headerSize, false);
+        block.setSize (payloadSize + PresetFormat::headerSize, false);
 
         auto* bytes = static_cast<char*> (block.getData());
 
         if (payloadSize > 0)
-            std::memmove (bytes + PresetLibrary::headerSize, bytes, payloadSize);
+            std::memmove (bytes + PresetFormat::headerSize, bytes, payloadSize);
 
         write (bytes, headerVersion, (juce::uint32) block.getSize());
     }
 };
 
-static_assert (sizeof (PresetFileHeader) == 16, "the header is 16 bytes on disk");
+static_assert (sizeof (PresetFileHeader) == PresetFormat::headerSize, "the header is 16 bytes on disk");

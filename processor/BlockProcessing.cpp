@@ -192,7 +192,7 @@ void PivrelAudioProcessor::prepareToPlay (double sampleRate, int)
 
     for (int r = 0; r < numRacks; ++r)
     {
-        auto* rack = racks[r];
+        auto* rack = racks[(size_t) r].get();
 
         // Units that their slot neither runs nor is asked for give their working memory back here,
         // where no audio runs; the rest get theirs sized for the new rate.

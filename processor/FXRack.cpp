@@ -3,45 +3,30 @@
 #include <cstddef>
 
 #include "processor/FXUnit.h"
-#include "units/FXUnitFactory.h"
 
 FXRack::FXRack (int slots, UnitMaker makeUnit)
     : numSlots (slots),
-      numUnitParameters (6 * slots)
+      numUnitParameters (6 * slots),
+      units (std::make_unique<SlotUnits[]> ((size_t) slots)),
+      activeTypes (std::make_unique<int[]> ((size_t) slots)),
+      memoryHeld (new bool[(size_t) slots][FXUnitType::numTypes])
 {
-    if (makeUnit == nullptr)
-        makeUnit = createFXUnit;
-
-    units = new FXUnit* [numSlots][FXUnitType::numTypes];
-    activeTypes = new int[(std::size_t) numSlots];
-    memoryHeld.reset (new bool[(std::size_t) numSlots][FXUnitType::numTypes]);
-
     for (int s = 0; s < numSlots; ++s)
     {
         for (int t = 0; t < FXUnitType::numTypes; ++t)
-            units[s][t] = nullptr;
-
-        for (int t = 0; t < FXUnitType::numTypes; ++t)
         {
-            units[s][t] = makeUnit (t);
-            units[s][t]->holdWorkingMemory (false);
+            auto& u = units[s][(size_t) t];
+            u.reset (makeUnit (t));
+            u->holdWorkingMemory (false);
             memoryHeld[s][t] = false;
-            units[s][t]->init();
+            u->init();
         }
 
         activeTypes[s] = FXUnitType::empty;
     }
 }
 
-FXRack::~FXRack()
-{
-    for (int s = 0; s < numSlots; ++s)
-        for (int t = 0; t < FXUnitType::numTypes; ++t)
-            delete units[s][t];
-
-    delete[] units;
-    delete[] activeTypes;
-}
+FXRack::~FXRack() = default;
 
 void FXRack::setSampleRate (float rate)
 {
@@ -50,7 +35,7 @@ void FXRack::setSampleRate (float rate)
 
     for (int s = 0; s < numSlots; ++s)
         for (int t = 0; t < FXUnitType::numTypes; ++t)
-            units[s][t]->setSampleRate (rate);
+            units[s][(size_t) t]->setSampleRate (rate);
 }
 
 void FXRack::prepareAll()
@@ -59,7 +44,7 @@ void FXRack::prepareAll()
 
     for (int s = 0; s < numSlots; ++s)
         for (int t = 0; t < FXUnitType::numTypes; ++t)
-            units[s][t]->prepare();
+            units[s][(size_t) t]->prepare();
 }
 
 void FXRack::request (SlotRequest& slotRequest, int slot, int type, bool activate)
@@ -69,7 +54,7 @@ void FXRack::request (SlotRequest& slotRequest, int slot, int type, bool activat
     if (FXUnitType::isValid (type) && ! memoryHeld[slot][type])
     {
         // Not requested and not active (those hold theirs), so the audio thread does not run it.
-        units[slot][type]->holdWorkingMemory (true);
+        units[slot][(size_t) type]->holdWorkingMemory (true);
         memoryHeld[slot][type] = true;
     }
 
@@ -85,7 +70,7 @@ void FXRack::releaseUnusedMemory (int slot, const SlotRequest& slotRequest)
     {
         if (memoryHeld[slot][t] && t != requested && t != activeTypes[slot])
         {
-            units[slot][t]->holdWorkingMemory (false);
+            units[slot][(size_t) t]->holdWorkingMemory (false);
             memoryHeld[slot][t] = false;
         }
     }
@@ -103,7 +88,7 @@ void FXRack::setActiveType (int slot, int type, bool activate) noexcept
         return;
 
     activeTypes[slot] = type;
-    auto* u = units[slot][type];
+    auto* u = units[slot][(size_t) type].get();
     u->reset();
 
     if (activate)
@@ -118,7 +103,7 @@ void FXRack::processFrame (SampleFrame& frame) noexcept
         if (activeTypes[s] == FXUnitType::empty)
             continue;
 
-        auto* u = units[s][activeTypes[s]];
+        auto* u = units[s][(size_t) activeTypes[s]].get();
 
         if (u->isBypassed())
             u->processBypassed (frame.lanes, 1);
@@ -134,7 +119,7 @@ void FXRack::processFrames (SampleFrame* frames, int count) noexcept
         if (activeTypes[s] == FXUnitType::empty)
             continue;
 
-        auto* u = units[s][activeTypes[s]];
+        auto* u = units[s][(size_t) activeTypes[s]].get();
 
         if (u->isBypassed())
         {

@@ -4,6 +4,7 @@
 #include "processor/SlotRequest.h"
 #include "units/FXUnitType.h"
 
+#include <array>
 #include <memory>
 #include <mutex>
 
@@ -32,9 +33,10 @@ public:
     /** Makes a unit of a type number; the rack owns what it returns. */
     using UnitMaker = FXUnit* (*) (int type);
 
-    /** Builds numSlots slots, each with one initialised unit of every type made by makeUnit
-        (the unit factory unless a test supplies its own), every slot on the empty unit. */
-    explicit FXRack (int numSlots, UnitMaker makeUnit = nullptr);
+    /** Builds numSlots slots, each with one initialised unit of every type made by makeUnit (the
+        processor hands in the unit factory; tests may hand in their own), every slot on the empty
+        unit. */
+    FXRack (int numSlots, UnitMaker makeUnit);
     ~FXRack();
 
     FXRack (const FXRack&) = delete;
@@ -46,10 +48,10 @@ public:
     /** Calls prepare on every unit of every slot, in slot and type order. */
     void prepareAll();
 
-    FXUnit* activeUnit (int slot) const noexcept        { return units[slot][activeTypes[slot]]; }
+    FXUnit* activeUnit (int slot) const noexcept        { return units[slot][(size_t) activeTypes[slot]].get(); }
 
     /** The slot's instance of the given type, active or idle. */
-    FXUnit* unit (int slot, int type) const noexcept    { return units[slot][type]; }
+    FXUnit* unit (int slot, int type) const noexcept    { return units[slot][(size_t) type].get(); }
 
     int activeType (int slot) const noexcept            { return activeTypes[slot]; }
 
@@ -86,8 +88,10 @@ public:
     const int numUnitParameters;
 
 private:
-    FXUnit* (*units)[FXUnitType::numTypes] = nullptr;
-    int* activeTypes = nullptr;
+    using SlotUnits = std::array<std::unique_ptr<FXUnit>, FXUnitType::numTypes>;
+
+    std::unique_ptr<SlotUnits[]> units;
+    std::unique_ptr<int[]> activeTypes;
 
     std::unique_ptr<bool[][FXUnitType::numTypes]> memoryHeld;     ///< per slot and type; under memoryLock
     mutable std::mutex memoryLock;

@@ -5,6 +5,7 @@
 
 #include "PivrelBinaryData.h"
 #include "processor/FXUnit.h"
+#include "units/FXUnitFactory.h"
 #include "units/FXUnitType.h"
 
 namespace
@@ -42,14 +43,14 @@ PivrelAudioProcessor::PivrelAudioProcessor()
 
     for (int r = 0; r < numRacks; ++r)
     {
-        racks[r] = new FXRack (numSlotsPerRack);
+        racks[r] = std::make_unique<FXRack> (numSlotsPerRack, createFXUnit);
 
         for (int s = 0; s < numSlotsPerRack; ++s)
         {
             auto& request = slotRequests[r][s];
             request.type.store (FXUnitType::empty);
             request.activate.store (false);
-            request.rack = racks[r];
+            request.rack = racks[r].get();
             request.slot = s;
         }
 
@@ -71,7 +72,7 @@ PivrelAudioProcessor::PivrelAudioProcessor()
         racks[1]->unit (s, FXUnitType::distortion)->setParameterOption (0, true);
 
     // The delay line runs the Loop rack; it does not own it.
-    delayLine.loopRack = racks[1];
+    delayLine.loopRack = racks[1].get();
 
     // Mix is smoothed as a 0..1 gain.
     auto& mixSmoother = smoothers[DelayParameter::mix];
@@ -86,14 +87,7 @@ PivrelAudioProcessor::PivrelAudioProcessor()
     applyDefaultPreset();
 }
 
-PivrelAudioProcessor::~PivrelAudioProcessor()
-{
-    for (auto*& rack : racks)
-    {
-        delete rack;
-        rack = nullptr;
-    }
-}
+PivrelAudioProcessor::~PivrelAudioProcessor() = default;
 
 void PivrelAudioProcessor::addHostParameter (const juce::String& identifier, const juce::String& name, float defaultValue)
 {

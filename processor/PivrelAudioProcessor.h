@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 
+#include "presets/PresetFormat.h"
 #include "processor/BVGlobalSettings.h"
 #include "processor/BVInsertsDelayLine.h"
 #include "processor/DynamicsStage.h"
@@ -32,7 +33,7 @@ class PivrelAudioProcessor : public juce::AudioProcessor,
                              private juce::ChangeBroadcaster
 {
 public:
-    static constexpr int presetStateSize = 424;
+    static constexpr int presetStateSize = PresetFormat::payloadSize;
 
     PivrelAudioProcessor();
     ~PivrelAudioProcessor() override;
@@ -141,7 +142,7 @@ private:
     ParamSmoother smoothers[10];
 
     /** Rows 0 "Pre", 1 "Loop", 2 "Post". */
-    FXRack* racks[numRacks] {};
+    std::unique_ptr<FXRack> racks[numRacks];
 
     /** Limits the wet signal per channel at the Limiter Threshold; audio thread only. */
     DynamicsStage outputLimiter;

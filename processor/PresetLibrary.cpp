@@ -2,8 +2,6 @@
 
 #include "processor/PresetFileReader.h"
 
-#include <cstring>
-
 PresetLibrary::PresetLibrary (const juce::String& productName)
     : appFolders (productName)
 {
@@ -265,26 +263,7 @@ bool PresetLibrary::isValidPresetFile (const juce::String& path) const
 
 std::optional<PresetLibrary::PayloadRange> PresetLibrary::findPresetPayload (const void* data, size_t numBytes) const
 {
-    if (data == nullptr || numBytes < 4)
-        return std::nullopt;
-
-    const auto* bytes = static_cast<const juce::uint8*> (data);
-
-    if (std::memcmp (bytes, headerMagic, 4) == 0)
-    {
-        if (numBytes < (size_t) headerSize + 1)
-            return std::nullopt;
-
-        if ((size_t) juce::ByteOrder::littleEndianInt (bytes + 12) != numBytes)
-            return std::nullopt;
-
-        return PayloadRange { (size_t) headerSize, numBytes - (size_t) headerSize };
-    }
-
-    if (expectedStateSize == -1 || (expectedStateSize >= 0 && (size_t) expectedStateSize == numBytes))
-        return PayloadRange { 0, numBytes };
-
-    return std::nullopt;
+    return PresetFormat::findPayload (data, numBytes, expectedStateSize);
 }
 
 //==================================================================================================

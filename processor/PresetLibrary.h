@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/PresetFormat.h"
 #include "processor/AppFolders.h"
 
 #include <juce_core/juce_core.h>
@@ -103,11 +104,9 @@ public:
         Never waits on a pipe or a device. Any thread but the audio thread; reads the file. */
     bool isValidPresetFile (const juce::String& path) const;
 
-    /** Where the payload lies in bytes that hold a preset: bytes starting "sirB" need at least 17
-        bytes and their total size in the little-endian uint32 at offset 12 (the payload follows the
-        16-byte header); other bytes must be expectedStateSize long (any length when it is -1) and
-        are the payload whole. Nothing for rejected bytes. Any thread. */
-    struct PayloadRange { size_t offset = 0; size_t size = 0; };
+    /** Where the payload lies in bytes that hold a preset, by the format's acceptance rule with
+        this library's expected payload size. Nothing for rejected bytes. Any thread. */
+    using PayloadRange = PresetFormat::PayloadRange;
     std::optional<PayloadRange> findPresetPayload (const void* data, size_t numBytes) const;
 
     //==============================================================================================
@@ -147,10 +146,7 @@ public:
     static int nameHash (const juce::String& name) noexcept;
 
     //==============================================================================================
-    static constexpr juce::uint32 defaultHeaderVersion = 0x01000000;
-    static constexpr const char* headerMagic = "sirBqhmJ";  ///< readers compare the first 4 bytes
-    static constexpr int headerSize = 16;
-    static constexpr const char* extension = "pivrelpreset";
+    static constexpr const char* extension = PresetFormat::extension;
 
     /** The version written into preset file headers. Any thread. */
     juce::uint32 getHeaderVersion() const noexcept            { return headerVersion; }
@@ -181,8 +177,8 @@ private:
                                           bool alwaysStripPrefix) const;
     void applyEntries (int folderIndex, juce::Array<PresetEntry> entries);
 
-    const juce::uint32 headerVersion = defaultHeaderVersion;
-    int expectedStateSize = 424;
+    const juce::uint32 headerVersion = PresetFormat::headerVersion;
+    int expectedStateSize = PresetFormat::payloadSize;
     const AppFolders appFolders;
     const juce::String factoryFolderName { "Factory Presets" };
     const juce::String userFolderName { "User Presets" };

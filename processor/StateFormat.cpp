@@ -29,6 +29,10 @@ namespace
     constexpr int numStoredParameters = 94;
     constexpr int pitchShifterRangeParameter = 2;
 
+    static_assert (numStoredParameters * 4 + PivrelAudioProcessor::numRacks * PivrelAudioProcessor::numSlotsPerRack * 4
+                       == PivrelAudioProcessor::presetStateSize,
+                   "the preset form is the parameter values and the slot types");
+
     /** Reads an int32; `whole` tells whether all four bytes were there (a short read gives 0). */
     int32_t readIntNotingWhole (juce::MemoryInputStream& in, bool& whole)
     {
@@ -49,15 +53,19 @@ void PivrelAudioProcessor::applyStoredValue (int index, float value)
 
     Synced: the note length at the current tempo and effective sample rate, at most 8 seconds
     (delayTimeLimited tells whether it was cut), reached at once. Free: Time × 4 seconds at the
-    line's rate, reached over half a second. */
+    line's rate, reached over half a second.
+
+    Both read the rate the delay line published: the host may change the processor's own rate on
+    another thread meanwhile (it prepares while a state read runs), so that one is never read here. */
 void PivrelAudioProcessor::requestDelayTimeFromParameters()
 {
     const float time = getParameterValue (DelayParameter::time);
     const float sync = getParameterValue (DelayParameter::sync);
+    const float lineRate = delayLine.getSampleRateFromAnyThread();
 
     if (sync >= 0.5f)
     {
-        const double sampleRate = juce::jmax (44100.0, getSampleRate());
+        const double sampleRate = juce::jmax (44100.0, (double) lineRate);
         const int index = noteValueIndexFor (time, 0, numNoteValues - 1);
         const auto samples = (float) (((1.0 / noteValueAt (index)) * (60.0 / tempoBpm.load())) * sampleRate);
         const float limit = 8.0f * (float) sampleRate;
@@ -67,7 +75,7 @@ void PivrelAudioProcessor::requestDelayTimeFromParameters()
     }
     else
     {
-        delayLine.requestDelayTime (time * 4.0f * delayLine.getSampleRateFromAnyThread(), false);
+        delayLine.requestDelayTime (time * 4.0f * lineRate, false);
     }
 }
 

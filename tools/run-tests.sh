@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the processor, unit and state tests (also with
-# AddressSanitizer and UBSan), the editor tests headless, the window tests under Xvfb, and the
-# tests that drive the real plug-in binary.
+# AddressSanitizer and UBSan), the editor tests headless, the window tests under Xvfb, the
+# tests that drive the real plug-in binary (our own code built with warnings as errors), and the thread stress run under ThreadSanitizer (a
+# second, Clang-built tree below the build folder that holds only that runner).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,7 +11,7 @@ jobs="$(nproc)"
 
 "$root/tools/install-packages.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVREL_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j "$jobs"
 
 # Everything that needs no display runs without one, as on a headless build machine.
@@ -22,3 +23,11 @@ if [ -n "$(ctest --test-dir "$build" -N -L window | grep -E 'Total Tests: [1-9]'
     xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" -j "$jobs" --output-on-failure -L window \
         --repeat until-pass:3
 fi
+
+# The audio, host and message threads on one processor, everything built with ThreadSanitizer.
+tsan_build="$build/tsan"
+cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DPIVREL_THREAD_SANITIZER=ON -DPIVREL_SANITIZER_TESTS=OFF
+cmake --build "$tsan_build" -j "$jobs" --target pivrel_thread_stress_tests
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$tsan_build" --output-on-failure -L threads

@@ -30,10 +30,10 @@ void PMScrollableList::setList (PMList* newList)
     setViewedComponent (newList, false);
     getVerticalScrollBar().setLookAndFeel (&scrollerLookAndFeel);
 
-    auto& lookAndFeel = getLookAndFeel();
-    lookAndFeel.setColour (juce::ScrollBar::backgroundColourId, juce::Colour (0x00000000));
-    lookAndFeel.setColour (juce::ScrollBar::trackColourId, juce::Colour (0xff4e4e4e));
-    lookAndFeel.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffcccccc));
+    auto& inherited = getLookAndFeel();
+    inherited.setColour (juce::ScrollBar::backgroundColourId, juce::Colour (0x00000000));
+    inherited.setColour (juce::ScrollBar::trackColourId, juce::Colour (0xff4e4e4e));
+    inherited.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffcccccc));
 }
 
 void PMScrollableList::updateListSize()

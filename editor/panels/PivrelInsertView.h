@@ -48,8 +48,8 @@ public:
     /** A panel class's whole table. */
     struct Layout
     {
-        std::vector<Placement> controls;       ///< by unit parameter index
-        std::vector<Title> titles;             ///< in the order they are created
+        std::vector<Placement> controls {};    ///< by unit parameter index
+        std::vector<Title> titles {};          ///< in the order they are created
         int syncedParameter = -1;              ///< shown as a note value while ...
         int syncSwitch = -1;                   ///< ... this switch stands at 0.5 or above
     };

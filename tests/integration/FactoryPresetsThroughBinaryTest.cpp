@@ -214,10 +214,10 @@ TEST_P (FactoryPresetThroughBinaryTest, loadsAndPlaysFiniteEchoesThatDieAwayUnle
 }
 
 INSTANTIATE_TEST_SUITE_P (Bank, FactoryPresetThroughBinaryTest, ::testing::ValuesIn (bankFilesAsVector()),
-                          [] (const ::testing::TestParamInfo<juce::String>& info)
+                          [] (const ::testing::TestParamInfo<juce::String>& row)
                           {
                               juce::String name;
-                              for (auto c : info.param.upToLastOccurrenceOf (".", false, false))
+                              for (auto c : row.param.upToLastOccurrenceOf (".", false, false))
                                   name += juce::CharacterFunctions::isLetterOrDigit (c) ? juce::String::charToString (c) : "_";
                               return name.toStdString();
                           });

@@ -67,9 +67,13 @@ TEST_F (HostStateRoundTripTest, aStoredStateRestoresEverythingButFreezeInASecond
     for (int i = 0; i < 95; ++i)
     {
         if (i == 3)
+        {
             EXPECT_EQ (target->getParameter (i), 1.0f) << "Freeze never loads";
+        }
         else if (i == 94)
+        {
             EXPECT_EQ (target->getParameter (i), 1.0f) << "Feedback Mode";
+        }
         else
             EXPECT_EQ (target->getParameter (i), content.values[(size_t) i]) << "parameter " << i;
     }

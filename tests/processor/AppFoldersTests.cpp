@@ -89,11 +89,11 @@ TEST (AppFolders, SharedBaseIsTheFirstDataDirHoldingTheMakerFolder)
           b.getChildFile ("Brisvalde/Pivrel"), "relative entries are skipped" },
     };
 
-    for (const auto& c : cases)
+    for (const auto& testCase : cases)
     {
-        env.set ("XDG_DATA_DIRS", c.dataDirs);
+        env.set ("XDG_DATA_DIRS", testCase.dataDirs);
         AppFolders folders ("Pivrel");
-        EXPECT_EQ (folders.sharedDataFolder, c.expected) << c.why;
+        EXPECT_EQ (folders.sharedDataFolder, testCase.expected) << testCase.why;
     }
 
     env.unset ("XDG_DATA_DIRS");

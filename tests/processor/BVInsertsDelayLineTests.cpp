@@ -71,8 +71,12 @@ TEST (BVInsertsDelayLine, FractionalDelaySplitsAnImpulseBetweenNeighbours)
     EXPECT_EQ (out[11], 0.25f * written) << "the older neighbour weighs the fraction";
 
     for (int n = 0; n < 20; ++n)
+    {
         if (n != 10 && n != 11)
+        {
             EXPECT_EQ (out[n], 0.0f) << n;
+        }
+    }
 }
 
 TEST (BVInsertsDelayLine, SaturationWritesExactlyOneForLargeInput)

@@ -58,8 +58,12 @@ TEST (BlockProcessing, ImpulseComesBackAfterExactlyTheFreeDelayWithoutAGlide)
         EXPECT_NEAR (channel[24000], std::tanh (0.5f), 1.0e-6f);
 
         for (int i = 0; i < (int) channel.size(); ++i)
+        {
             if (i != 24000)
+            {
                 ASSERT_EQ (channel[(size_t) i], 0.0f) << "sample " << i;
+            }
+        }
     }
 
     EXPECT_EQ (ProcessorInternals::delayLine (*h).getDelay(), 24000.0f);
@@ -305,7 +309,9 @@ TEST (BlockProcessing, FreezeModesTakeTheirOwnReadPaths)
             differences += out[(size_t) i] != out[(size_t) (i + 4410)] ? 1 : 0;
 
         if (mode == 0.0f)
+        {
             EXPECT_EQ (differences, 0) << "Pre";
+        }
         else
             EXPECT_GT (differences, 10000) << "Post";
     }

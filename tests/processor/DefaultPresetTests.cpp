@@ -61,11 +61,17 @@ TEST (DefaultPreset, TheFactoryPresetFourthIsAppliedInPresetForm)
     for (int i = 0; i < 94; ++i)
     {
         if (i == 3)
+        {
             EXPECT_EQ (valueOf (p, i), 0.0f);
+        }
         else if (i == 9)
+        {
             EXPECT_EQ (valueOf (p, i), 0.5f);
+        }
         else if (i == 38 + 2)
+        {
             EXPECT_EQ (valueOf (p, i), 1.0f) << "the pitch shifter's Range";
+        }
         else
             EXPECT_EQ (valueOf (p, i), content.values[(size_t) i]) << "parameter " << i;
     }

@@ -143,7 +143,7 @@ TEST_F (RackWithRecordingUnits, SampleRateAndPrepareReachIdleUnitsToo)
 
 TEST (FXRack, FourEmptySlotsLeaveFramesBitIdentical)
 {
-    FXRack rack (4);
+    FXRack rack (4, createFXUnit);
 
     for (const float value : { 0.0f, -0.0f, 1.0e-38f, 0.123456789f, -3.5f, 1.0e30f })
     {

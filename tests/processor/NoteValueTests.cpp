@@ -27,7 +27,9 @@ TEST (NoteValue, TableValuesMatchTheirNames)
         EXPECT_EQ (name, expected[i].name) << i;
 
         if (i > 0)
+        {
             EXPECT_GT (noteValues[i].value(), noteValues[i - 1].value()) << "values rise strictly at " << i;
+        }
     }
 }
 

@@ -455,7 +455,9 @@ TEST (PresetLibrarySelection, NeighboursPassOverEmptyFoldersInBothDirections)
         }
 
         if (c.direction > 0)
+        {
             EXPECT_EQ (library.hasNextPreset(), c.found) << c.why;
+        }
     }
 
     library.detachCurrentPreset ("Elsewhere");

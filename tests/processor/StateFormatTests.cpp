@@ -184,7 +184,9 @@ TEST (StateFormat, HostStateRoundTripsIntoASecondInstance)
     for (int i = 0; i < numParameters; ++i)
     {
         if (i == freezeIndex)
+        {
             EXPECT_EQ (valueOf (*target, i), 0.0f) << "Freeze never loads";
+        }
         else
             EXPECT_EQ (valueOf (*target, i), valueOf (*source, i)) << "parameter " << i;
     }
@@ -282,7 +284,9 @@ TEST (StateFormat, OddBlocksAreAbsorbedFieldByField)
             EXPECT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << "parameter " << i << " = " << v;
 
             if (i != freezeIndex && ! std::isnan (c.expect.parameters))
+            {
                 EXPECT_EQ (v, c.expect.parameters) << "parameter " << i;
+            }
         }
 
         for (int k = 0; k < numSlots; ++k)
@@ -423,6 +427,25 @@ TEST (StateFormat, DelayChangesReachTheLineOnlyAtTheNextBlock)
     ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
     EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 96000.0f);
     EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.stepsLeft, 24000) << "a free time glides over half a second";
+}
+
+TEST (StateFormat, ASyncedTimeIsWorkedOutAtTheRateTheLineRuns)
+{
+    // The host announces a new rate (on its own thread) before it prepares again; a state read
+    // meanwhile converts at the rate the line runs at, never at the one being changed.
+    TestPlugin plugin;
+    auto& p = *plugin;
+    p.setRateAndBufferSizeDetails (48000.0, 512);
+    p.prepareToPlay (48000.0, 512);
+    p.setRateAndBufferSizeDetails (96000.0, 512);
+
+    PresetContent synced;
+    synced.values[timeIndex] = 1.0f;
+    synced.values[syncIndex] = 1.0f;
+    read (p, presetForm (synced), false);
+
+    ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 144000.0f) << "3 s at 48 kHz";
 }
 
 TEST (StateFormat, BlockProcessingAppliesTheRequestedDelay)

@@ -23,7 +23,7 @@ namespace
     thread_local std::size_t numAllocations = 0;
     thread_local std::size_t numDeallocations = 0;
 
-    void* allocate (std::size_t size)
+    [[maybe_unused]] void* allocate (std::size_t size)
     {
         if (counting)
             ++numAllocations;
@@ -34,7 +34,7 @@ namespace
         throw std::bad_alloc();
     }
 
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
+    [[maybe_unused]] void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
         if (counting)
             ++numAllocations;
@@ -48,7 +48,7 @@ namespace
         throw std::bad_alloc();
     }
 
-    void release (void* p) noexcept
+    [[maybe_unused]] void release (void* p) noexcept
     {
         if (p == nullptr)
             return;

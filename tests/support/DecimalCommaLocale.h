@@ -41,7 +41,7 @@ namespace test_support
 
         ~ScopedDecimalCommaLocale()
         {
-            LeakCheckPause pause;
+            [[maybe_unused]] LeakCheckPause pause;
             std::setlocale (LC_NUMERIC, previousC.c_str());
             std::locale::global (previousCpp);
 
@@ -71,7 +71,7 @@ namespace test_support
 
         bool tryInstalled()
         {
-            LeakCheckPause pause;
+            [[maybe_unused]] LeakCheckPause pause;
 
             for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE" })
             {

@@ -138,7 +138,9 @@ TEST (FXUMBGate, BassThresholdCutsOnlyTheBass)
         const double gain = decibels (amplitudeAt (out.left, frequency, rate, 22050, 44100) / 0.5);
 
         if (frequency < 200.0)
+        {
             EXPECT_LT (gain, -20.0);
+        }
         else
             EXPECT_NEAR (gain, 0.0, 0.1);
     }

@@ -100,7 +100,9 @@ TEST (FXUChorus, StereoOneRunsTheRightLaneHalfACycleAheadAndStereoZeroNone)
             highest = std::max (highest, left);
 
             if (stereo == 0.0f)
+            {
                 ASSERT_EQ (left, right) << i;
+            }
             else    // half a cycle apart: the two swings mirror each other around their middle
                 ASSERT_NEAR (202.0f, left + right, 0.05f) << i;
         }

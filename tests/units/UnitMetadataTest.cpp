@@ -209,7 +209,9 @@ const std::vector<UnitRow>& unitTable()
 void expectShown (const DisplayPoint& point, float shown)
 {
     if (point.tolerance == withinFourUlps)
+    {
         EXPECT_FLOAT_EQ (point.shown, shown) << "at x = " << point.normalized;
+    }
     else
         EXPECT_NEAR (point.shown, shown, point.tolerance) << "at x = " << point.normalized;
 }

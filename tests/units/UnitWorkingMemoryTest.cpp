@@ -129,8 +129,8 @@ TEST_P (EveryUnitTypeInMemory, KeepsLanes2And3SilentAndOutOfTheStereoLanes)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllTypes, EveryUnitTypeInMemory, ::testing::Range (0, (int) FXUnitType::numTypes),
-                          [] (const ::testing::TestParamInfo<int>& info)
+                          [] (const ::testing::TestParamInfo<int>& row)
                           {
-                              return juce::String (std::unique_ptr<FXUnit> (createFXUnit (info.param))->getName())
+                              return juce::String (std::unique_ptr<FXUnit> (createFXUnit (row.param))->getName())
                                          .retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").toStdString();
                           });

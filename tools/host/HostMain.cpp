@@ -2,6 +2,7 @@
 // does, lists what the plug-in exposes, and renders audio files through it offline.
 
 #include "platform/WindowManagerAtoms.h"
+#include "presets/PresetFormat.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginHost.h"
 
@@ -20,10 +21,6 @@ using pivrel::hosting::PluginHost;
 
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
-
-/** Length of a preset file's header, and of the plug-in's preset payload behind it. */
-constexpr int presetHeaderSize = 16;
-constexpr int presetPayloadSize = 424;
 
 /** Renders longer than this many seconds of audio show a progress bar. */
 constexpr double progressBarThresholdSeconds = 10.0;
@@ -295,23 +292,17 @@ juce::MemoryBlock readWholeFile (const juce::File& file, const char* what)
 juce::MemoryBlock presetPayloadOf (const juce::MemoryBlock& file, const juce::File& name)
 {
     const auto size = file.getSize();
-    const auto* bytes = static_cast<const juce::uint8*> (file.getData());
+    const auto* bytes = static_cast<const char*> (file.getData());
 
-    if (size >= 4 && std::memcmp (bytes, "sirB", 4) == 0)
-    {
-        if (size < (size_t) presetHeaderSize + 1
-            || juce::ByteOrder::littleEndianInt (bytes + 12) != (juce::uint32) size)
-            throw RunError { name.getFullPathName() + " is not a preset file: its header does not match its length" };
+    if (const auto payload = PresetFormat::findPayload (bytes, size))
+        return juce::MemoryBlock (bytes + payload->offset, payload->size);
 
-        return juce::MemoryBlock (bytes + presetHeaderSize, size - (size_t) presetHeaderSize);
-    }
+    if (PresetFormat::startsWithMagic (bytes, size))
+        throw RunError { name.getFullPathName() + " is not a preset file: its header does not match its length" };
 
-    if (size != (size_t) presetPayloadSize)
-        throw RunError { name.getFullPathName() + " is not a preset file: it has no header and is "
-                         + juce::String ((juce::int64) size) + " bytes long, not "
-                         + juce::String (presetPayloadSize) };
-
-    return file;
+    throw RunError { name.getFullPathName() + " is not a preset file: it has no header and is "
+                     + juce::String ((juce::int64) size) + " bytes long, not "
+                     + juce::String (PresetFormat::payloadSize) };
 }
 
 std::unique_ptr<PluginHost> loadAndSetUp (const Options& options, double sampleRate)

@@ -20,6 +20,7 @@
 // inside the loop they need their output turned down, or they keep the repeats going for ever.
 
 #include "presets/PresetFileHeader.h"
+#include "presets/PresetFormat.h"
 #include "processor/NoteValue.h"
 #include "processor/ParameterDescriptor.h"
 #include "processor/PresetLibrary.h"
@@ -486,7 +487,7 @@ juce::MemoryBlock presetFormOf (const PresetRecipe& recipe)
 //==================================================================================================
 void writePreset (const juce::File& root, const char* folder, const char* file, juce::MemoryBlock payload)
 {
-    PresetFileHeader::addTo (payload, PresetLibrary::defaultHeaderVersion);
+    PresetFileHeader::addTo (payload, PresetFormat::headerVersion);
 
     const auto target = root.getChildFile (folder).getChildFile (juce::String (file) + "." + PresetLibrary::extension);
 

@@ -153,8 +153,12 @@ TEST (PMList, ShowsEmptyOnlyWithoutRows)
     const auto image = paintToImage (empty.list);
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
+        {
             if (image.getPixelAt (x, y).getAlpha() == 255)
+            {
                 EXPECT_EQ (image.getPixelAt (x, y), juce::Colour (0xff202020)) << "drawn in the panel's own colour";
+            }
+        }
 
     Column one (1);
     one.row (0).name = {};

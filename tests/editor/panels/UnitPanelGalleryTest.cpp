@@ -29,12 +29,12 @@ namespace
     class PanelCell : public FXRackSlotView
     {
     public:
-        PanelCell (int type, bool bypassed)
+        PanelCell (int type, bool isBypassed)
         {
             setBackgroundImage (loadEmbeddedImage ("pre_insert_background"));
             shadow = juce::DropShadow (juce::Colour (0x80000000), 3, { 1, 0 });
             setUnitType (type);
-            setBypassed (bypassed);
+            setBypassed (isBypassed);
             setSize (259, 215);
         }
     };

@@ -238,7 +238,9 @@ TEST (UnitPanelLayout, EveryTypeMatchesThePlacementTable)
             if (row.kind == smallKnob || row.kind == bigKnob)
             {
                 if (type != FXUnitType::equalizer)
+                {
                     EXPECT_EQ (juce::String (row.parameter), juce::String (unit->getParameterName (row.index)));
+                }
 
                 ASSERT_EQ (panel->getNumLabels (row.index), 1);
                 EXPECT_EQ (panel->getLabel (row.index, 0)->getText(), juce::String (unit->getParameterName (row.index)).toUpperCase());
