@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the processor, unit and state tests (also with
-# AddressSanitizer and UBSan), the editor tests headless, the window tests under Xvfb, the
-# tests that drive the real plug-in binary (our own code built with warnings as errors), and the thread stress run under ThreadSanitizer (a
-# second, Clang-built tree below the build folder that holds only that runner).
+# Builds everything, with warnings in our own code as errors, and runs every test: the processor,
+# unit and state tests (also with AddressSanitizer and UBSan), the editor tests headless, the window
+# tests under Xvfb, the tests that drive the real plug-in binary, and the thread stress run under
+# ThreadSanitizer (a second, Clang-built tree below the build folder that holds only that runner).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
