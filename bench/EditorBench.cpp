@@ -28,16 +28,20 @@ namespace
         benchmark::DoNotOptimize (image.getPixelData());
     }
 
-    void BM_OpenEditor (benchmark::State& state)
+    /** Times opening a window and its first full paint at the benchmark's scale, with or without
+        another window of the same processor kept open meanwhile. */
+    void measureOpening (benchmark::State& state, bool keepAnotherOpen)
     {
         const auto scale = (float) state.range (0);
         const ScopedDisplayScaleOverride display (scale);
         auto& processor = editorBenchProcessor();
+        std::unique_ptr<PivrelAudioProcessorEditor> other;
+
+        if (keepAnotherOpen)
+            other = std::make_unique<PivrelAudioProcessorEditor> (processor);
 
         for (auto _ : state)
         {
-            // No other editor is open, so every open decodes its pictures again, as the first
-            // one in a host does.
             auto editor = std::make_unique<PivrelAudioProcessorEditor> (processor);
             editor->setVisible (true);
             paintWindow (*editor, scale);
@@ -49,29 +53,20 @@ namespace
 
         state.SetLabel (scale > 1.0f ? "2x" : "1x");
     }
+
+    /** No other editor is open, so every open decodes its pictures again, as the first one in a
+        host does. */
+    void BM_OpenEditor (benchmark::State& state)
+    {
+        measureOpening (state, false);
+    }
     BENCHMARK (BM_OpenEditor)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
     /** A second window of the same plug-in opened while the first stays open (a second
         instance in the host): the pictures are already decoded. */
     void BM_OpenSecondEditor (benchmark::State& state)
     {
-        const auto scale = (float) state.range (0);
-        const ScopedDisplayScaleOverride display (scale);
-        auto& processor = editorBenchProcessor();
-        PivrelAudioProcessorEditor first (processor);
-
-        for (auto _ : state)
-        {
-            auto editor = std::make_unique<PivrelAudioProcessorEditor> (processor);
-            editor->setVisible (true);
-            paintWindow (*editor, scale);
-
-            state.PauseTiming();
-            editor.reset();
-            state.ResumeTiming();
-        }
-
-        state.SetLabel (scale > 1.0f ? "2x" : "1x");
+        measureOpening (state, true);
     }
     BENCHMARK (BM_OpenSecondEditor)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
