@@ -31,6 +31,20 @@ namespace
         return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
 
+    /** Keeps X protocol errors from ending the host, as desktop hosts do: JUCE's VST 2 window
+        clears the plug-in's child window while painting, and a paint can still arrive after the
+        plug-in destroyed that window on close (BadWindow on X_ClearArea). Xlib's default handler
+        would end the process there. Installed with the first session and kept for the process. */
+    int ignoreXError (::Display*, XErrorEvent*)
+    {
+        return 0;
+    }
+
+    void keepXErrorsFromEndingTheHost()
+    {
+        [[maybe_unused]] static const auto previous = XSetErrorHandler (ignoreXError);
+    }
+
     double processCpuSeconds()
     {
         rusage usage {};
@@ -312,6 +326,8 @@ EditorSession::EditorSession (PluginHost& h, bool playAudio)
 {
     if (! parts->x.isOpen())
         return;
+
+    keepXErrorsFromEndingTheHost();
 
     if (playAudio)
     {
