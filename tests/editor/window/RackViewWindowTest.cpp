@@ -5,6 +5,7 @@
 #include "editor/EmbeddedImages.h"
 #include "editor/FXUnitSelectorNames.h"
 #include "editor/rack/FXRackView.h"
+#include "tests/editor/window/RealWindow.h"
 #include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 #include <dlfcn.h>
 #include <string>
 #include <vector>
-
-namespace juce
-{
-    // The Linux message loop's one step (juce_events); modal loops are off in this build, so the
-    // tests pump the queue themselves.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -79,7 +73,7 @@ namespace
 
         while (juce::Time::getMillisecondCounter() < end)
         {
-            while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+            window_test::deliverPendingMessages();
             juce::Thread::sleep (2);
         }
     }
