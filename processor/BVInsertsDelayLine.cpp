@@ -22,8 +22,8 @@ namespace
 
 BVInsertsDelayLine::BVInsertsDelayLine()
 {
-    freezeGain.rampLength = 1024;
-    delayTime.rampLength = 256;
+    freezeGain.setRampLength (1024);
+    delayTime.setRampLength (256);
 }
 
 BVInsertsDelayLine::~BVInsertsDelayLine() = default;
@@ -115,8 +115,10 @@ void BVInsertsDelayLine::clear() noexcept
 
     const float top = maximumDelay();
 
-    if (! (delayTime.target <= top))
-        delayTime.target = std::isfinite (delayTime.target) && delayTime.target > top ? top : 0.0f;
+    const float target = delayTime.getTarget();
+
+    if (! (target <= top))
+        delayTime.moveTargetKeepingRamp (std::isfinite (target) && target > top ? top : 0.0f);
 
     delayTime.snap();
     computeReadPosition();
@@ -170,10 +172,7 @@ void BVInsertsDelayLine::setFrozen (bool on) noexcept
     if (on && ! frozen)
     {
         // Restart the fade-in from silence even when the gain already heads for 1.
-        freezeGain.current = 0.0f;
-        freezeGain.target = 0.0f;
-        freezeGain.stepsLeft = 0;
-        freezeGain.setTarget (1.0f, crossfadeLength);
+        freezeGain.startFrom (0.0f, 1.0f, crossfadeLength);
     }
 
     frozen = on;
@@ -181,7 +180,7 @@ void BVInsertsDelayLine::setFrozen (bool on) noexcept
 
 void BVInsertsDelayLine::computeReadPosition() noexcept
 {
-    const float d = delayTime.current;
+    const float d = delayTime.getCurrent();
     delay = d > 0.0f ? d : 0.0f;
 
     const int whole = (int) delay;
@@ -206,7 +205,7 @@ void BVInsertsDelayLine::computeReadPosition() noexcept
 
     const int half = (int) ((double) whole * 0.5);
     crossfadeLength = half < 8820 ? half : 8820;
-    freezeGain.rampLength = crossfadeLength;
+    freezeGain.setRampLength (crossfadeLength);
 
     maxModulationOffset = length - 1 - whole;
 

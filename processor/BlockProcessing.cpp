@@ -186,9 +186,9 @@ void PivrelAudioProcessor::prepareToPlay (double sampleRate, int)
     delayLine.setDelayTarget (readParameter (DelayParameter::time) * 4.0f * delayLine.sampleRate);
     delayLine.updateReadPosition();
 
-    delayLine.setFeedbackGain (smoothers[DelayParameter::feedback].current);
-    delayLine.setModulationFrequency (smoothers[DelayParameter::modulationFreq].current);
-    delayLine.setModulationDepth (smoothers[DelayParameter::modulationDepth].current);
+    delayLine.setFeedbackGain (smoothers[DelayParameter::feedback].getCurrent());
+    delayLine.setModulationFrequency (smoothers[DelayParameter::modulationFreq].getCurrent());
+    delayLine.setModulationDepth (smoothers[DelayParameter::modulationDepth].getCurrent());
 
     for (int r = 0; r < numRacks; ++r)
     {

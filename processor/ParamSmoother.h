@@ -3,16 +3,12 @@
 /** A linear ramp from the value reached so far towards a target, one step per sample or frame.
 
     Embedded by value in units, the delay line and the processor; used on one thread at a time.
-    A finished ramp always yields its target exactly, whatever rounding `current` accumulated.
+    A finished ramp always yields its target exactly, whatever rounding the value reached so far
+    accumulated. Its state changes only through the methods below.
 */
-struct ParamSmoother
+class ParamSmoother
 {
-    float current = 0.0f;   ///< the value reached so far
-    float target = 0.0f;    ///< the value the ramp heads for
-    float increment = 0.0f; ///< added to current at each step while a ramp runs
-    int stepsLeft = 0;      ///< steps still to take; 0 when no ramp is running
-    int rampLength = 256;   ///< the number of steps a new ramp takes
-
+public:
     /** Starts a ramp towards value over length steps. The length is stored even when the target
         does not change; a target equal to the current one leaves a running ramp untouched.
         A length of 0 or less jumps straight to the target.
@@ -38,8 +34,15 @@ struct ParamSmoother
         increment = (value - current) / (float) length;
     }
 
-    /** Starts a ramp over the stored rampLength. */
+    /** Starts a ramp over the stored ramp length. */
     void setTarget (float value) noexcept     { setTarget (value, rampLength); }
+
+    /** Moves the target without touching a running ramp: its steps and their size stay, and its
+        last step lands on the new target. */
+    void moveTargetKeepingRamp (float value) noexcept    { target = value; }
+
+    /** Sets the number of steps that later ramps take; a running ramp is left as it is. */
+    void setRampLength (int length) noexcept  { rampLength = length; }
 
     /** Takes one step and returns the value for this sample; the last step of a ramp lands on
         the target exactly. */
@@ -83,4 +86,26 @@ struct ParamSmoother
         setTarget (value, length);
         snap();
     }
+
+    /** The value reached so far (the last one next returned, or where the ramp rests). */
+    float getCurrent() const noexcept         { return current; }
+
+    /** The value the ramp heads for, or rests on. */
+    float getTarget() const noexcept          { return target; }
+
+    /** The steps still to take; 0 when no ramp is running. */
+    int getStepsLeft() const noexcept         { return stepsLeft; }
+
+    /** What each step of the running ramp adds. */
+    float getIncrement() const noexcept       { return increment; }
+
+    /** The number of steps a new ramp takes. */
+    int getRampLength() const noexcept        { return rampLength; }
+
+private:
+    float current = 0.0f;
+    float target = 0.0f;
+    float increment = 0.0f;
+    int stepsLeft = 0;
+    int rampLength = 256;
 };

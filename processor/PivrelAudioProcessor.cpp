@@ -33,10 +33,7 @@ PivrelAudioProcessor::PivrelAudioProcessor()
     for (int i = 0; i < 10; ++i)
     {
         const auto& row = delayParameters[i];
-        auto& smoother = smoothers[i];
-        smoother.current = smoother.target = row.defaultValue;
-        smoother.stepsLeft = 0;
-        smoother.rampLength = 256;
+        smoothers[i].startFrom (row.defaultValue, row.defaultValue, 256);
 
         addHostParameter (juce::String (i) + row.name, row.name, row.normalisedDefault());
     }
@@ -76,9 +73,7 @@ PivrelAudioProcessor::PivrelAudioProcessor()
 
     // Mix is smoothed as a 0..1 gain.
     auto& mixSmoother = smoothers[DelayParameter::mix];
-    mixSmoother.target *= 0.01f;
-    mixSmoother.rampLength = 256;
-    mixSmoother.snap();
+    mixSmoother.restAt (mixSmoother.getTarget() * 0.01f, 256);
 
     tempoBpm = 120.0;
     layoutMode = 0;

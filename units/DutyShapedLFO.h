@@ -100,7 +100,7 @@ private:
     /** True when the ramp's next() would return exactly the value with these bits and change nothing. */
     static bool atRestOn (const ParamSmoother& ramp, uint32_t valueBits) noexcept
     {
-        return ! ramp.isRamping() && bitsOf (ramp.target) == valueBits;
+        return ! ramp.isRamping() && bitsOf (ramp.getTarget()) == valueBits;
     }
 
     // The following frame worked out in advance: its phases and shape, and the bit patterns of the

@@ -40,7 +40,7 @@ void FXUBitCrush::reset()
 
 float FXUBitCrush::getParameter (int index)
 {
-    return index == 0 ? (bits.target - 3.0f) / 13.0f : 0.0f;
+    return index == 0 ? (bits.getTarget() - 3.0f) / 13.0f : 0.0f;
 }
 
 void FXUBitCrush::setParameter (int index, float x)
@@ -51,7 +51,7 @@ void FXUBitCrush::setParameter (int index, float x)
 
 void FXUBitCrush::process (float* frames, int count)
 {
-    if (bits.target >= 16.0f && ! bits.isRamping())
+    if (bits.getTarget() >= 16.0f && ! bits.isRamping())
         return;
 
     for (int n = 0; n < count; ++n)

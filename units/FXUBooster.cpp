@@ -45,7 +45,7 @@ void FXUBooster::reset()
 void FXUBooster::prepare()
 {
     for (int i = 0; i < numParameters; ++i)
-        rampFor (i)->restAt (rampFor (i)->target, 256);
+        rampFor (i)->restAt (rampFor (i)->getTarget(), 256);
 
     reset();
 }
@@ -59,7 +59,7 @@ void FXUBooster::setSampleRate (float rate)
 float FXUBooster::getParameter (int index)
 {
     const auto* ramp = rampFor (index);
-    return ramp != nullptr ? ramp->target : 0.0f;
+    return ramp != nullptr ? ramp->getTarget() : 0.0f;
 }
 
 void FXUBooster::setParameter (int index, float x)

@@ -74,10 +74,10 @@ float FXUChorus::getParameter (int index)
 {
     switch (index)
     {
-        case 0: return speed.target;
-        case 1: return amount.target;
-        case 2: return stereo.target;
-        case 3: return mix.target;
+        case 0: return speed.getTarget();
+        case 1: return amount.getTarget();
+        case 2: return stereo.getTarget();
+        case 3: return mix.getTarget();
         default: return 0.0f;
     }
 }

@@ -95,7 +95,7 @@ float FXUCompressor::getParameter (int index)
     switch (index)
     {
         case 0: return sustain;
-        case 1: return output.target;
+        case 1: return output.getTarget();
         case 2: return type;
         default: return 0.0f;
     }

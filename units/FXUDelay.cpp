@@ -52,8 +52,8 @@ FXUDelay::FXUDelay() noexcept
     lowPassFrequency.restAt (lowPassCorner (lowPassValue), 256);
     highPassFrequency.restAt (highPassCorner (highPassValue), 256);
     mix.restAt (parameterTable.defaultOf (5), 256);
-    updateLowPass (lowPassFrequency.target);
-    updateHighPass (highPassFrequency.target);
+    updateLowPass (lowPassFrequency.getTarget());
+    updateHighPass (highPassFrequency.getTarget());
 
     const float samples = sampleRate[0] / freeTimeDenominator (time);
     timeRamp.current = timeRamp.target = F4 (samples, samples, 0.0f, 0.0f);
@@ -84,8 +84,8 @@ void FXUDelay::setSampleRate (float rate)
     // A synced length taken at a higher rate may no longer fit the shorter line.
     syncedDelay = std::fmin (syncedDelay, (float) lineLength);
 
-    updateLowPass (lowPassFrequency.target);
-    updateHighPass (highPassFrequency.target);
+    updateLowPass (lowPassFrequency.getTarget());
+    updateHighPass (highPassFrequency.getTarget());
     lowPassFrequency.snap();
     highPassFrequency.snap();
 }
@@ -121,7 +121,7 @@ void FXUDelay::prepare()
     feedbackRamp.restAt (feedbackGain (feedback), 256);
     lowPassFrequency.restAt (lowPassCorner (lowPassValue), 256);
     highPassFrequency.restAt (highPassCorner (highPassValue), 256);
-    mix.restAt (mix.target, 256);
+    mix.restAt (mix.getTarget(), 256);
 }
 
 float FXUDelay::getParameter (int index)
@@ -133,7 +133,7 @@ float FXUDelay::getParameter (int index)
         case 2: return highPassValue;
         case 3: return lowPassValue;
         case 4: return sync ? 1.0f : 0.0f;
-        case 5: return mix.target;
+        case 5: return mix.getTarget();
         default: return 0.0f;
     }
 }

@@ -64,7 +64,7 @@ void FXUDistortion::reset()
 
 void FXUDistortion::prepare()
 {
-    output.restAt (output.target, 256);
+    output.restAt (output.getTarget(), 256);
     drive.restAt (effectiveDrive(), 256);
     toneFrequency.restAt (toneFor (toneValue), 256);
 }
@@ -87,7 +87,7 @@ float FXUDistortion::getParameter (int index)
     {
         case 0: return driveValue;
         case 1: return toneValue;
-        case 2: return output.target;
+        case 2: return output.getTarget();
         default: return 0.0f;
     }
 }

@@ -84,11 +84,11 @@ float FXUFlanger::getParameter (int index)
 {
     switch (index)
     {
-        case 0: return speed.target;
-        case 1: return amount.target;
-        case 2: return feedback.target;
-        case 3: return toneRamp.target;
-        case 4: return mix.target;
+        case 0: return speed.getTarget();
+        case 1: return amount.getTarget();
+        case 2: return feedback.getTarget();
+        case 3: return toneRamp.getTarget();
+        case 4: return mix.getTarget();
         default: return 0.0f;
     }
 }

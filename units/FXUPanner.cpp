@@ -57,11 +57,11 @@ float FXUPanner::getParameter (int index)
 {
     switch (index)
     {
-        case 0: return width.target;
-        case 1: return rate.target / 4.0f;
-        case 2: return waveformRamp.target;
-        case 3: return syncRamp.target;
-        case 4: return pan.target;
+        case 0: return width.getTarget();
+        case 1: return rate.getTarget() / 4.0f;
+        case 2: return waveformRamp.getTarget();
+        case 3: return syncRamp.getTarget();
+        case 4: return pan.getTarget();
         default: return 0.0f;
     }
 }
@@ -105,7 +105,7 @@ void FXUPanner::setHostPhase (double radians)
 
 void FXUPanner::process (float* frames, int count)
 {
-    const bool square = waveformRamp.target >= 0.5f;
+    const bool square = waveformRamp.getTarget() >= 0.5f;
     waveform = square ? 1 : 0;
 
     const float halfCycle = 0.5f * fullCycle;

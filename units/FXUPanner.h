@@ -26,7 +26,7 @@ public:
     void prepare() override                             { reset(); }
     void process (float* frames, int count) override;
 
-    bool isParameterSynced (int index) override         { return index == 1 && syncRamp.target >= 0.5f; }
+    bool isParameterSynced (int index) override         { return index == 1 && syncRamp.getTarget() >= 0.5f; }
     void setHostPhase (double radians) override;
     void setSyncedParameter (int index, float normalized, double seconds, double sampleRate) override;
     double getSyncMinRate() override                    { return 0.25; }

@@ -103,7 +103,7 @@ float FXUStereoWidth::getParameter (int index)
 {
     switch (index)
     {
-        case 0:  return width.target / 2.0f;
+        case 0:  return width.getTarget() / 2.0f;
         case 1:  return offsetTarget;
         case 2:  return sideOn ? 1.0f : 0.0f;
         case 3:  return diffusionOn ? 1.0f : 0.0f;

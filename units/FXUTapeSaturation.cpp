@@ -148,7 +148,7 @@ void FXUTapeSaturation::reset()
 
 float FXUTapeSaturation::getParameter (int index)
 {
-    return index >= 0 && index < numParameters ? smoothers[index].target : 0.0f;
+    return index >= 0 && index < numParameters ? smoothers[index].getTarget() : 0.0f;
 }
 
 void FXUTapeSaturation::setParameter (int index, float x)

@@ -14,8 +14,7 @@ TEST (ParamSmoother, ARampAdvancesEvenlyAndItsLastStepLandsOnTheTargetExactly)
                                              std::tuple { -3.3f, 7.7f, 3 } })
     {
         ParamSmoother smoother;
-        smoother.current = smoother.target = from;
-        smoother.setTarget (to, length);
+        smoother.startFrom (from, to, length);
 
         float previous = from;
         for (int i = 0; i < length - 1; ++i)
@@ -28,7 +27,7 @@ TEST (ParamSmoother, ARampAdvancesEvenlyAndItsLastStepLandsOnTheTargetExactly)
         EXPECT_TRUE (smoother.isRamping());
         EXPECT_EQ (smoother.next(), to) << "last step of " << from << " -> " << to;
         EXPECT_FALSE (smoother.isRamping());
-        EXPECT_EQ (smoother.current, to);
+        EXPECT_EQ (smoother.getCurrent(), to);
         EXPECT_EQ (smoother.next(), to);
     }
 }
@@ -47,7 +46,7 @@ TEST (ParamSmoother, ARampOfLengthZeroOrLessJumpsAtOnce)
         ParamSmoother smoother;
         smoother.setTarget (0.4f, length);
         EXPECT_FALSE (smoother.isRamping());
-        EXPECT_EQ (smoother.current, 0.4f);
+        EXPECT_EQ (smoother.getCurrent(), 0.4f);
         EXPECT_EQ (smoother.next(), 0.4f);
     }
 }
@@ -59,9 +58,9 @@ TEST (ParamSmoother, TheSameTargetKeepsARunningRampAndStoresTheNewLength)
     smoother.next();
 
     smoother.setTarget (1.0f, 100);
-    EXPECT_EQ (smoother.rampLength, 100);
-    EXPECT_EQ (smoother.stepsLeft, 3);
-    EXPECT_EQ (smoother.increment, 0.25f);
+    EXPECT_EQ (smoother.getRampLength(), 100);
+    EXPECT_EQ (smoother.getStepsLeft(), 3);
+    EXPECT_EQ (smoother.getIncrement(), 0.25f);
 
     EXPECT_EQ (smoother.next(), 0.5f);
     EXPECT_EQ (smoother.next(), 0.75f);
@@ -75,6 +74,6 @@ TEST (ParamSmoother, SnapEndsARampAtTheTarget)
     smoother.next();
     smoother.snap();
     EXPECT_FALSE (smoother.isRamping());
-    EXPECT_EQ (smoother.current, 2.0f);
+    EXPECT_EQ (smoother.getCurrent(), 2.0f);
     EXPECT_EQ (smoother.next(), 2.0f);
 }

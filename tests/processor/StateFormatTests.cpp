@@ -410,23 +410,23 @@ TEST (StateFormat, DelayChangesReachTheLineOnlyAtTheNextBlock)
     EXPECT_FALSE (p.isDelayTimeLimited());
 
     ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
-    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 132300.0f) << "a dotted whole note at 120 bpm: 3 s";
-    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.current, 132300.0f) << "a synced time is reached at once";
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.getTarget(), 132300.0f) << "a dotted whole note at 120 bpm: 3 s";
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.getCurrent(), 132300.0f) << "a synced time is reached at once";
     EXPECT_FALSE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
 
     ProcessorInternals::setTempoBpm (p, 20.0);
     read (p, presetForm (synced), false);
     EXPECT_TRUE (p.isDelayTimeLimited());
     ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
-    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 352800.0f) << "cut to 8 s";
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.getTarget(), 352800.0f) << "cut to 8 s";
 
     p.prepareToPlay (48000.0, 512);
     PresetContent free;
     free.values[timeIndex] = 0.5f;
     read (p, presetForm (free), false);
     ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
-    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 96000.0f);
-    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.stepsLeft, 24000) << "a free time glides over half a second";
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.getTarget(), 96000.0f);
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.getStepsLeft(), 24000) << "a free time glides over half a second";
 }
 
 TEST (StateFormat, ASyncedTimeIsWorkedOutAtTheRateTheLineRuns)
@@ -445,7 +445,7 @@ TEST (StateFormat, ASyncedTimeIsWorkedOutAtTheRateTheLineRuns)
     read (p, presetForm (synced), false);
 
     ASSERT_TRUE (ProcessorInternals::delayLine (p).applyPendingDelayTime());
-    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.target, 144000.0f) << "3 s at 48 kHz";
+    EXPECT_EQ (ProcessorInternals::delayLine (p).delayTime.getTarget(), 144000.0f) << "3 s at 48 kHz";
 }
 
 TEST (StateFormat, BlockProcessingAppliesTheRequestedDelay)
