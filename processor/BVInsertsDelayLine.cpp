@@ -215,95 +215,140 @@ void BVInsertsDelayLine::computeReadPosition() noexcept
 
 SampleFrame BVInsertsDelayLine::processFrame (const SampleFrame& input) noexcept
 {
-    if (delayTime.isRamping())
-    {
-        delayTime.next();
-        computeReadPosition();
-    }
+    followDelayRamp();
 
-    const F4 x (input);
-    const F4 stored = fromStereo (frames[readIndex]);
-    const F4 y = F4 (fraction) * F4 (previousFrame) + F4 (oneMinusFraction) * stored;
-    stored.store (previousFrame);
+    const F4 delayed = readDelayed();
+    SampleFrame wet = modulationOn ? readModulated() : delayed.toFrame();
 
-    SampleFrame wet = y.toFrame();
-
-    if (modulationOn)
-    {
-        const float o = oscillator.nextValue();
-        const float offset = modMix * o * modDepth;
-        int n = (int) offset;
-        const float f = offset - (float) n;
-
-        if (n > maxModulationOffset)
-            n = maxModulationOffset;
-
-        int r = readIndex - n;
-
-        if (r < 0)
-            r += length;
-
-        const int older = r > 0 ? r - 1 : length - 1;
-        (F4 (1.0f - f) * fromStereo (frames[r]) + F4 (f) * fromStereo (frames[older])).store (wet);
-    }
-
-    const int whole = (int) delay;
-
-    if (whole < 1)
+    if ((int) delay < 1)
         wet = input;
 
     if (! directMode && loopRack != nullptr)
         loopRack->processFrame (wet);
 
-    const F4 fb = lowPass.process (highPass.process (F4 (wet)));
+    const F4 feedback = filterFeedback (wet);
 
     if (! frozen)
+        writeInputWithFeedback (F4 (input), wet);
+    else
+        recirculateFrozen (delayed, wet);
+
+    advanceIndices();
+    limitFeedback (feedback);
+    return wet;
+}
+
+/** A gliding delay takes its next step and moves the read position with it. */
+inline void BVInsertsDelayLine::followDelayRamp() noexcept
+{
+    if (delayTime.isRamping())
     {
-        const F4 t = x + F4 (feedbackFrame) * F4 (feedbackGain);
-        const F4 e = exp4 (clamp4 (t * F4 (2.0f), F4 (-88.3762589f), F4 (88.3762589f)));
-        const F4 s = (e - F4 (1.0f)) / (e + F4 (1.0f));
+        delayTime.next();
+        computeReadPosition();
+    }
+}
 
-        if (directMode)
-        {
-            s.store (wet);
+/** The frame at the delay, interpolated between the stored frame at readIndex and the one before
+    it; the stored frame becomes the next sample's previous one. */
+inline F4 BVInsertsDelayLine::readDelayed() noexcept
+{
+    const F4 stored = fromStereo (frames[readIndex]);
+    const F4 y = F4 (fraction) * F4 (previousFrame) + F4 (oneMinusFraction) * stored;
+    stored.store (previousFrame);
+    return y;
+}
 
-            if (loopRack != nullptr)
-                loopRack->processFrame (wet);
+/** The frame at the delay shortened by the oscillator's offset (never past the line's start),
+    interpolated between the two frames around it. Steps the oscillator. */
+inline SampleFrame BVInsertsDelayLine::readModulated() noexcept
+{
+    const float o = oscillator.nextValue();
+    const float offset = modMix * o * modDepth;
+    int n = (int) offset;
+    const float f = offset - (float) n;
 
-            frames[writeIndex] = toStereo (finiteLanes (F4 (wet)));
-        }
-        else
-        {
-            frames[writeIndex] = toStereo (finiteLanes (s));
-        }
+    if (n > maxModulationOffset)
+        n = maxModulationOffset;
+
+    int r = readIndex - n;
+
+    if (r < 0)
+        r += length;
+
+    const int older = r > 0 ? r - 1 : length - 1;
+    SampleFrame wet;
+    (F4 (1.0f - f) * fromStereo (frames[r]) + F4 (f) * fromStereo (frames[older])).store (wet);
+    return wet;
+}
+
+/** The feedback path's filters (25 Hz high-pass, 18 kHz low-pass) over the wet frame. */
+inline F4 BVInsertsDelayLine::filterFeedback (const SampleFrame& wet) noexcept
+{
+    return lowPass.process (highPass.process (F4 (wet)));
+}
+
+/** Writes the input plus the previous sample's feedback, saturated (tanh); in DIRECT mode that
+    signal also runs through the Loop rack, becomes the wet frame and is written as the rack left
+    it. Lanes that are not finite are written as 0. */
+inline void BVInsertsDelayLine::writeInputWithFeedback (const F4& x, SampleFrame& wet) noexcept
+{
+    const F4 t = x + F4 (feedbackFrame) * F4 (feedbackGain);
+    const F4 e = exp4 (clamp4 (t * F4 (2.0f), F4 (-88.3762589f), F4 (88.3762589f)));
+    const F4 s = (e - F4 (1.0f)) / (e + F4 (1.0f));
+
+    if (directMode)
+    {
+        s.store (wet);
+
+        if (loopRack != nullptr)
+            loopRack->processFrame (wet);
+
+        frames[writeIndex] = toStereo (finiteLanes (F4 (wet)));
     }
     else
     {
-        if (++freezeCounter >= whole)
-        {
-            freezeCounter = 0;
-            freezeGain.setTarget (1.0f);
-        }
-        else if (freezeCounter == whole - crossfadeLength - 1)
-        {
-            freezeGain.setTarget (0.0f);
-        }
+        frames[writeIndex] = toStereo (finiteLanes (s));
+    }
+}
 
-        frames[writeIndex] = frames[readIndex];
+/** Frozen: the line recirculates unchanged, and the frozen output (the delayed frame in "Pre"
+    mode, the Loop rack's output in "Post") fades out and back in around each turn of the loop. */
+inline void BVInsertsDelayLine::recirculateFrozen (const F4& delayed, SampleFrame& wet) noexcept
+{
+    const int whole = (int) delay;
 
-        if (freezeMode == 0)
-            y.store (wet);
-
-        (F4 (freezeGain.next()) * F4 (wet)).store (wet);
+    if (++freezeCounter >= whole)
+    {
+        freezeCounter = 0;
+        freezeGain.setTarget (1.0f);
+    }
+    else if (freezeCounter == whole - crossfadeLength - 1)
+    {
+        freezeGain.setTarget (0.0f);
     }
 
+    frames[writeIndex] = frames[readIndex];
+
+    if (freezeMode == 0)
+        delayed.store (wet);
+
+    (F4 (freezeGain.next()) * F4 (wet)).store (wet);
+}
+
+inline void BVInsertsDelayLine::advanceIndices() noexcept
+{
     if (++readIndex >= length)
         readIndex = 0;
 
     if (++writeIndex >= length)
         writeIndex = 0;
+}
 
-    const float fbL = fb[0], fbR = fb[1];
+/** Keeps the filtered frame, through the soft-knee limiter, as the next sample's feedback; a
+    feedback path that turned non-finite starts again from silence. */
+inline void BVInsertsDelayLine::limitFeedback (const F4& filtered) noexcept
+{
+    const float fbL = filtered[0], fbR = filtered[1];
 
     if (std::isfinite (fbL) && std::isfinite (fbR))
     {
@@ -316,8 +361,6 @@ SampleFrame BVInsertsDelayLine::processFrame (const SampleFrame& input) noexcept
     {
         resetFeedbackPath();
     }
-
-    return wet;
 }
 
 void BVInsertsDelayLine::requestDelayTime (float samples, bool jump) noexcept

@@ -136,6 +136,16 @@ public:
     bool directMode = false;
 
 private:
+    // The steps of processFrame, in their order.
+    inline void followDelayRamp() noexcept;
+    inline F4 readDelayed() noexcept;
+    inline SampleFrame readModulated() noexcept;
+    inline F4 filterFeedback (const SampleFrame& wet) noexcept;
+    inline void writeInputWithFeedback (const F4& input, SampleFrame& wet) noexcept;
+    inline void recirculateFrozen (const F4& delayed, SampleFrame& wet) noexcept;
+    inline void advanceIndices() noexcept;
+    inline void limitFeedback (const F4& filtered) noexcept;
+
     void computeReadPosition() noexcept;
     void resetFeedbackPath() noexcept;
     float maximumDelay() const noexcept;

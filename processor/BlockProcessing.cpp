@@ -117,6 +117,17 @@ void PivrelAudioProcessor::dispatchRackRow (int row, double hostPhase, double sr
     }
 }
 
+/** Points the smoothers of Feedback (0..2), Mix (0..1), the modulation's frequency (0..4 Hz), mix
+    and depth (up to 22 ms in samples) at their parameters' values. */
+void PivrelAudioProcessor::aimDelaySmoothers (double sr) noexcept
+{
+    smoothers[DelayParameter::feedback].setTarget (2.0f * readParameter (DelayParameter::feedback));
+    smoothers[DelayParameter::mix].setTarget (readParameter (DelayParameter::mix));
+    smoothers[DelayParameter::modulationFreq].setTarget (4.0f * readParameter (DelayParameter::modulationFreq));
+    smoothers[DelayParameter::modulationMix].setTarget (readParameter (DelayParameter::modulationMix));
+    smoothers[DelayParameter::modulationDepth].setTarget (readParameter (DelayParameter::modulationDepth) * 0.022f * (float) sr);
+}
+
 /** Maps the delay-section parameters onto the delay line and the smoothers' targets. */
 void PivrelAudioProcessor::applyDelayParameters (double sr) noexcept
 {
@@ -140,11 +151,7 @@ void PivrelAudioProcessor::applyDelayParameters (double sr) noexcept
 
     line.setDirectMode (readParameter (DelayParameter::feedbackMode) >= 0.5f);
 
-    smoothers[DelayParameter::feedback].setTarget (2.0f * readParameter (DelayParameter::feedback));
-    smoothers[DelayParameter::mix].setTarget (readParameter (DelayParameter::mix));
-    smoothers[DelayParameter::modulationFreq].setTarget (4.0f * readParameter (DelayParameter::modulationFreq));
-    smoothers[DelayParameter::modulationMix].setTarget (readParameter (DelayParameter::modulationMix));
-    smoothers[DelayParameter::modulationDepth].setTarget (readParameter (DelayParameter::modulationDepth) * 0.022f * (float) sr);
+    aimDelaySmoothers (sr);
 
     const auto& thresholdRow = delayParameters[DelayParameter::limiterThreshold];
     smoothers[DelayParameter::limiterThreshold].setTarget (thresholdRow.toDisplay (readParameter (DelayParameter::limiterThreshold)));
@@ -174,11 +181,7 @@ void PivrelAudioProcessor::prepareToPlay (double sampleRate, int)
     delayLine.clear();
     delayLine.setSampleRate ((float) sr);
 
-    smoothers[DelayParameter::feedback].setTarget (2.0f * readParameter (DelayParameter::feedback));
-    smoothers[DelayParameter::mix].setTarget (readParameter (DelayParameter::mix));
-    smoothers[DelayParameter::modulationFreq].setTarget (4.0f * readParameter (DelayParameter::modulationFreq));
-    smoothers[DelayParameter::modulationMix].setTarget (readParameter (DelayParameter::modulationMix));
-    smoothers[DelayParameter::modulationDepth].setTarget (readParameter (DelayParameter::modulationDepth) * 0.022f * (float) sr);
+    aimDelaySmoothers (sr);
 
     for (auto& s : smoothers)
         s.snap();
@@ -229,6 +232,37 @@ void PivrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (! delayLine.hasBuffer() || ins < 1 || outs < 1)
         return;
 
+    startBlock();
+
+    const BlockChannels channels { buffer.getReadPointer (0),
+                                   buffer.getReadPointer (ins >= 2 ? 1 : 0),
+                                   buffer.getWritePointer (0),
+                                   outs >= 2 ? buffer.getWritePointer (1) : nullptr };
+
+    // The block runs in chunks of frames, each in three passes: the Pre rack over the chunk, then the
+    // delay line (with the Loop rack inside its feedback) frame by frame, then the Post rack and the
+    // output stage. The Pre rack's frames depend only on the input and the Post rack's only on the
+    // line's output, so every unit, smoother and the line see the same calls in the same order as in
+    // one frame-by-frame pass, and the output has the same bits; running a rack slot by slot over a
+    // chunk lets consecutive frames of a unit overlap in the processor.
+    SampleFrame chunk[chunkLength];
+
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const int count = juce::jmin (chunkLength, numSamples - start);
+
+        readInputFrames (channels, start, chunk, count);
+        racks[0]->processFrames (chunk, count);
+        runDelayLine (chunk, count);
+        racks[2]->processFrames (chunk, count);
+        writeOutputFrames (channels, start, chunk, count);
+    }
+}
+
+/** What every block does before its frames: the rate, a pending delay change, the host's tempo
+    and position, the slot hand-over and parameters of the three rack rows, the delay section. */
+void PivrelAudioProcessor::startBlock() noexcept
+{
     const double sr = effectiveSampleRate (getSampleRate());
     delayLine.setSampleRate ((float) sr);
     delayLine.applyPendingDelayTime();
@@ -239,86 +273,74 @@ void PivrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         dispatchRackRow (row, hostPhase, sr);
 
     applyDelayParameters (sr);
+}
 
-    auto& preRack = *racks[0];
-    auto& postRack = *racks[2];
+/** The input as frames [left, right, 0, 0], a sample that is not finite read as 0. */
+inline void PivrelAudioProcessor::readInputFrames (const BlockChannels& channels, int start, SampleFrame* frames, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        frames[i] = SampleFrame();
+        frames[i].lanes[0] = finiteOrZero (channels.in0[start + i]);
+        frames[i].lanes[1] = finiteOrZero (channels.in1[start + i]);
+    }
+}
+
+/** The delay line frame by frame, the ramping delay-section smoothers stepped into it first. */
+inline void PivrelAudioProcessor::runDelayLine (SampleFrame* frames, int count) noexcept
+{
     auto& feedbackSmoother = smoothers[DelayParameter::feedback];
     auto& frequencySmoother = smoothers[DelayParameter::modulationFreq];
     auto& modMixSmoother = smoothers[DelayParameter::modulationMix];
     auto& depthSmoother = smoothers[DelayParameter::modulationDepth];
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (feedbackSmoother.isRamping())
+            delayLine.setFeedbackGain (feedbackSmoother.next());
+
+        if (frequencySmoother.isRamping())
+            delayLine.setModulationFrequency (frequencySmoother.next());
+
+        delayLine.setModulationMix (modMixSmoother.next());
+
+        if (depthSmoother.isRamping())
+            delayLine.setModulationDepth (depthSmoother.next());
+
+        frames[i] = delayLine.processFrame (frames[i]);
+    }
+}
+
+/** The output stage: the wet frames through the output limiter, mixed with the dry input, anything
+    not finite written as 0. A single output channel carries the right lane (written last). */
+inline void PivrelAudioProcessor::writeOutputFrames (const BlockChannels& channels, int start, const SampleFrame* frames, int count) noexcept
+{
     auto& thresholdSmoother = smoothers[DelayParameter::limiterThreshold];
     auto& mixSmoother = smoothers[DelayParameter::mix];
 
-    const float* in0 = buffer.getReadPointer (0);
-    const float* in1 = buffer.getReadPointer (ins >= 2 ? 1 : 0);
-    float* out0 = buffer.getWritePointer (0);
-    float* out1 = outs >= 2 ? buffer.getWritePointer (1) : nullptr;
-
-    // The block runs in chunks of frames, each in three passes: the Pre rack over the chunk, then the
-    // delay line (with the Loop rack inside its feedback) frame by frame, then the Post rack and the
-    // output stage. The Pre rack's frames depend only on the input and the Post rack's only on the
-    // line's output, so every unit, smoother and the line see the same calls in the same order as in
-    // one frame-by-frame pass, and the output has the same bits; running a rack slot by slot over a
-    // chunk lets consecutive frames of a unit overlap in the processor.
-    constexpr int chunkLength = 64;
-    SampleFrame chunk[chunkLength];
-
-    for (int start = 0; start < numSamples; start += chunkLength)
+    for (int i = 0; i < count; ++i)
     {
-        const int count = juce::jmin (chunkLength, numSamples - start);
+        const int n = start + i;
+        const float dryL = finiteOrZero (channels.in0[n]);
+        const float dryR = finiteOrZero (channels.in1[n]);
+        const float wetL = finiteOrZero (frames[i].lanes[0]);
+        const float wetR = finiteOrZero (frames[i].lanes[1]);
 
-        for (int i = 0; i < count; ++i)
-        {
-            chunk[i] = SampleFrame();
-            chunk[i].lanes[0] = finiteOrZero (in0[start + i]);
-            chunk[i].lanes[1] = finiteOrZero (in1[start + i]);
-        }
+        const float threshold = thresholdSmoother.next();
+        outputLimiter.leftCurve.setThreshold (threshold);
+        outputLimiter.rightCurve.setThreshold (threshold);
+        const float gL = DynamicsStage::computeGain (outputLimiter.leftCurve, wetL);
+        const float gR = DynamicsStage::computeGain (outputLimiter.rightCurve, wetR);
 
-        preRack.processFrames (chunk, count);
+        const float m = mixSmoother.next();
+        const float outL = dryL * (1.0f - m) + m * gL * wetL;
+        const float outR = dryR * (1.0f - m) + m * gR * wetR;
 
-        for (int i = 0; i < count; ++i)
-        {
-            if (feedbackSmoother.isRamping())
-                delayLine.setFeedbackGain (feedbackSmoother.next());
+        channels.out0[n] = finiteOrZero (outL);
 
-            if (frequencySmoother.isRamping())
-                delayLine.setModulationFrequency (frequencySmoother.next());
-
-            delayLine.setModulationMix (modMixSmoother.next());
-
-            if (depthSmoother.isRamping())
-                delayLine.setModulationDepth (depthSmoother.next());
-
-            chunk[i] = delayLine.processFrame (chunk[i]);
-        }
-
-        postRack.processFrames (chunk, count);
-
-        for (int i = 0; i < count; ++i)
-        {
-            const int n = start + i;
-            const float dryL = finiteOrZero (in0[n]);
-            const float dryR = finiteOrZero (in1[n]);
-            const float wetL = finiteOrZero (chunk[i].lanes[0]);
-            const float wetR = finiteOrZero (chunk[i].lanes[1]);
-
-            const float threshold = thresholdSmoother.next();
-            outputLimiter.leftCurve.setThreshold (threshold);
-            outputLimiter.rightCurve.setThreshold (threshold);
-            const float gL = DynamicsStage::computeGain (outputLimiter.leftCurve, wetL);
-            const float gR = DynamicsStage::computeGain (outputLimiter.rightCurve, wetR);
-
-            const float m = mixSmoother.next();
-            const float outL = dryL * (1.0f - m) + m * gL * wetL;
-            const float outR = dryR * (1.0f - m) + m * gR * wetR;
-
-            // A single output channel carries the right lane (written last).
-            out0[n] = finiteOrZero (outL);
-
-            if (out1 != nullptr)
-                out1[n] = finiteOrZero (outR);
-            else
-                out0[n] = finiteOrZero (outR);
-        }
+        if (channels.out1 != nullptr)
+            channels.out1[n] = finiteOrZero (outR);
+        else
+            channels.out0[n] = finiteOrZero (outR);
     }
 }

@@ -119,10 +119,28 @@ private:
     void applyDefaultPreset();
 
     // Steps of a block (BlockProcessing.cpp).
+    /** The block's first two channels: the input (the left one twice for a mono input) and the
+        output (no right one for a mono output). */
+    struct BlockChannels
+    {
+        const float* in0;
+        const float* in1;
+        float* out0;
+        float* out1;
+    };
+
+    /** The frames a block runs through its passes at a time. */
+    static constexpr int chunkLength = 64;
+
     float readParameter (int index) const noexcept;
     double readHostPosition() noexcept;
     void dispatchRackRow (int row, double hostPhase, double sampleRate) noexcept;
+    void aimDelaySmoothers (double sampleRate) noexcept;
     void applyDelayParameters (double sampleRate) noexcept;
+    void startBlock() noexcept;
+    inline void readInputFrames (const BlockChannels&, int start, SampleFrame* frames, int count) noexcept;
+    inline void runDelayLine (SampleFrame* frames, int count) noexcept;
+    inline void writeOutputFrames (const BlockChannels&, int start, const SampleFrame* frames, int count) noexcept;
 
     // Steps of a state read (StateFormat.cpp).
     void applyStoredValue (int index, float value);
