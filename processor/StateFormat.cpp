@@ -124,8 +124,22 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
     const bool hasBytes = data != nullptr && size > 0;
     juce::MemoryInputStream in (hasBytes ? data : &noBytes, hasBytes ? (size_t) size : 0, false);
 
-    // Parameter values. Freeze never loads; a preset leaves Mix alone under the mix lock and sets
-    // it to one half otherwise.
+    readStoredParameterValues (in, isPreset);
+    readStoredSlotTypes (in);
+
+    if (isPreset)
+        applyPresetOnlyValues();
+    else
+        readHostTrailer (in);
+
+    requestDelayTimeFromParameters();
+    sendChangeMessage();
+}
+
+/** Parameter values 0..93. Freeze never loads; a preset leaves Mix alone under the mix lock and
+    sets it to one half otherwise. */
+void PivrelAudioProcessor::readStoredParameterValues (juce::MemoryInputStream& in, bool isPreset)
+{
     for (int i = 0; i < numStoredParameters; ++i)
     {
         const float value = in.readFloat();
@@ -143,8 +157,11 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
 
         applyStoredValue (i, value);
     }
+}
 
-    // Slot types: the audio thread switches the units at its next block.
+/** Slot types: the audio thread switches the units at its next block. */
+void PivrelAudioProcessor::readStoredSlotTypes (juce::MemoryInputStream& in)
+{
     for (auto& row : slotRequests)
     {
         for (auto& request : row)
@@ -153,43 +170,45 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
             request.request (FXUnitType::isValid (type) ? type : FXUnitType::empty, false);
         }
     }
+}
 
-    if (isPreset)
+/** What a preset does not carry: Feedback Mode goes to NORM, and the Range parameter of every
+    slot asked for a pitch shifter to 1. */
+void PivrelAudioProcessor::applyPresetOnlyValues()
+{
+    applyStoredValue (DelayParameter::feedbackMode, 0.0f);
+
+    for (int r = 0; r < numRacks; ++r)
+        for (int s = 0; s < numSlotsPerRack; ++s)
+            if (slotRequests[r][s].type.load() == FXUnitType::pitchShift)
+                applyStoredValue (slotParameterIndex (r, s, pitchShifterRangeParameter), 1.0f);
+}
+
+/** The host form's trailer: the reserved bytes, the window's layout and rack row, the mix lock,
+    Feedback Mode and the current library preset, each missing one read as zero. */
+void PivrelAudioProcessor::readHostTrailer (juce::MemoryInputStream& in)
+{
+    in.readInt();
+    in.readInt();
+    in.readByte();
+    in.readInt();
+
+    bool whole = false;
+
+    const auto layout = readIntNotingWhole (in, whole);
+    layoutMode.store (whole && layout > 0 ? 1 : 0);
+
+    const auto row = readIntNotingWhole (in, whole);
+    shownRackRow.store (! whole ? 0 : (row >= 0 && row <= 2 ? row : 1));
+
+    mixLock.store (in.isExhausted() ? 0 : in.readInt());
+
+    applyStoredValue (DelayParameter::feedbackMode, in.isExhausted() ? 0.0f : in.readFloat());
+
+    if (! in.isExhausted())
     {
-        applyStoredValue (DelayParameter::feedbackMode, 0.0f);
-
-        for (int r = 0; r < numRacks; ++r)
-            for (int s = 0; s < numSlotsPerRack; ++s)
-                if (slotRequests[r][s].type.load() == FXUnitType::pitchShift)
-                    applyStoredValue (slotParameterIndex (r, s, pitchShifterRangeParameter), 1.0f);
+        const auto folderNameHash = in.readInt();
+        const auto presetNameHash = in.readInt();
+        presetLibrary.selectPresetByNameHashes (folderNameHash, presetNameHash);
     }
-    else
-    {
-        in.readInt();
-        in.readInt();
-        in.readByte();
-        in.readInt();
-
-        bool whole = false;
-
-        const auto layout = readIntNotingWhole (in, whole);
-        layoutMode.store (whole && layout > 0 ? 1 : 0);
-
-        const auto row = readIntNotingWhole (in, whole);
-        shownRackRow.store (! whole ? 0 : (row >= 0 && row <= 2 ? row : 1));
-
-        mixLock.store (in.isExhausted() ? 0 : in.readInt());
-
-        applyStoredValue (DelayParameter::feedbackMode, in.isExhausted() ? 0.0f : in.readFloat());
-
-        if (! in.isExhausted())
-        {
-            const auto folderNameHash = in.readInt();
-            const auto presetNameHash = in.readInt();
-            presetLibrary.selectPresetByNameHashes (folderNameHash, presetNameHash);
-        }
-    }
-
-    requestDelayTimeFromParameters();
-    sendChangeMessage();
 }
