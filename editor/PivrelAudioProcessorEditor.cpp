@@ -57,7 +57,6 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
 
     monoFont = EmbeddedFonts::monoValueFont();
     labelFont = EmbeddedFonts::makeFont (EmbeddedFonts::overpassLight(), 17.0f, 0.1f);
-    sharedFonts = std::make_unique<SharedEditorFonts::Reference> (monoFont);
 
     shownRow = validRow (audioProcessor.getShownRackRow());
 
@@ -152,8 +151,6 @@ PivrelAudioProcessorEditor::~PivrelAudioProcessorEditor()
     for (int i = 0; i < (int) openGestures.size(); ++i)
         while (openGestures[(size_t) i] > 0)
             endGesture (i);
-
-    sharedFonts.reset();
 }
 
 //==================================================================================================

@@ -194,7 +194,7 @@ private:
     /** Rows of an unchecked stored row index: outside 0..2 reads as 1. */
     static int validRow (int row) noexcept       { return row >= 0 && row < PivrelWindowInterface::numRacks ? row : 1; }
 
-    std::unique_ptr<SharedEditorFonts::Reference> sharedFonts;
+    SharedEditorFonts::Reference sharedFonts;
     std::array<int, PivrelWindowInterface::numHostParameters> openGestures {};
     int numPictureLoads = 0;
     float lastShownTime = -1.0f, lastShownFeedback = -1.0f;

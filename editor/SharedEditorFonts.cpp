@@ -1,37 +1,37 @@
 #include "editor/SharedEditorFonts.h"
 
+#include "editor/EmbeddedFonts.h"
+
 namespace
 {
-    SharedEditorFonts* sharedRecord = nullptr;
-    int referenceCount = 0;
+    /** The record between its construction and its deletion by the last reference. */
+    SharedEditorFonts* liveRecord = nullptr;
+}
+
+SharedEditorFonts::SharedEditorFonts()
+    : fonts { EmbeddedFonts::monoValueFont(), EmbeddedFonts::monoValueFont(), EmbeddedFonts::monoValueFont() }
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    liveRecord = this;
+}
+
+SharedEditorFonts::~SharedEditorFonts()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    liveRecord = nullptr;
 }
 
 SharedEditorFonts* SharedEditorFonts::get() noexcept
 {
-    return sharedRecord;
+    return liveRecord;
 }
 
-int SharedEditorFonts::getNumReferences() noexcept
+int SharedEditorFonts::getNumReferences()
 {
-    return referenceCount;
-}
+    if (liveRecord == nullptr)
+        return 0;
 
-SharedEditorFonts::Reference::Reference (const juce::Font& editorMonoFont)
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-    ++referenceCount;
-
-    if (sharedRecord == nullptr)
-        sharedRecord = new SharedEditorFonts { { editorMonoFont, editorMonoFont, editorMonoFont } };
-}
-
-SharedEditorFonts::Reference::~Reference()
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-
-    if (--referenceCount == 0)
-    {
-        delete sharedRecord;
-        sharedRecord = nullptr;
-    }
+    // A record is alive, so this extra reference only shares it; it does not count itself.
+    const Reference probe;
+    return probe.getReferenceCount() - 1;
 }

@@ -4,32 +4,28 @@
 
 /** One process-wide record of three fonts, shared by all editors alive at the same time.
 
-    Every editor holds a SharedEditorFonts::Reference for its lifetime: the first reference
-    creates the record from three copies of the given font (the editor's 16-px Overpass Mono
-    Light value font), the last one to go deletes it. The value overlay draws with fonts[0].
+    Every editor holds a SharedEditorFonts::Reference (a juce::SharedResourcePointer) for its
+    lifetime: the first reference creates the record, which builds three copies of the editor's
+    16-px Overpass Mono Light value font from the embedded font; the last one to go deletes it.
+    The value overlay draws with fonts[0].
 
     Message thread only (editors are created and destroyed there).
 */
 struct SharedEditorFonts
 {
+    SharedEditorFonts();
+    ~SharedEditorFonts();
+
     juce::Font fonts[3];
+
+    /** Holds the record alive; creating the first one creates the record. */
+    using Reference = juce::SharedResourcePointer<SharedEditorFonts>;
 
     /** The record while any editor holds it, else null. */
     static SharedEditorFonts* get() noexcept;
 
     /** How many references are alive. */
-    static int getNumReferences() noexcept;
+    static int getNumReferences();
 
-    /** Holds the record alive; creating the first one creates the record. */
-    class Reference
-    {
-    public:
-        explicit Reference (const juce::Font& editorMonoFont);
-        ~Reference();
-
-        SharedEditorFonts* operator->() const noexcept { return get(); }
-
-        Reference (const Reference&) = delete;
-        Reference& operator= (const Reference&) = delete;
-    };
+    JUCE_DECLARE_NON_COPYABLE (SharedEditorFonts)
 };

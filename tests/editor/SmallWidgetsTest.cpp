@@ -98,12 +98,12 @@ TEST (BVChangeView, DrawsWithTheSharedEditorFontAt12Pixels)
     const auto mono = EmbeddedFonts::monoValueFont();
 
     {
-        SharedEditorFonts::Reference first (mono);
+        SharedEditorFonts::Reference first;
         ASSERT_NE (SharedEditorFonts::get(), nullptr);
         auto* record = SharedEditorFonts::get();
 
         {
-            SharedEditorFonts::Reference second (mono);
+            SharedEditorFonts::Reference second;
             EXPECT_EQ (SharedEditorFonts::get(), record);     // the second editor shares the record
             EXPECT_EQ (SharedEditorFonts::getNumReferences(), 2);
         }
