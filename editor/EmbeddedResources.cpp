@@ -2,9 +2,6 @@
 
 #include "PivrelBinaryData.h"
 
-#include <algorithm>
-#include <vector>
-
 uint32_t embeddedResourceKey (const char* resourceName) noexcept
 {
     uint32_t key = 0;
@@ -18,33 +15,6 @@ uint32_t embeddedResourceKey (const char* resourceName) noexcept
 
 namespace
 {
-    struct TableEntry
-    {
-        uint32_t key;
-        EmbeddedResource resource;
-    };
-
-    const std::vector<TableEntry>& getTable()
-    {
-        static const std::vector<TableEntry> table = []
-        {
-            std::vector<TableEntry> entries;
-            entries.reserve ((size_t) PivrelBinaryData::namedResourceListSize);
-
-            for (int i = 0; i < PivrelBinaryData::namedResourceListSize; ++i)
-            {
-                auto* name = PivrelBinaryData::namedResourceList[i];
-                int size = 0;
-                auto* data = PivrelBinaryData::getNamedResource (name, size);
-                entries.push_back ({ embeddedResourceKey (name), { data, data != nullptr ? size : 0 } });
-            }
-
-            return entries;
-        }();
-
-        return table;
-    }
-
     EmbeddedResource byName (const char* resourceName)
     {
         auto found = findEmbeddedResource (resourceName);
@@ -55,16 +25,15 @@ namespace
 
 EmbeddedResource findEmbeddedResource (const char* resourceName)
 {
-    const auto key = embeddedResourceKey (resourceName);
-    const auto& table = getTable();
-
-    auto it = std::find_if (table.begin(), table.end(), [key] (const TableEntry& e) { return e.key == key; });
-    return it != table.end() ? it->resource : EmbeddedResource {};
+    // The generated lookup switches on the same key.
+    int size = 0;
+    const auto* data = PivrelBinaryData::getNamedResource (resourceName, size);
+    return data != nullptr ? EmbeddedResource { data, size } : EmbeddedResource {};
 }
 
 int getNumEmbeddedResources()
 {
-    return (int) getTable().size();
+    return PivrelBinaryData::namedResourceListSize;
 }
 
 juce::StringArray getEmbeddedResourceNames()

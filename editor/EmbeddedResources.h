@@ -13,8 +13,8 @@
     would find the same entry, which the build rules out because the generated table does
     not compile with duplicate keys.
 
-    Everything here is constant data; lookups are safe from any thread. The table is built
-    once, on first use.
+    The lookup is the one JUCE generates with the resources (PivrelBinaryData::getNamedResource),
+    which switches on this key. Everything here is constant data; lookups are safe from any thread.
 */
 struct EmbeddedResource
 {
