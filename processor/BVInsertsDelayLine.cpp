@@ -2,6 +2,7 @@
 
 #include "processor/FXRack.h"
 #include "units/dsp/FourLane.h"
+#include "units/dsp/Pi.h"
 
 #include <cmath>
 #include <cstdio>
@@ -68,7 +69,7 @@ void BVInsertsDelayLine::setSampleRate (float sr) noexcept
 
     // 25 Hz Butterworth high-pass
     {
-        const F4 k = tan4 (F4 (78.53982f / sr));
+        const F4 k = tan4 (F4 (dsp::pi * 25.0f / sr));
         const F4 kk = k * k;
         const F4 d = F4 (1.0f) + F4 (sqrt2) * k + kk;
         highPass.b0 = F4 (1.0f) / d;
@@ -80,7 +81,7 @@ void BVInsertsDelayLine::setSampleRate (float sr) noexcept
 
     // 18 kHz Butterworth low-pass
     {
-        const F4 c = F4 (1.0f) / tan4 (F4 (56548.668f / sr));
+        const F4 c = F4 (1.0f) / tan4 (F4 (dsp::pi * 18000.0f / sr));
         const F4 cc = c * c;
         const F4 d = F4 (1.0f) + F4 (sqrt2) * c + cc;
         lowPass.b0 = F4 (1.0f) / d;

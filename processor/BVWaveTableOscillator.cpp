@@ -1,5 +1,7 @@
 #include "processor/BVWaveTableOscillator.h"
 
+#include "units/dsp/Pi.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -10,7 +12,7 @@ namespace
         SineTable()
         {
             for (int i = 0; i < BVWaveTableOscillator::tableSize; ++i)
-                values[i] = 0.5f + 0.5f * sinf ((float) i * (1.0f / 65536.0f) * 6.2831855f);
+                values[i] = 0.5f + 0.5f * sinf ((float) i * (1.0f / 65536.0f) * dsp::twoPi);
         }
 
         float values[BVWaveTableOscillator::tableSize];

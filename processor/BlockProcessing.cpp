@@ -7,7 +7,6 @@
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586;
     constexpr double fallbackTempo = 120.0;
 
     /** 2 GB of frames (8.1 s at about 16 MHz); a longer line is not attempted. */
@@ -61,7 +60,7 @@ double PivrelAudioProcessor::readHostPosition() noexcept
 
     const auto ppq = position->getPpqPosition();
     const double quarterNotes = ppq.hasValue() && std::isfinite (*ppq) ? *ppq : 0.0;
-    return twoPi * std::fmod (quarterNotes, 512.0);
+    return juce::MathConstants<double>::twoPi * std::fmod (quarterNotes, 512.0);
 }
 
 /** The slot hand-over of one rack row, then its 28 host parameters to the active units. */

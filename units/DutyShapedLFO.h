@@ -2,6 +2,7 @@
 
 #include "processor/ParamSmoother.h"
 #include "units/dsp/FourLane.h"
+#include "units/dsp/Pi.h"
 
 #include <cstdint>
 #include <cstring>
@@ -85,7 +86,7 @@ private:
     static F4 shape (const F4& p, const F4& exponent) noexcept
     {
         const F4 shaped = exp4 (clamp4 (exponent * log4 (p), F4 (-88.3762589f), F4 (88.3762589f)));
-        return F4 (0.5f) + F4 (0.5f) * sin4 (F4 (6.2831855f) * shaped);
+        return F4 (0.5f) + F4 (0.5f) * sin4 (F4 (dsp::twoPi) * shaped);
     }
 
     /** One frame on its own, for ramps in motion. */

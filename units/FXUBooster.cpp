@@ -1,6 +1,7 @@
 #include "units/FXUBooster.h"
 
 #include "units/dsp/BiquadDesigns.h"
+#include "units/dsp/Pi.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ void FXUBooster::designLowShelf (float b) noexcept
 {
     const F4 a = sqrt4 (F4 (1.0f) + F4 (5.0f) * F4 (b));
     F4 s, c;
-    sinCos4 (F4 (1256.63708f) / F4 (sampleRate), s, c);      // 2 pi 200 Hz
+    sinCos4 (F4 (dsp::twoPi * 200.0f) / F4 (sampleRate), s, c);
     lowShelf.setCoefficients (BiquadDesign::lowShelf (a, s, c, F4 (0.7f)));
     lowShelfDesigned = b;
 }
@@ -81,7 +82,7 @@ void FXUBooster::designHighShelf (float tr) noexcept
 {
     const F4 a = sqrt4 (F4 (1.0f) + F4 (5.0f) * F4 (tr));
     F4 s, c;
-    sinCos4 (F4 (25132.7422f) / F4 (sampleRate), s, c);      // 2 pi 4000 Hz
+    sinCos4 (F4 (dsp::twoPi * 4000.0f) / F4 (sampleRate), s, c);
     highShelf.setCoefficients (BiquadDesign::highShelf (a, s, c, F4 (0.7f)));
     highShelfDesigned = tr;
 }

@@ -1,14 +1,13 @@
 #include "units/FXUDelay.h"
 
 #include "units/dsp/BiquadDesigns.h"
+#include "units/dsp/Pi.h"
 
 #include <cmath>
 #include <limits>
 
 namespace
 {
-    constexpr float pi = 3.1415927f;
-
     /** Seconds of delay for a normalized Time: 1 / (1 + 19 (1 - x^0.25)), 50 ms .. 1 s. */
     inline float freeTimeDenominator (float x) noexcept     { return std::fma (1.0f - std::pow (x, 0.25f), 19.0f, 1.0f); }
 
@@ -181,7 +180,7 @@ float FXUDelay::freeTimeSamples (float normalizedTime) noexcept
 void FXUDelay::updateLowPass (float frequency) noexcept
 {
     // second-order low-pass, Q = 1.2
-    const F4 c = F4 (1.0f) / tan4 (F4 (pi) * F4 (frequency) / sampleRate);
+    const F4 c = F4 (1.0f) / tan4 (F4 (dsp::pi) * F4 (frequency) / sampleRate);
     lowPass.setCoefficients (BiquadDesign::lowPassScaled (c, F4 (0.8333333f)));
     lowPassKey = frequency;
 }
@@ -189,7 +188,7 @@ void FXUDelay::updateLowPass (float frequency) noexcept
 void FXUDelay::updateHighPass (float frequency) noexcept
 {
     // second-order high-pass, Q = 0.7
-    const F4 k = tan4 (F4 (pi) * F4 (frequency) / sampleRate);
+    const F4 k = tan4 (F4 (dsp::pi) * F4 (frequency) / sampleRate);
     highPass.setCoefficients (BiquadDesign::highPassScaled (k, F4 (1.4285715f)));
     highPassKey = frequency;
 }

@@ -1,6 +1,7 @@
 #include "units/FXUDistortion.h"
 
 #include "units/dsp/BiquadDesigns.h"
+#include "units/dsp/Pi.h"
 
 #include <cmath>
 
@@ -128,7 +129,7 @@ void FXUDistortion::designToneFilters (float dr, float toneHz) noexcept
     // Peaking boost of 1 + 5 drive in amplitude at the tone frequency, Q 0.3.
     {
         F4 s, c;
-        sinCos4 (F4 (6.2831855f) * F4 (toneHz) / rate, s, c);
+        sinCos4 (F4 (dsp::twoPi) * F4 (toneHz) / rate, s, c);
         const F4 a = sqrt4 (one + F4 (5.0f) * F4 (dr));
         const F4 alpha = s / F4 (2.0f * 0.3f);
         const F4 a0 = one + alpha / a;
@@ -144,7 +145,7 @@ void FXUDistortion::designToneFilters (float dr, float toneHz) noexcept
 
     // Low-pass at the tone frequency, Q 0.7 (1 / Q = 1.4285715).
     {
-        const F4 c = one / tan4 (F4 (3.1415927f) * F4 (toneHz) / rate);
+        const F4 c = one / tan4 (F4 (dsp::pi) * F4 (toneHz) / rate);
         const BiquadCoefficients4 k = BiquadDesign::lowPassScaled (c, F4 (1.4285715f));
         lowPass1.setCoefficients (k);
         lowPass2.setCoefficients (k);

@@ -1,6 +1,7 @@
 #include "units/FXUEqualizer.h"
 
 #include "units/dsp/BiquadDesigns.h"
+#include "units/dsp/Pi.h"
 
 namespace
 {
@@ -80,14 +81,14 @@ void FXUEqualizer::setParameter (int index, float x)
 
 void FXUEqualizer::designLowCut (float f) noexcept
 {
-    const F4 k = tan4 (F4 (3.1415927f) * F4 (f) / sampleRateLanes);
+    const F4 k = tan4 (F4 (dsp::pi) * F4 (f) / sampleRateLanes);
     lowCut.setCoefficients (BiquadDesign::highPassDivided (k, F4 (sqrtTwo) * k));
     lowCutDesigned = f;
 }
 
 void FXUEqualizer::designHighCut (float f) noexcept
 {
-    const F4 k = tan4 (F4 (3.1415927f) * F4 (f) / sampleRateLanes);
+    const F4 k = tan4 (F4 (dsp::pi) * F4 (f) / sampleRateLanes);
     highCut.setCoefficients (BiquadDesign::lowPassDivided (k, F4 (sqrtTwo) * k));
     highCutDesigned = f;
 }
@@ -96,7 +97,7 @@ void FXUEqualizer::designLowShelf (float f, float gainDb) noexcept
 {
     const F4 a = sqrt4 (exp4 (F4 (gainDb) * F4 (0.115129255f)));
     F4 s, c;
-    sinCos4 (F4 (6.2831855f) * F4 (f) / sampleRateLanes, s, c);
+    sinCos4 (F4 (dsp::twoPi) * F4 (f) / sampleRateLanes, s, c);
     lowShelf.setCoefficients (BiquadDesign::lowShelf (a, s, c, F4 (0.6f)));
     lowShelfDesigned[0] = f;
     lowShelfDesigned[1] = gainDb;
@@ -106,7 +107,7 @@ void FXUEqualizer::designHighShelf (float f, float gainDb) noexcept
 {
     const F4 a = sqrt4 (exp4 (F4 (gainDb) * F4 (0.115129255f)));
     F4 s, c;
-    sinCos4 (F4 (6.2831855f) * F4 (f) / sampleRateLanes, s, c);
+    sinCos4 (F4 (dsp::twoPi) * F4 (f) / sampleRateLanes, s, c);
     highShelf.setCoefficients (BiquadDesign::highShelf (a, s, c, F4 (0.6f)));
     highShelfDesigned[0] = f;
     highShelfDesigned[1] = gainDb;

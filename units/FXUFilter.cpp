@@ -1,6 +1,7 @@
 #include "units/FXUFilter.h"
 
 #include "units/dsp/BiquadDesigns.h"
+#include "units/dsp/Pi.h"
 
 #include <cmath>
 
@@ -118,7 +119,7 @@ void FXUFilter::setParameter (int index, float x)
 
 void FXUFilter::computeCoefficients (float frequencyHz, float q) noexcept
 {
-    const F4 k = tan4 (F4 (3.1415927f) * F4 (frequencyHz) / sampleRateLanes);
+    const F4 k = tan4 (F4 (dsp::pi) * F4 (frequencyHz) / sampleRateLanes);
     const F4 kOverQ = k / F4 (q);
 
     const BiquadCoefficients4 low = BiquadDesign::lowPassDivided (k, kOverQ);

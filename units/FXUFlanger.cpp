@@ -1,6 +1,7 @@
 #include "units/FXUFlanger.h"
 
 #include "units/dsp/BiquadDesigns.h"
+#include "units/dsp/Pi.h"
 
 #include <cmath>
 #include <limits>
@@ -109,7 +110,7 @@ void FXUFlanger::setParameter (int index, float normalized)
 void FXUFlanger::updateTone (float frequency) noexcept
 {
     // second-order Butterworth low-pass
-    const F4 c = F4 (1.0f) / tan4 (F4 (3.1415927f) * F4 (frequency) / sampleRate);
+    const F4 c = F4 (1.0f) / tan4 (F4 (dsp::pi) * F4 (frequency) / sampleRate);
     tone.setCoefficients (BiquadDesign::lowPassScaled (c, sqrt4 (F4 (2.0f))));
     toneKey = frequency;
 }

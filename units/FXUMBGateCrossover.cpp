@@ -1,12 +1,14 @@
 #include "units/FXUMBGateCrossover.h"
 
+#include "units/dsp/Pi.h"
+
 #include <cmath>
 
 void FXUMBGateCrossover::designPair (int first, float sampleRate, float frequency, Tangent tangent,
                                      bool lowLanesHighPass, bool highLanesHighPass) noexcept
 {
-    const F4 k = tangent == Tangent::standard ? F4 (std::tan (3.1415927f * frequency / sampleRate))
-                                              : tan4 (F4 (3.1415927f) * F4 (frequency) / F4 (sampleRate));
+    const F4 k = tangent == Tangent::standard ? F4 (std::tan (dsp::pi * frequency / sampleRate))
+                                              : tan4 (F4 (dsp::pi) * F4 (frequency) / F4 (sampleRate));
     const F4 kk = k * k;
     const F4 damping = F4 (2.0f) * k * F4 (0.70710677f);
     const F4 d = kk + damping + F4 (1.0f);

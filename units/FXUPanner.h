@@ -2,6 +2,7 @@
 
 #include "processor/FXUnit.h"
 #include "processor/ParamSmoother.h"
+#include "units/dsp/Pi.h"
 
 /** "Dalmo Swaye(e)r": an auto-panner that moves a linear, one-sided balance with a raised-cosine
     or an edge-smoothed square LFO around a static pan position. Its rate can follow the host
@@ -38,7 +39,7 @@ private:
     float phase = 0.0f;                 ///< radians
     float sampleRate = 44100.0f;
     int waveform = 0;                   ///< 0 raised cosine, 1 square
-    float fullCycle = 6.2831855f;
+    float fullCycle = dsp::twoPi;
     float squareState = 0.0f;
     float smoothingRate = 44100.0f;     ///< rate for the square's edge smoothing
     ParamSmoother width, rate, waveformRamp, syncRamp, pan;

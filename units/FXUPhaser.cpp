@@ -1,6 +1,7 @@
 #include "units/FXUPhaser.h"
 
 #include "units/dsp/BiquadDesigns.h"
+#include "units/dsp/Pi.h"
 
 #include <cmath>
 #include <limits>
@@ -8,8 +9,6 @@
 namespace
 {
     constexpr float notComputed = std::numeric_limits<float>::quiet_NaN();
-    constexpr float pi = 3.1415927f;
-
     inline float centreFrequency (float x) noexcept     { return 3000.0f * x * x + 200.0f; }
 
     /** 0.95 * Feedback, the product taken in double precision. */
@@ -103,7 +102,7 @@ void FXUPhaser::setParameter (int index, float normalized)
 void FXUPhaser::updateOutputLowPass (float centre) noexcept
 {
     // second-order low-pass at three times the centre, Q = 0.7
-    const F4 c = F4 (1.0f) / tan4 (F4 (pi) * F4 (3.0f * centre) / sampleRate);
+    const F4 c = F4 (1.0f) / tan4 (F4 (dsp::pi) * F4 (3.0f * centre) / sampleRate);
     outputLowPass.setCoefficients (BiquadDesign::lowPassScaled (c, F4 (1.4285715f)));
     outputLowPassKey = centre;
 }
@@ -146,7 +145,7 @@ void FXUPhaser::process (float* frames, int count)
 
         // all-pass at the corner, Q = 1 / sqrt 2: numerator a, b, 1 over denominator 1, b, a
         stageCorner = corner;
-        const F4 sc = one / tan4 (F4 (pi) * corner / stageSampleRate);
+        const F4 sc = one / tan4 (F4 (dsp::pi) * corner / stageSampleRate);
         const F4 scc = sc * sc;
         const F4 n = one / (one + F4 (1.41421354f) * sc + scc);
         const F4 a = n * (sc / F4 (-0.70710677f) + one + scc);

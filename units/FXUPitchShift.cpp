@@ -1,5 +1,7 @@
 #include "units/FXUPitchShift.h"
 
+#include "units/dsp/Pi.h"
+
 #include <cmath>
 
 namespace
@@ -77,7 +79,7 @@ void FXUPitchShift::setSampleRate (float rate)
 
     reset();
 
-    const float k = std::tan (3.1415927f * 45.0f / rate);
+    const float k = std::tan (dsp::pi * 45.0f / rate);
     const float d = 1.0f + 1.4142135f * k + k * k;
     b0 = F4 (1.0f / d);
     b1 = F4 (-2.0f / d);
@@ -99,7 +101,7 @@ bool FXUPitchShift::allocateRing()
 
     for (int i = 0; i < length; ++i)
     {
-        const float w = std::sin (3.1415927f * (float) i / (float) length);
+        const float w = std::sin (dsp::pi * (float) i / (float) length);
         F4 (w).store (window[(std::size_t) i]);
     }
 

@@ -300,7 +300,7 @@ void PivrelInsertView::paintKnobDecoration (juce::Graphics& g, const ControlEntr
     {
         for (int j = 0; j <= 40; ++j)
         {
-            const float a = (float) j * 0.025f * juce::MathConstants<float>::pi * 1.5f + 2.3561945f;
+            const float a = (float) j * 0.025f * juce::MathConstants<float>::pi * 1.5f + juce::MathConstants<float>::pi * 0.75f;
             const float outer = r + (j % 5 == 0 ? 8.0f : 4.0f);
             const float c = std::cos (a), sn = std::sin (a);
             g.drawLine (cx + r * c, cy + r * sn, cx + outer * c, cy + outer * sn, 0.5f);

@@ -3,6 +3,7 @@
 // every channel must come out with the same bits, for both tangents.
 
 #include "units/FXUMBGateCrossover.h"
+#include "units/dsp/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +79,9 @@ struct ScalarTree
 float tangent (float sampleRate, float frequency, FXUMBGateCrossover::Tangent t)
 {
     if (t == FXUMBGateCrossover::Tangent::standard)
-        return std::tan (3.1415927f * frequency / sampleRate);
+        return std::tan (dsp::pi * frequency / sampleRate);
 
-    return tan4 (F4 (3.1415927f) * F4 (frequency) / F4 (sampleRate))[0];
+    return tan4 (F4 (dsp::pi) * F4 (frequency) / F4 (sampleRate))[0];
 }
 } // namespace
 

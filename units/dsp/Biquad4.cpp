@@ -1,11 +1,13 @@
 #include "units/dsp/Biquad4.h"
 
+#include "units/dsp/Pi.h"
+
 void designBiquads (BiquadCoefficients4& out, const F4& sampleRate, const F4& frequency, const F4& q,
                     int firstMode, bool secondMode, const F4& gain) noexcept
 {
     const F4 one (1.0f), two (2.0f);
 
-    const F4 w0 = F4 (6.2831855f) * frequency / sampleRate;
+    const F4 w0 = F4 (dsp::twoPi) * frequency / sampleRate;
     F4 s, c;
     sinCos4 (w0, s, c);
     const F4 alpha = s / (two * q);
@@ -32,7 +34,7 @@ void designBiquads (BiquadCoefficients4& out, const F4& sampleRate, const F4& fr
 
     // bilinear high-pass (lane 2, from K = tan (pi f / sr)) and low-pass (lane 3, from C = 1 / K):
     // the same denominator D = 1 + X / Q + X^2 with X = K or C
-    const F4 k = tan4 (F4 (3.1415927f) * frequency / sampleRate);
+    const F4 k = tan4 (F4 (dsp::pi) * frequency / sampleRate);
     const F4 x = select4 (isHighPass, k, one / k);
     const F4 xx = x * x;
     const F4 d = one + x / q + xx;

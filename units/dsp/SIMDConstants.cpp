@@ -1,5 +1,7 @@
 #include "units/dsp/SIMDConstants.h"
 
+#include "units/dsp/Pi.h"
+
 namespace
 {
     constexpr SampleFrame all (float v) noexcept    { return SampleFrame { { v, v, v, v } }; }
@@ -16,7 +18,7 @@ namespace
         all (-2.0f),
         all (10.0f),
         all (20.0f),
-        all (3.1415927f),
+        all (dsp::pi),
         all (0.70710677f),
         all (0.000001f)
     };

@@ -1,5 +1,7 @@
 #include "units/dsp/SineLFOTable.h"
 
+#include "units/dsp/Pi.h"
+
 namespace
 {
     AlignedBuffer<SampleFrame> buildFrames()
@@ -13,7 +15,7 @@ namespace
 
         for (int i = 1; i < SineLFOTable::size; ++i)
         {
-            const float value = 0.5f + 0.5f * std::sin ((float) i / 10000.0f * 6.2831855f);
+            const float value = 0.5f + 0.5f * std::sin ((float) i / 10000.0f * dsp::twoPi);
             frames[(std::size_t) i] = SampleFrame { { value, value, value, value } };
         }
 
