@@ -2,13 +2,11 @@
 // coefficients) while their inputs stay unchanged. Forgetting them before every frame, so that
 // everything is recomputed per frame, must not change a single output bit.
 
+#include "tests/units/UnitChecks.h"
 #include "tests/units/UnitInternals.h"
-#include "tests/units/UnitSignal.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <random>
 
 namespace
@@ -28,14 +26,17 @@ void expectCachingChangesNoBits (const std::vector<int>& automated)
 
     std::mt19937 random (9);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f), value (0.0f, 1.0f);
+    constexpr int blockLength = 64;
 
-    juce::ScopedNoDenormals noDenormals;
-    alignas (16) float a[4], b[4];
-    size_t frameIndex = 0;
-
-    for (int block = 0; block < 400; ++block)
+    // Blocks of 64 frames: every fourth block leaves the parameters alone, the others move one of
+    // them; a new rate half-way, prepared as the processor does it.
+    auto startOfBlock = [&] (int frame)
     {
-        // a new rate half-way, prepared as the processor does it
+        if (frame % blockLength != 0)
+            return;
+
+        const int block = frame / blockLength;
+
         if (block == 200)
         {
             for (FXUnit* u : { (FXUnit*) &cached, (FXUnit*) &recomputed })
@@ -46,7 +47,6 @@ void expectCachingChangesNoBits (const std::vector<int>& automated)
             }
         }
 
-        // every fourth block leaves the parameters alone; the others move one of them
         if (block % 4 != 0)
         {
             const int index = automated[(size_t) block % automated.size()];
@@ -54,20 +54,12 @@ void expectCachingChangesNoBits (const std::vector<int>& automated)
             cached.setParameter (index, v);
             recomputed.setParameter (index, v);
         }
+    };
 
-        for (int i = 0; i < 64; ++i, ++frameIndex)
-        {
-            a[0] = b[0] = noise (random);
-            a[1] = b[1] = noise (random);
-            a[2] = b[2] = a[3] = b[3] = 0.0f;
-
-            Unit::Internals::forgetKeptValues (recomputed);
-            cached.process (a, 1);
-            recomputed.process (b, 1);
-
-            ASSERT_EQ (0, std::memcmp (a, b, sizeof (a))) << "frame " << frameIndex;
-        }
-    }
+    unitsignal::expectKeptValuesChangeNoBits (cached, recomputed, 400 * blockLength,
+                                              [&] (int, float& l, float& r) { l = noise (random); r = noise (random); },
+                                              [] (FXUnit& u) { Unit::Internals::forgetKeptValues (static_cast<Unit&> (u)); },
+                                              startOfBlock);
 }
 
 TEST (FXUDelay, KeptTimeAndFilterValuesGiveTheSameBitsAsRecomputingThemEveryFrame)

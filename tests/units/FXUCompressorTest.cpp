@@ -1,4 +1,4 @@
-#include "tests/units/UnitSignal.h"
+#include "tests/units/UnitChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,7 @@ TEST (FXUCompressor, OutputZeroIsSilence)
 {
     auto unit = prepared (FXUnitType::compressor, sampleRate, { { output, 0.0f }, { sustain, 0.7f } });
     const auto input = noise (9600, 3.16f);
-    const auto out = runLeft (*unit, 9600, [&] (int i) { return input[(size_t) i]; });
-    EXPECT_EQ (peak (out), 0.0f);
+    expectExactSilence (*unit, 9600, [&] (int i, float& l, float& r) { l = r = input[(size_t) i]; });
 }
 
 TEST (FXUCompressor, DragSwapFadesInFromDryOver2048Frames)

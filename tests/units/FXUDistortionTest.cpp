@@ -1,4 +1,4 @@
-#include "tests/units/UnitSignal.h"
+#include "tests/units/UnitChecks.h"
 #include "tests/support/ProcessorInternals.h"
 
 #include "processor/FXRack.h"
@@ -82,8 +82,7 @@ TEST (FXUDistortion, OutputZeroIsSilence)
 {
     auto unit = prepared (FXUnitType::distortion, sampleRate, { { drive, 1.0f }, { output, 0.0f } });
     const auto input = noise (9600, 3.16f);
-    const auto out = runLeft (*unit, 9600, [&] (int i) { return input[(size_t) i]; });
-    EXPECT_EQ (peak (out), 0.0f);
+    expectExactSilence (*unit, 9600, [&] (int i, float& l, float& r) { l = r = input[(size_t) i]; });
 }
 
 TEST (FXUDistortion, DriveRaisesTheToneBandAndTheHarmonics)

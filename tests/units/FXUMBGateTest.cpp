@@ -1,6 +1,6 @@
 // Multiband gate: what comes out of the crossover and the band gates, measured on real signals.
 
-#include "tests/units/UnitSignal.h"
+#include "tests/units/UnitChecks.h"
 
 #include "units/FXUnitType.h"
 
@@ -43,10 +43,7 @@ TEST (FXUMBGate, SilenceGivesExactSilence)
 {
     juce::ScopedNoDenormals noDenormals;
     auto unit = gate();
-    const auto out = run (*unit, 4410, silence());
-
-    EXPECT_EQ (peak (out.left), 0.0f);
-    EXPECT_EQ (peak (out.right), 0.0f);
+    expectExactSilence (*unit, 4410, silence());
 }
 
 TEST (FXUMBGate, ChannelsStayApartAndTheSpareLanesStayZero)
@@ -160,25 +157,17 @@ TEST (FXUMBGate, CachedReleaseCoefficientsMatchOnesRecomputedEveryCall)
 
     auto cached = gate();
     settings (*cached);
-    const auto expected = run (*cached, 44100, from (input));
-
-    // Before every frame, an empty call at another Release forces the coefficients to be recomputed.
     auto recomputed = gate();
     settings (*recomputed);
-    alignas (16) float frame[4];
 
-    for (int i = 0; i < 44100; ++i)
+    // Before every frame, an empty call at another Release forces the coefficients to be recomputed.
+    auto forgetReleaseCoefficients = [] (FXUnit& u)
     {
-        recomputed->setParameter (4, 0.2f);
-        recomputed->process (frame, 0);
-        recomputed->setParameter (4, 0.7f);
+        alignas (16) float unused[4] {};
+        u.setParameter (4, 0.2f);
+        u.process (unused, 0);
+        u.setParameter (4, 0.7f);
+    };
 
-        frame[0] = input[(size_t) i].first;
-        frame[1] = input[(size_t) i].second;
-        frame[2] = frame[3] = 0.0f;
-        recomputed->process (frame, 1);
-
-        ASSERT_EQ (frame[0], expected.left[(size_t) i]) << "frame " << i;
-        ASSERT_EQ (frame[1], expected.right[(size_t) i]) << "frame " << i;
-    }
+    expectKeptValuesChangeNoBits (*cached, *recomputed, 44100, from (input), forgetReleaseCoefficients);
 }

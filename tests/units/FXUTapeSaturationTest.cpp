@@ -1,6 +1,6 @@
 // Tape saturation: latency, the dry path's flatness, silence, and stability under abuse.
 
-#include "tests/units/UnitSignal.h"
+#include "tests/units/UnitChecks.h"
 
 #include "units/FXUnitType.h"
 
@@ -67,9 +67,7 @@ TEST (FXUTapeSaturation, SilenceStaysExactSilence)
     for (const auto& settings : { std::vector<float> {}, std::vector<float> (5, 1.0f), std::vector<float> (5, 0.0f) })
     {
         auto unit = tape (settings);
-        const auto out = run (*unit, 4410, silence());
-        EXPECT_EQ (peak (out.left), 0.0f);
-        EXPECT_EQ (peak (out.right), 0.0f);
+        expectExactSilence (*unit, 4410, silence());
     }
 }
 

@@ -2,7 +2,7 @@
 // values reused only where the output stays bit-identical to computing them afresh on every frame,
 // and each parameter's own ramp length.
 
-#include "tests/units/UnitSignal.h"
+#include "tests/units/UnitChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,7 @@ TEST (ToneAndDynamicsUnits, ReusedCoefficientsGiveBitIdenticalOutput)
         std::mt19937 random (17);
         std::uniform_real_distribution<float> dist (0.0f, 1.0f);
 
-        juce::ScopedNoDenormals noDenormals;
-        alignas (16) float a[4], b[4];
-
-        for (int i = 0; i < n; ++i)
+        auto moveAParameterNowAndThen = [&] (int i)
         {
             if (i % 3000 == 1000)
             {
@@ -41,17 +38,12 @@ TEST (ToneAndDynamicsUnits, ReusedCoefficientsGiveBitIdenticalOutput)
                 cached->setParameter (p, v);
                 fresh->setParameter (p, v);
             }
+        };
 
-            a[0] = b[0] = input[(size_t) i];
-            a[1] = b[1] = -0.5f * input[(size_t) i];
-            a[2] = a[3] = b[2] = b[3] = 0.0f;
-
-            fresh->setSampleRate (sampleRate);
-            cached->process (a, 1);
-            fresh->process (b, 1);
-
-            ASSERT_TRUE (std::memcmp (a, b, sizeof (a)) == 0) << cached->getName() << " frame " << i;
-        }
+        expectKeptValuesChangeNoBits (*cached, *fresh, n,
+                                      [&] (int i, float& l, float& r) { l = input[(size_t) i]; r = -0.5f * input[(size_t) i]; },
+                                      [] (FXUnit& u) { u.setSampleRate (sampleRate); },
+                                      moveAParameterNowAndThen);
     }
 }
 
