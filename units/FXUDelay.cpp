@@ -55,7 +55,7 @@ FXUDelay::FXUDelay() noexcept
     updateHighPass (highPassFrequency.getTarget());
 
     const float samples = sampleRate[0] / freeTimeDenominator (time);
-    timeRamp.current = timeRamp.target = F4 (samples, samples, 0.0f, 0.0f);
+    timeRamp.restAt (F4 (samples, samples, 0.0f, 0.0f));
 }
 
 void FXUDelay::init()
@@ -111,11 +111,7 @@ void FXUDelay::prepare()
     reset();
 
     const float samples = sampleRate[0] / freeTimeDenominator (time);
-    timeRamp.current = timeRamp.target = F4 (samples);
-    timeRamp.increment = F4();
-    timeRamp.gathered = F4();
-    timeRamp.stepsLeft = 0;
-    timeRamp.rampLength = 256;
+    timeRamp.restAt (F4 (samples));
 
     feedbackRamp.restAt (feedbackGain (feedback), 256);
     lowPassFrequency.restAt (lowPassCorner (lowPassValue), 256);
@@ -206,7 +202,7 @@ void FXUDelay::process (float* frames, int count)
         const F4 input = F4::loadUnaligned (frame);
 
         // the delay never exceeds the line
-        line.setDelays (min4 (nextDelay(), line.lengthLanes));
+        line.setDelays (min4 (timeRamp.next(), line.lengthLanes));
         followFilterCorners();
 
         const F4 echo = recirculate (input);
@@ -217,28 +213,39 @@ void FXUDelay::process (float* frames, int count)
 inline void FXUDelay::restartRamps (int count) noexcept
 {
     // The time glide restarts towards its target over glideLength frames on every call.
-    const float target = sync ? syncedDelay : freeTimeSamples (time);
-    timeRamp.target = F4 (target, target, 0.0f, 0.0f);
-    timeRamp.rampLength = glideLength;
-    timeRamp.stepsLeft = glideLength;
-    timeRamp.increment = (timeRamp.target - timeRamp.current) / F4 ((float) glideLength);
+    timeRamp.restartTowards (sync ? syncedDelay : freeTimeSamples (time), glideLength);
 
     feedbackRamp.setTarget (feedbackGain (feedback), count);
     lowPassFrequency.setTarget (lowPassCorner (lowPassValue), count);
     highPassFrequency.setTarget (highPassCorner (highPassValue), count);
 }
 
-inline F4 FXUDelay::nextDelay() noexcept
+void FXUDelay::TimeRamp::restAt (const F4& value) noexcept
 {
-    if (timeRamp.stepsLeft <= 0)
-        return timeRamp.target;
+    current = target = value;
+    increment = F4();
+    gathered = F4();
+    stepsLeft = 0;
+}
 
-    --timeRamp.stepsLeft;
-    const F4 stepped = timeRamp.current + timeRamp.increment;
+inline void FXUDelay::TimeRamp::restartTowards (float samples, int length) noexcept
+{
+    target = F4 (samples, samples, 0.0f, 0.0f);
+    stepsLeft = length;
+    increment = (target - current) / F4 ((float) length);
+}
+
+inline F4 FXUDelay::TimeRamp::next() noexcept
+{
+    if (stepsLeft <= 0)
+        return target;
+
+    --stepsLeft;
+    const F4 stepped = current + increment;
 
     // Near its target the per-frame step of a long delay falls below half a float step and would
     // leave the delay stuck short of the target (by up to 34 samples at 1.5 s and 44.1 kHz).
-    const F4 stalled = (stepped == timeRamp.current) & (timeRamp.current != timeRamp.target);
+    const F4 stalled = (stepped == current) & (current != target);
 
     if (anyLane4 (stalled))
     {
@@ -246,51 +253,51 @@ inline F4 FXUDelay::nextDelay() noexcept
     }
     else
     {
-        timeRamp.current = stepped;
-        timeRamp.gathered = F4();
+        current = stepped;
+        gathered = F4();
     }
 
-    return timeRamp.current;
+    return current;
 }
 
-void FXUDelay::moveStalledLanes (const F4& stepped) noexcept
+void FXUDelay::TimeRamp::moveStalledLanes (const F4& stepped) noexcept
 {
     // A stuck lane gathers its steps and moves by whole float steps as they add up, keeping what
     // the rounding left over, so that the glide goes on at its own pace and lands on the target;
     // it lands at once when less than a thousandth of a sample is left.
-    alignas (16) float now[4], next[4], targets[4], increments[4], gathered[4];
-    timeRamp.current.store (now);
-    stepped.store (next);
-    timeRamp.target.store (targets);
-    timeRamp.increment.store (increments);
-    timeRamp.gathered.store (gathered);
+    alignas (16) float now[4], moving[4], targets[4], increments[4], kept[4];
+    current.store (now);
+    stepped.store (moving);
+    target.store (targets);
+    increment.store (increments);
+    gathered.store (kept);
 
     for (int l = 0; l < 4; ++l)
     {
-        if (next[l] != now[l] || now[l] == targets[l])
+        if (moving[l] != now[l] || now[l] == targets[l])
         {
-            gathered[l] = 0.0f;
+            kept[l] = 0.0f;
         }
         else if (std::fabs (targets[l] - now[l]) < 0.001f)
         {
-            next[l] = targets[l];
-            gathered[l] = 0.0f;
+            moving[l] = targets[l];
+            kept[l] = 0.0f;
         }
         else
         {
-            gathered[l] += increments[l];
-            const float moved = now[l] + gathered[l];
+            kept[l] += increments[l];
+            const float moved = now[l] + kept[l];
 
             if (moved != now[l])
             {
-                next[l] = moved;
-                gathered[l] -= moved - now[l];
+                moving[l] = moved;
+                kept[l] -= moved - now[l];
             }
         }
     }
 
-    timeRamp.current = F4::load (next);
-    timeRamp.gathered = F4::load (gathered);
+    current = F4::load (moving);
+    gathered = F4::load (kept);
 }
 
 inline void FXUDelay::followFilterCorners() noexcept

@@ -48,12 +48,25 @@ public:
 
 private:
     /** The delay in samples per lane, restarted towards its target on every call. */
-    struct TimeRamp
+    class TimeRamp
     {
+    public:
+        /** Ends any glide resting on value. */
+        void restAt (const F4& value) noexcept;
+
+        /** Starts a glide from where the delay is towards samples (lanes 0 and 1; lanes 2 and 3
+            head for 0) over length frames. */
+        void restartTowards (float samples, int length) noexcept;
+
+        /** Takes one step of the glide and returns the delay for this frame. */
+        F4 next() noexcept;
+
+    private:
+        void moveStalledLanes (const F4& stepped) noexcept;
+
         F4 current, target, increment;
         F4 gathered;    ///< steps too small to move a lane stuck short of its target, kept until they do
         int stepsLeft = 0;
-        int rampLength = 256;
     };
 
     /** Free delay time in samples for a normalized Time value at the current rate. */
@@ -63,8 +76,6 @@ private:
 
     // The steps of process, in their order.
     void restartRamps (int count) noexcept;
-    F4 nextDelay() noexcept;
-    void moveStalledLanes (const F4& stepped) noexcept;
     void followFilterCorners() noexcept;
     F4 recirculate (const F4& input) noexcept;
     F4 mixHeardEcho (const F4& input, const F4& echo) noexcept;
