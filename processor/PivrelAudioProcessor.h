@@ -143,10 +143,10 @@ private:
     inline void writeOutputFrames (const BlockChannels&, int start, const SampleFrame* frames, int count) noexcept;
 
     // Steps of a state read (StateFormat.cpp).
-    void readStoredParameterValues (juce::MemoryInputStream& in, bool isPreset);
-    void readStoredSlotTypes (juce::MemoryInputStream& in);
-    void applyPresetOnlyValues();
-    void readHostTrailer (juce::MemoryInputStream& in);
+    inline void readStoredParameterValues (juce::MemoryInputStream& in, bool isPreset);
+    inline void readStoredSlotTypes (juce::MemoryInputStream& in);
+    inline void applyPresetOnlyValues();
+    inline void readHostTrailer (juce::MemoryInputStream& in);
     void applyStoredValue (int index, float value);
     void requestDelayTimeFromParameters();
 

@@ -138,7 +138,7 @@ void PivrelAudioProcessor::readState (const void* data, int size, bool isPreset)
 
 /** Parameter values 0..93. Freeze never loads; a preset leaves Mix alone under the mix lock and
     sets it to one half otherwise. */
-void PivrelAudioProcessor::readStoredParameterValues (juce::MemoryInputStream& in, bool isPreset)
+inline void PivrelAudioProcessor::readStoredParameterValues (juce::MemoryInputStream& in, bool isPreset)
 {
     for (int i = 0; i < numStoredParameters; ++i)
     {
@@ -160,7 +160,7 @@ void PivrelAudioProcessor::readStoredParameterValues (juce::MemoryInputStream& i
 }
 
 /** Slot types: the audio thread switches the units at its next block. */
-void PivrelAudioProcessor::readStoredSlotTypes (juce::MemoryInputStream& in)
+inline void PivrelAudioProcessor::readStoredSlotTypes (juce::MemoryInputStream& in)
 {
     for (auto& row : slotRequests)
     {
@@ -174,7 +174,7 @@ void PivrelAudioProcessor::readStoredSlotTypes (juce::MemoryInputStream& in)
 
 /** What a preset does not carry: Feedback Mode goes to NORM, and the Range parameter of every
     slot asked for a pitch shifter to 1. */
-void PivrelAudioProcessor::applyPresetOnlyValues()
+inline void PivrelAudioProcessor::applyPresetOnlyValues()
 {
     applyStoredValue (DelayParameter::feedbackMode, 0.0f);
 
@@ -186,7 +186,7 @@ void PivrelAudioProcessor::applyPresetOnlyValues()
 
 /** The host form's trailer: the reserved bytes, the window's layout and rack row, the mix lock,
     Feedback Mode and the current library preset, each missing one read as zero. */
-void PivrelAudioProcessor::readHostTrailer (juce::MemoryInputStream& in)
+inline void PivrelAudioProcessor::readHostTrailer (juce::MemoryInputStream& in)
 {
     in.readInt();
     in.readInt();
