@@ -3,7 +3,10 @@
 // image of its size at the display scale, as the windowing system would have it paint.
 
 #include "editor/DisplayScale.h"
+#include "editor/EmbeddedPngDecoder.h"
+#include "editor/EmbeddedResources.h"
 #include "editor/PivrelAudioProcessorEditor.h"
+#include "tests/support/PendingMessages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +51,7 @@ namespace
 
             state.PauseTiming();
             editor.reset();
+            test_support::deliverPendingMessages();   // the closed window's pictures go
             state.ResumeTiming();
         }
 
@@ -95,4 +99,23 @@ namespace
         state.SetLabel (scale > 1.0f ? "2x" : "1x");
     }
     BENCHMARK (BM_FullRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+    /** Decoding the window's largest picture, the background, at 1x and 2x: with JUCE's own
+        loader (argument 0) and with the window's decoder (argument 1). */
+    void BM_DecodeBackground (benchmark::State& state)
+    {
+        const auto resource = findEmbeddedResource (state.range (0) == 1 ? "background_png" : "background2x_png");
+        const bool juceLoader = state.range (1) == 0;
+
+        for (auto _ : state)
+        {
+            auto image = juceLoader ? juce::ImageFileFormat::loadFrom (resource.data, (size_t) resource.size)
+                                    : decodePngImage (resource.data, (size_t) resource.size);
+            benchmark::DoNotOptimize (image.getPixelData());
+        }
+
+        state.SetLabel ((juce::String (state.range (0)) + "x, " + (juceLoader ? "JUCE's loader" : "window's decoder")).toStdString());
+    }
+    BENCHMARK (BM_DecodeBackground)->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 2, 0 })->Args ({ 2, 1 })
+                                   ->Unit (benchmark::kMillisecond);
 }

@@ -1,6 +1,7 @@
 #include "editor/EmbeddedFonts.h"
 
 #include "editor/EmbeddedResources.h"
+#include "editor/EmbeddedTypeface.h"
 
 namespace
 {
@@ -9,7 +10,7 @@ namespace
         if (! resource.isValid())
             return {};
 
-        return juce::Typeface::createSystemTypefaceFor (resource.data, (size_t) resource.size);
+        return EmbeddedTypeface::create (resource.data, (size_t) resource.size);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/EmbeddedImages.h"
 
 #include "editor/DisplayScale.h"
+#include "editor/EmbeddedPngDecoder.h"
 #include "editor/EmbeddedResources.h"
 
 #include <map>
@@ -24,13 +25,23 @@ namespace
 
     juce::Image decodeEmbeddedImage (const void* data, size_t size)
     {
-        return juce::ImageFileFormat::loadFrom (data, size);
+        return decodePngImage (data, size);
     }
 
-    /** Outside any editor, pictures go through JUCE's timed image cache as before. */
+    /** Outside any editor, pictures go through JUCE's timed image cache, keyed by their address
+        as juce::ImageCache::getFromMemory keys them. */
     juce::Image loadWithoutHold (const void* data, int size)
     {
-        return juce::ImageCache::getFromMemory (data, size);
+        const auto key = (juce::int64) (juce::pointer_sized_int) data;
+        auto image = juce::ImageCache::getFromHashCode (key);
+
+        if (! image.isValid())
+        {
+            image = decodeEmbeddedImage (data, (size_t) size);
+            juce::ImageCache::addImageToCache (image, key);
+        }
+
+        return image;
     }
 }
 
@@ -62,7 +73,7 @@ int EmbeddedImageHold::getNumStoredImages()
     return (int) store.images.size();
 }
 
-juce::Image loadEmbeddedImage (const char* name, bool forceTriple)
+juce::String getEmbeddedImageResourceName (const char* name, bool forceTriple)
 {
     juce::String resourceName (juce::CharPointer_UTF8 (name != nullptr ? name : ""));
 
@@ -73,6 +84,16 @@ juce::Image loadEmbeddedImage (const char* name, bool forceTriple)
     else
         resourceName << "_png";
 
+    return resourceName;
+}
+
+juce::Image loadEmbeddedImage (const char* name, bool forceTriple)
+{
+    return loadEmbeddedImageResource (getEmbeddedImageResourceName (name, forceTriple));
+}
+
+juce::Image loadEmbeddedImageResource (const juce::String& resourceName)
+{
     const auto resource = findEmbeddedResource (resourceName.toRawUTF8());
 
     if (! resource.isValid())
@@ -102,6 +123,30 @@ juce::Image loadEmbeddedImage (const char* name, bool forceTriple)
         return image;
 
     return store.images.emplace (resource.data, image).first->second;
+}
+
+EmbeddedImagePrefetch::EmbeddedImagePrefetch (const char* name)
+    : resourceName (getEmbeddedImageResourceName (name, false))
+{
+    try
+    {
+        pending = std::async (std::launch::async, [resource = resourceName] { return loadEmbeddedImageResource (resource); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare: get() loads the picture itself.
+    }
+}
+
+EmbeddedImagePrefetch::~EmbeddedImagePrefetch()
+{
+    if (pending.valid())
+        pending.wait();
+}
+
+juce::Image EmbeddedImagePrefetch::get()
+{
+    return pending.valid() ? pending.get() : loadEmbeddedImageResource (resourceName);
 }
 
 void drawImageAt (juce::Graphics& g, const juce::Image& image, int x, int y, float opacity)

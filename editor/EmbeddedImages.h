@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <future>
+#include <system_error>
+
 /** Loads the embedded picture of an image name ("small_knob_on", "background", ...).
 
     The 2x variant (resource name + "2x_png") is chosen when the primary display's scale is
@@ -18,6 +21,35 @@
     request); nothing is reported. Thread-safe.
 */
 juce::Image loadEmbeddedImage (const char* name, bool forceTriple = false);
+
+/** The resource name loadEmbeddedImage reads for an image name on the primary display now
+    ("background" gives "background_png" or "background2x_png"). Message thread. */
+juce::String getEmbeddedImageResourceName (const char* name, bool forceTriple = false);
+
+/** Loads the embedded picture of a resource name as loadEmbeddedImage does, without looking at
+    the display. Thread-safe. */
+juce::Image loadEmbeddedImageResource (const juce::String& resourceName);
+
+/** Decodes one embedded picture on a thread of its own while its creator gets on with other
+    work, for the large pictures that would otherwise hold up opening the window.
+
+    Create it on the message thread (it resolves the picture for the display there); get() waits
+    for the picture and may be called once. Destroying it waits for the thread. */
+class EmbeddedImagePrefetch
+{
+public:
+    explicit EmbeddedImagePrefetch (const char* name);
+    ~EmbeddedImagePrefetch();
+
+    juce::Image get();
+
+    EmbeddedImagePrefetch (const EmbeddedImagePrefetch&) = delete;
+    EmbeddedImagePrefetch& operator= (const EmbeddedImagePrefetch&) = delete;
+
+private:
+    juce::String resourceName;
+    std::future<juce::Image> pending;
+};
 
 /** Keeps the process-wide store of decoded embedded pictures alive for its lifetime (each
     editor holds one). Creating and destroying holds is thread-safe. */

@@ -48,6 +48,7 @@ juce::String PivrelAudioProcessorEditor::versionText()
 //==================================================================================================
 PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
+      backgroundPrefetch (std::make_unique<EmbeddedImagePrefetch> ("background")),
       audioProcessor (p),
       presetController (this, &p.getPresetLibrary(), PMRevealButtonStyle::forEditor())
 {
@@ -126,6 +127,9 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     updateLayoutMode();
 
     presetController.refreshView();
+
+    backgroundImage.image = backgroundPrefetch->get();
+    backgroundPrefetch.reset();
     addTo (*this, presetController.view.revealButton);
 
     windowZoom.onZoomApplied = [this] { tellHostTheWindowSize(); };
@@ -151,6 +155,11 @@ PivrelAudioProcessorEditor::~PivrelAudioProcessorEditor()
     for (int i = 0; i < (int) openGestures.size(); ++i)
         while (openGestures[(size_t) i] > 0)
             endGesture (i);
+
+    // Hosts often close a window and open a new one at once (JUCE's VST 2 wrapper builds one
+    // editor to answer the size query and another for the open call): the decoded pictures are
+    // kept until the message loop turns once more, so that the next editor decodes nothing.
+    juce::MessageManager::callAsync ([keptPictures = std::make_shared<EmbeddedImageHold>()] {});
 }
 
 //==================================================================================================
@@ -158,7 +167,9 @@ void PivrelAudioProcessorEditor::loadPictures()
 {
     ++numPictureLoads;
 
-    backgroundImage.image = loadEmbeddedImage ("background");
+    if (backgroundPrefetch == nullptr)
+        backgroundImage.image = loadEmbeddedImage ("background");
+
     sectionOverlayImage.image = loadEmbeddedImage ("section_overlay");
     productLogoImage.image = loadEmbeddedImage ("pivrel_logo");
     makerLogoImage.image = loadEmbeddedImage ("brisva_logo");

@@ -101,8 +101,13 @@ public:
     // inspection can read them; the editor alone writes them.
 
     /** Built first and gone last: while any editor is open, every picture is decoded once for
-        the process, so a second editor decodes nothing. */
+        the process, so a second editor decodes nothing. The destructor keeps the pictures until
+        the message loop has turned once more. */
     EmbeddedImageHold imageHold;
+
+    /** The background, the largest picture, decodes on a thread of its own while the rest of the
+        window is built; null once the constructor has taken it. */
+    std::unique_ptr<EmbeddedImagePrefetch> backgroundPrefetch;
 
     BVWindowZoom windowZoom;
     PivrelWindowInterface& audioProcessor;      ///< all the window reaches of the processor

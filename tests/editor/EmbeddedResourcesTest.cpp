@@ -144,6 +144,26 @@ TEST (EmbeddedImages, HoldsKeepEachPictureDecodedOnceUntilTheLastGoes)
     EXPECT_TRUE (first.isValid());
 }
 
+TEST (EmbeddedImages, APrefetchedPictureIsTheOneALoadGivesForTheDisplay)
+{
+    const EmbeddedImageHold hold;
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        const ScopedDisplayScaleOverride display (scale);
+        EmbeddedImagePrefetch prefetch ("background");
+        const auto prefetched = prefetch.get();
+
+        EXPECT_EQ (prefetched.getWidth(), juce::roundToInt (1224 * scale));
+        EXPECT_EQ (prefetched.getPixelData(), loadEmbeddedImage ("background").getPixelData());
+    }
+
+    // Never asked for its picture: going away still waits for the thread.
+    { EmbeddedImagePrefetch unused ("sockets"); }
+    EmbeddedImagePrefetch unknown ("no_such_picture");
+    EXPECT_FALSE (unknown.get().isValid());
+}
+
 TEST (EmbeddedImages, WithoutADisplayTheScaleIsOne)
 {
     // The test runner has no display unless it runs under Xvfb; either way the guarded

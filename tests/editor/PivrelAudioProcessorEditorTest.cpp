@@ -6,6 +6,7 @@
 #include "editor/EmbeddedImages.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/WidgetTestSupport.h"
+#include "tests/support/PendingMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -111,11 +112,12 @@ TEST_F (Editor, twoEditorsShareOneFontRecordThatGoesWithTheLast)
     EXPECT_EQ (SharedEditorFonts::get(), nullptr);
 }
 
-TEST_F (Editor, aSecondEditorSharesTheFirstOnesDecodedPicturesUntilBothAreGone)
+TEST_F (Editor, editorsShareDecodedPicturesUntilTheMessageLoopTurnsAfterTheLastOneCloses)
 {
     auto first = openEditor();
     const auto numStored = EmbeddedImageHold::getNumStoredImages();
     EXPECT_GT (numStored, 0);
+    const juce::ReferenceCountedObjectPtr<juce::ImagePixelData> decodedBackground (first->backgroundImage.image.getPixelData());
 
     auto second = openEditor();
     EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), numStored);   // nothing decoded again
@@ -125,6 +127,14 @@ TEST_F (Editor, aSecondEditorSharesTheFirstOnesDecodedPicturesUntilBothAreGone)
     EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), numStored);
 
     second.reset();
+    EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), numStored);   // a host may open another at once
+
+    auto third = openEditor();
+    EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), numStored);
+    EXPECT_EQ (third->backgroundImage.image.getPixelData(), decodedBackground);
+    third.reset();
+
+    test_support::deliverPendingMessages();
     EXPECT_EQ (EmbeddedImageHold::getNumStoredImages(), 0);
 }
 

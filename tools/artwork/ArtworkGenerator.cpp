@@ -633,8 +633,24 @@ namespace
                  [image] (Graphics& g, float, float) { g.drawImageAt (image, 0, 0); }, {} };
     }
 
-    bool writePng (const juce::Image& image, const juce::File& file)
+    bool isOpaque (const juce::Image& image)
     {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                if (pixels.getPixelColour (x, y).getAlpha() != 0xff)
+                    return false;
+
+        return true;
+    }
+
+    /** Writes a picture as a PNG file; one with no transparent pixel is written without an alpha
+        channel, so that the plug-in decodes it into an opaque image: smaller, and copied to the
+        screen rather than blended. */
+    bool writePng (const juce::Image& picture, const juce::File& file)
+    {
+        const auto image = isOpaque (picture) ? picture.convertedToFormat (juce::Image::RGB) : picture;
         file.deleteFile();
         juce::FileOutputStream out (file);
 

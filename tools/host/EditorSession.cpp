@@ -2,6 +2,8 @@
 
 #include "platform/WindowManagerAtoms.h"
 
+#include <pluginterfaces/vst2.x/aeffectx.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -53,6 +55,56 @@ namespace
              + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1.0e-6;
     }
 
+    /** The CPU time the calling thread has used. */
+    double threadCpuSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
+    //==============================================================================================
+    /** Counts the CPU time the message thread spends inside the plug-in's dispatcher while it is
+        alive. On Linux a VST 2 plug-in's window does all its work inside those calls (the host's
+        idle calls run its event loop: its timers, its poll, its paints), so this is the window's
+        own work, apart from what the host spends around it. One at a time per process. */
+    class DispatcherClock
+    {
+    public:
+        explicit DispatcherClock (void* aeffect) : effect (static_cast<AEffect*> (aeffect))
+        {
+            original = effect->dispatcher;
+            effect->dispatcher = &timedDispatcher;
+        }
+
+        ~DispatcherClock()
+        {
+            effect->dispatcher = original;
+        }
+
+        /** Message-thread CPU seconds spent in the plug-in so far. */
+        static double getSeconds() noexcept { return (double) nanoseconds.load() * 1.0e-9; }
+
+        DispatcherClock (const DispatcherClock&) = delete;
+        DispatcherClock& operator= (const DispatcherClock&) = delete;
+
+    private:
+        static VstIntPtr timedDispatcher (AEffect* e, int opcode, int index, VstIntPtr value, void* const ptr, float opt)
+        {
+            if (! juce::MessageManager::existsAndIsCurrentThread())
+                return original (e, opcode, index, value, ptr, opt);
+
+            const auto start = threadCpuSeconds();
+            const auto result = original (e, opcode, index, value, ptr, opt);
+            nanoseconds += (juce::int64) ((threadCpuSeconds() - start) * 1.0e9);
+            return result;
+        }
+
+        AEffect* effect;
+        static inline AEffectDispatcherProc original = nullptr;
+        static inline std::atomic<juce::int64> nanoseconds { 0 };
+    };
+
     //==============================================================================================
     /** A connection of the host's own to the X server, for looking at and clicking into the
         plug-in's window from outside, as the server sees it. */
@@ -67,8 +119,9 @@ namespace
 
         bool isOpen() const noexcept { return display != nullptr; }
 
-        /** The window's contents as they are on screen now, children included. */
-        juce::Image capture (::Window window)
+        /** The window's contents as they are on screen now, children included; with a part
+            (in the window's own pixels), only that part of it. */
+        juce::Image capture (::Window window, juce::Rectangle<int> part = {})
         {
             XWindowAttributes attributes {};
 
@@ -83,7 +136,9 @@ namespace
             // Only what lies on the screen can be read back.
             const auto screen = juce::Rectangle<int> (DisplayWidth (display, DefaultScreen (display)),
                                                       DisplayHeight (display, DefaultScreen (display)));
-            const auto area = screen.getIntersection ({ rootX, rootY, attributes.width, attributes.height });
+            const auto windowArea = juce::Rectangle<int> (rootX, rootY, attributes.width, attributes.height);
+            const auto area = screen.getIntersection (part.isEmpty() ? windowArea
+                                                                     : windowArea.getIntersection (part + windowArea.getPosition()));
 
             if (area.isEmpty())
                 return {};
@@ -157,6 +212,14 @@ namespace
             send (ButtonRelease, Button1Mask, ButtonReleaseMask);
         }
 
+        /** The size of a window in its own pixels, or an empty rectangle if it is gone. */
+        juce::Rectangle<int> getSize (::Window window)
+        {
+            XWindowAttributes attributes {};
+            return XGetWindowAttributes (display, window, &attributes) ? juce::Rectangle<int> (attributes.width, attributes.height)
+                                                                       : juce::Rectangle<int>();
+        }
+
     private:
         Display* display;
         unsigned long eventTime = 1000;
@@ -167,10 +230,24 @@ namespace
         if (! image.isValid())
             return false;
 
-        for (int y = 0; y < image.getHeight(); y += 3)
+        for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); x += 3)
                 if (image.getPixelAt (x, y).getPerceivedBrightness() > 0.03f)
                     return true;
+
+        return false;
+    }
+
+    /** Whether the window shows anything but black, judged from a few rows across it: reading
+        back the whole window every few milliseconds would keep the X server so busy that the
+        watching itself would delay what it times. */
+    bool showsContent (XConnection& connection, ::Window window)
+    {
+        const auto size = connection.getSize (window);
+
+        for (int row = 1; row < 8; row += 2)
+            if (showsContent (connection.capture (window, { 0, size.getHeight() * row / 8, size.getWidth(), 1 })))
+                return true;
 
         return false;
     }
@@ -311,6 +388,9 @@ namespace
 //==================================================================================================
 struct EditorSession::Parts
 {
+    explicit Parts (PluginHost& host) : dispatcherClock (host.getAEffect()) {}
+
+    DispatcherClock dispatcherClock;
     XConnection x;
     std::unique_ptr<RealTimeAudio> audio;
     std::unique_ptr<HostWindow> window;
@@ -322,11 +402,14 @@ struct EditorSession::Parts
 };
 
 EditorSession::EditorSession (PluginHost& h, bool playAudio)
-    : host (h), parts (std::make_unique<Parts>())
+    : host (h), parts (std::make_unique<Parts> (h))
 {
     if (! parts->x.isOpen())
         return;
 
+    // A desktop host has its own windowing set up long before it opens a plug-in's window: do
+    // that here too, so that the time taken for the open call is the plug-in's alone.
+    juce::Desktop::getInstance().getDisplays();
     keepXErrorsFromEndingTheHost();
 
     if (playAudio)
@@ -357,7 +440,7 @@ EditorSession::EditorSession (PluginHost& h, bool playAudio)
 
         while (watcherConnection.isOpen() && ! p->closing && millisecondsSince (openStart) < 5000.0)
         {
-            if (showsContent (watcherConnection.capture (p->handle)))
+            if (showsContent (watcherConnection, p->handle))
             {
                 p->firstContent = millisecondsSince (openStart);
                 return;
@@ -481,14 +564,23 @@ ShowReport showEditor (PluginHost& host, const ShowOptions& options)
                 session.click (1096.0f, 126.0f);
         });
 
-    double cpuAtStart = 0.0;
+    double cpuAtStart = 0.0, messageThreadCpuAtStart = 0.0, windowCpuAtStart = 0.0;
     Clock::time_point idleStart;
 
-    session.then (settle, [&] { cpuAtStart = processCpuSeconds(); idleStart = Clock::now(); });
+    // Both steps run on the message thread, which the per-thread clock measures.
+    session.then (settle, [&]
+    {
+        cpuAtStart = processCpuSeconds();
+        messageThreadCpuAtStart = threadCpuSeconds();
+        windowCpuAtStart = DispatcherClock::getSeconds();
+        idleStart = Clock::now();
+    });
     session.then ((int) (options.waitSeconds * 1000.0), [&]
     {
         const auto wall = millisecondsSince (idleStart) * 0.001;
         report.idleCpuPercent = wall > 0.0 ? 100.0 * (processCpuSeconds() - cpuAtStart) / wall : 0.0;
+        report.messageThreadCpuPercent = wall > 0.0 ? 100.0 * (threadCpuSeconds() - messageThreadCpuAtStart) / wall : 0.0;
+        report.windowCpuPercent = wall > 0.0 ? 100.0 * (DispatcherClock::getSeconds() - windowCpuAtStart) / wall : 0.0;
         report.windowSize = session.getWindowSize();
 
         if (options.screenshot != juce::File())

@@ -27,6 +27,10 @@ struct ShowReport
     double firstContentMilliseconds = -1.0; ///< from the open call until the window's pixels show content
     juce::Rectangle<int> windowSize;        ///< the window's size as the host sees it, at the end
     double idleCpuPercent = 0.0;            ///< the process's CPU time per wall-clock second while idle
+    double messageThreadCpuPercent = 0.0;   ///< the same for the message thread alone: the host's
+                                            ///< own window work and its calls into the plug-in
+    double windowCpuPercent = 0.0;          ///< the message thread's time inside the plug-in's calls:
+                                            ///< the window's own work (its poll, timers and paints)
     bool screenshotWritten = false;
 };
 

@@ -659,6 +659,8 @@ int runShow (const Options& options)
     std::printf ("window: %d x %d\n", report.windowSize.getWidth(), report.windowSize.getHeight());
     std::printf ("idle CPU: %.2f %% of one core over %.1f s%s\n", report.idleCpuPercent, options.show.waitSeconds,
                  options.show.playAudio ? " (audio playing)" : "");
+    std::printf ("  message thread: %.2f %%, of which inside the plug-in (the window's own work): %.2f %%\n",
+                 report.messageThreadCpuPercent, report.windowCpuPercent);
 
     if (options.show.screenshot != juce::File())
     {

@@ -121,6 +121,9 @@ public:
     /** The raw VST 2 dispatcher of the plug-in. */
     juce::pointer_sized_int dispatch (int opcode, int index, juce::pointer_sized_int value, void* ptr, float opt);
 
+    /** The binary's AEffect, for callers that work with the VST 2 interface directly. */
+    void* getAEffect() const { return effect(); }
+
 private:
     class PlayHead;
 

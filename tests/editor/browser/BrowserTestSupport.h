@@ -9,6 +9,7 @@
 
 #include "tests/editor/WidgetTestSupport.h"
 #include "tests/processor/PresetTestFiles.h"
+#include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace juce
-{
-    // The framework's own single step of its message loop (modal loops are off in this build).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace browser_test
 {
-    /** Delivers every message already posted to the message thread. */
-    inline void deliverPendingMessages()
-    {
-        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
-    }
+    using test_support::deliverPendingMessages;
 
     using namespace presettest;
     using namespace widget_test;

@@ -2,13 +2,6 @@
 
 #include "platform/WindowManagerAtoms.h"
 
-namespace juce
-{
-    // The framework's own step of its message loop: dispatches one pending message, or returns
-    // false when there is none and the flag asks not to wait.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     /** A bare X server (Xvfb without a window manager) has not interned the window-manager atoms
@@ -23,15 +16,6 @@ namespace window_test
     bool hasDisplay()
     {
         return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
-
-    void deliverPendingMessages()
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 1000;
-
-        while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < end)
-        {
-        }
     }
 
     bool RealWindow::open (int width, int height)

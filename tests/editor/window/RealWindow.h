@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/PendingMessages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace window_test
@@ -7,9 +9,7 @@ namespace window_test
     /** True when the desktop has a display: the runner runs under xvfb-run (or on a desktop). */
     bool hasDisplay();
 
-    /** Delivers the messages posted so far (at most for a second), as the host's message loop
-        would; the runner itself runs no loop and modal loops are off in this build. */
-    void deliverPendingMessages();
+    using test_support::deliverPendingMessages;
 
     /** A top-level window on the desktop whose children the test adds to `content`, driven
         through the peer's own event dispatch rather than by calling the handlers directly.
