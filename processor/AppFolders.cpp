@@ -1,6 +1,7 @@
 #include "processor/AppFolders.h"
 
 #include "platform/AppFolderLocations.h"
+#include "processor/PresetFileReader.h"
 
 AppFolders::AppFolders (const juce::String& product)
     : productName (product)
@@ -32,16 +33,7 @@ void AppFolders::resolve()
 
 std::unique_ptr<juce::MemoryBlock> AppFolders::loadFile (const juce::String& path) const
 {
-    if (path.isEmpty())
-        return nullptr;
-
-    const auto file = userDataFolder.getChildFile (path);
-    auto block = std::make_unique<juce::MemoryBlock>();
-
-    if (! file.loadFileAsData (*block))
-        return nullptr;
-
-    return block;
+    return path.isEmpty() ? nullptr : PresetFileReader::readWholeFile (userDataFolder.getChildFile (path));
 }
 
 juce::Array<juce::File> AppFolders::findSortedChildFiles (const juce::File& directory, int whatToLookFor,

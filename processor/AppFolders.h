@@ -24,7 +24,9 @@ public:
     void resolve();
 
     /** Reads a whole file: path absolute, or relative to the per-user data folder. Returns null
-        when the file is missing, is a directory, cannot be opened or was not read in full. */
+        when the path is empty, or the file is missing, is not a regular file, is larger than
+        PresetFileReader::maximumFileSize, cannot be opened or was not read in full. Never blocks
+        on a pipe or device. */
     std::unique_ptr<juce::MemoryBlock> loadFile (const juce::String& path) const;
 
     /** The direct children of a directory of the given kind (juce::File::findFiles or

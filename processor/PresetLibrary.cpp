@@ -1,6 +1,5 @@
 #include "processor/PresetLibrary.h"
 
-#include "processor/PresetFileReader.h"
 
 PresetLibrary::PresetLibrary (const juce::String& productName)
     : appFolders (productName)
@@ -177,10 +176,7 @@ std::unique_ptr<juce::MemoryBlock> PresetLibrary::loadPresetData (int folderInde
         path = presets.getReference (presetIndex).filePath;
     }
 
-    if (path.isEmpty())
-        return nullptr;
-
-    return PresetFileReader::readWholeFile (appFolders.userDataFolder.getChildFile (path));
+    return appFolders.loadFile (path);
 }
 
 bool PresetLibrary::hasNextPreset() const
@@ -252,12 +248,9 @@ juce::String PresetLibrary::displayNameFromFileName (const juce::String& fileNam
 
 bool PresetLibrary::isValidPresetFile (const juce::String& path) const
 {
-    if (path.isEmpty())
-        return false;
-
     // Anything may lie in a preset folder under a preset's name; only a regular file of a sensible
     // size is read, so that a pipe or a device can never stall the scan.
-    const auto data = PresetFileReader::readWholeFile (appFolders.userDataFolder.getChildFile (path));
+    const auto data = appFolders.loadFile (path);
     return data != nullptr && findPresetPayload (data->getData(), data->getSize()).has_value();
 }
 
