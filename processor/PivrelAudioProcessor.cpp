@@ -47,8 +47,6 @@ PivrelAudioProcessor::PivrelAudioProcessor()
             auto& request = slotRequests[r][s];
             request.type.store (FXUnitType::empty);
             request.activate.store (false);
-            request.rack = racks[r].get();
-            request.slot = s;
         }
 
         for (int k = 0; k < numParametersPerRack; ++k)
@@ -200,7 +198,7 @@ void PivrelAudioProcessor::requestSlotUnitType (int rack, int slot, int type)
 {
     if (juce::isPositiveAndBelow (rack, numRacks) && juce::isPositiveAndBelow (slot, numSlotsPerRack)
         && FXUnitType::isValid (type))
-        slotRequests[rack][slot].request (type, false);
+        requestSlot (rack, slot, type, false);
 }
 
 void PivrelAudioProcessor::requestSlotUnitSwap (int rack, int slotA, int typeForA, int slotB, int typeForB)
@@ -210,6 +208,11 @@ void PivrelAudioProcessor::requestSlotUnitSwap (int rack, int slotA, int typeFor
         || ! FXUnitType::isValid (typeForA) || ! FXUnitType::isValid (typeForB))
         return;
 
-    slotRequests[rack][slotA].request (typeForA, true);
-    slotRequests[rack][slotB].request (typeForB, true);
+    requestSlot (rack, slotA, typeForA, true);
+    requestSlot (rack, slotB, typeForB, true);
+}
+
+void PivrelAudioProcessor::requestSlot (int rack, int slot, int type, bool activate)
+{
+    racks[rack]->request (slotRequests[rack][slot], slot, type, activate);
 }

@@ -118,6 +118,11 @@ private:
     void addHostParameter (const juce::String& identifier, const juce::String& name, float defaultValue);
     void applyDefaultPreset();
 
+    /** Asks a slot of a rack (both in range) for a unit type, with the activate flag as given: the
+        rack gives that unit its working memory before the request is stored (FXRack::request). Any
+        thread but the audio thread. */
+    void requestSlot (int rack, int slot, int type, bool activate);
+
     // Steps of a block (BlockProcessing.cpp).
     /** The block's first two channels: the input (the left one twice for a mono input) and the
         output (no right one for a mono output). */

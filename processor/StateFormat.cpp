@@ -162,12 +162,12 @@ inline void PivrelAudioProcessor::readStoredParameterValues (juce::MemoryInputSt
 /** Slot types: the audio thread switches the units at its next block. */
 inline void PivrelAudioProcessor::readStoredSlotTypes (juce::MemoryInputStream& in)
 {
-    for (auto& row : slotRequests)
+    for (int r = 0; r < numRacks; ++r)
     {
-        for (auto& request : row)
+        for (int s = 0; s < numSlotsPerRack; ++s)
         {
             const auto type = in.readInt();
-            request.request (FXUnitType::isValid (type) ? type : FXUnitType::empty, false);
+            requestSlot (r, s, FXUnitType::isValid (type) ? type : FXUnitType::empty, false);
         }
     }
 }

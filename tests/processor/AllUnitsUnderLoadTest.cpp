@@ -208,7 +208,7 @@ TEST (AllUnitsUnderLoad, SwitchingUnitTypesEveryBlockNeverAllocates)
         // every slot to another type each block, every other block with the activate flag
         for (int r = 0; r < PivrelAudioProcessor::numRacks; ++r)
             for (int s = 0; s < PivrelAudioProcessor::numSlotsPerRack; ++s)
-                ProcessorInternals::slotRequest (*p, r, s).request ((b + 5 * r + 3 * s) % FXUnitType::numTypes, b % 2 == 0);
+                ProcessorInternals::requestSlot (*p, r, s, (b + 5 * r + 3 * s) % FXUnitType::numTypes, b % 2 == 0);
 
         // toggle the feedback mode now and then as well
         if (b % 97 == 0)

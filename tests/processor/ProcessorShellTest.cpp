@@ -138,8 +138,8 @@ TEST_F (ProcessorWithoutPresetFolders, TheSlotHandOverSwitchesAtTheNextBlockAndC
     juce::MidiBuffer midi;
     buffer.clear();
 
-    ProcessorInternals::slotRequest (*processor, 1, 2).request (FXUnitType::delay, true);
-    ProcessorInternals::slotRequest (*processor, 2, 0).request (FXUnitType::empty, true);
+    ProcessorInternals::requestSlot (*processor, 1, 2, FXUnitType::delay, true);
+    ProcessorInternals::requestSlot (*processor, 2, 0, FXUnitType::empty, true);
     EXPECT_EQ (ProcessorInternals::rack (*processor, 1).activeType (2), FXUnitType::empty);
 
     processor->processBlock (buffer, midi);
@@ -170,7 +170,7 @@ TEST_F (ProcessorWithoutPresetFolders, NeitherBlockProcessingNorTheSlotHandOverA
         // Every block asks each slot for another type, half of them flagged.
         for (int r = 0; r < 3; ++r)
             for (int s = 0; s < 4; ++s)
-                ProcessorInternals::slotRequest (*processor, r, s).request ((block + 5 * r + s) % FXUnitType::numTypes, (block + s) % 2 == 0);
+                ProcessorInternals::requestSlot (*processor, r, s, (block + 5 * r + s) % FXUnitType::numTypes, (block + s) % 2 == 0);
 
         ScopedAllocationCounter counter;
         processor->processBlock (buffer, midi);

@@ -87,7 +87,7 @@ TEST (SlotWorkingMemory, IsGivenByTheRequestAndTakenBackByThePreparation)
     EXPECT_FALSE (ProcessorInternals::rack (*h, 2).holdsWorkingMemory (3, FXUnitType::stereoWidth));
 
     // The delay switched away from in Pre slot 2 comes back with memory and runs.
-    ProcessorInternals::slotRequest (*h, 0, 1).request (FXUnitType::delay, true);
+    ProcessorInternals::requestSlot (*h, 0, 1, FXUnitType::delay, true);
     h.runStereo (std::vector<float> (512, 0.1f));
     EXPECT_EQ (ProcessorInternals::rack (*h, 0).activeType (1), FXUnitType::delay);
 

@@ -13,6 +13,13 @@ struct PivrelAudioProcessor::Internals
     static FXRack& rack (PivrelAudioProcessor& p, int row) noexcept                   { return *p.racks[row]; }
     static SlotRequest& slotRequest (PivrelAudioProcessor& p, int row, int slot) noexcept { return p.slotRequests[row][slot]; }
 
+    /** Asks a slot for a unit type as the window and the state reader do: the rack gives the unit
+        its working memory, then the request is stored with the flag as given. */
+    static void requestSlot (PivrelAudioProcessor& p, int row, int slot, int type, bool activate)
+    {
+        p.requestSlot (row, slot, type, activate);
+    }
+
     static juce::AudioParameterFloat* hostParameter (const PivrelAudioProcessor& p, int index) noexcept
     {
         return p.hostParameter (index);
