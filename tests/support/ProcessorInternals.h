@@ -1,7 +1,6 @@
 #pragma once
 
 #include "processor/PivrelAudioProcessor.h"
-#include "tests/support/ProcessorInternals.h"
 
 /** The one place where tests and benchmarks look inside the processor, past the host's and the
     window's interfaces: the processor declares the nested type Internals for this and nothing in
@@ -33,9 +32,6 @@ struct PivrelAudioProcessor::Internals
 
     /** Stands in for the tempo that the audio thread reads from the host. */
     static void setTempoBpm (PivrelAudioProcessor& p, double bpm) noexcept     { p.tempoBpm.store (bpm); }
-
-    /** Stores a raw mix-lock value, as a host state can carry one. */
-    static void setRawMixLock (PivrelAudioProcessor& p, int value) noexcept    { p.mixLock.store (value); }
 
     static void writeState (PivrelAudioProcessor& p, juce::MemoryBlock& destination, bool isPreset)
     {
