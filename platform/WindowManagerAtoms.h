@@ -24,9 +24,6 @@ public:
     /** Closes the connection. */
     ~WindowManagerAtoms();
 
-    /** True when the atoms were interned on an open connection. */
-    bool isHeld() const noexcept { return connection != nullptr; }
-
     WindowManagerAtoms (const WindowManagerAtoms&) = delete;
     WindowManagerAtoms& operator= (const WindowManagerAtoms&) = delete;
 

@@ -114,7 +114,7 @@ PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& st
     if (! isSafePresetName (name))
         return PresetWriteResult::unsafeName;
 
-    PresetFileHeader::addTo (state, library.getHeaderVersion());
+    PresetFileHeader::addTo (state, PresetFormat::headerVersion);
 
     const auto fileName = name + "." + PresetLibrary::extension;
     bool written = false;

@@ -42,9 +42,6 @@ public:
     /** The settings file on disk. */
     juce::File getFile() const;
 
-    /** The folders the settings were opened in; fixed at construction. */
-    const AppFolders& getAppFolders() const noexcept     { return appFolders; }
-
 private:
     AppFolders appFolders;
     std::unique_ptr<juce::PropertiesFile> properties;

@@ -148,12 +148,6 @@ public:
     //==============================================================================================
     static constexpr const char* extension = PresetFormat::extension;
 
-    /** The version written into preset file headers. Any thread. */
-    juce::uint32 getHeaderVersion() const noexcept            { return headerVersion; }
-
-    /** The length a headerless preset file must have; -1 accepts any length. Any thread. */
-    int getExpectedStateSize() const noexcept                 { return expectedStateSize; }
-
     /** Changes the length a headerless preset file must have (-1: any). Message thread, before the
         library is scanned or shared with other threads. */
     void setExpectedStateSize (int numBytes) noexcept         { expectedStateSize = numBytes; }
@@ -165,9 +159,6 @@ public:
         "/"). Any thread. */
     const juce::String& getUserFolderName() const noexcept    { return userFolderName; }
 
-    /** The folder below the shared data folder that holds the factory folders. Any thread. */
-    const juce::String& getFactoryFolderName() const noexcept { return factoryFolderName; }
-
     /** Declared for tests only: tests/support/ProcessorInternals.h defines it. */
     struct Internals;
 
@@ -177,7 +168,6 @@ private:
                                           bool alwaysStripPrefix) const;
     void applyEntries (int folderIndex, juce::Array<PresetEntry> entries);
 
-    const juce::uint32 headerVersion = PresetFormat::headerVersion;
     int expectedStateSize = PresetFormat::payloadSize;
     const AppFolders appFolders;
     const juce::String factoryFolderName { "Factory Presets" };

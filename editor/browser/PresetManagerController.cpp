@@ -103,7 +103,7 @@ void PresetManagerController::exportPreset()
         return;
 
     // The live state at the click, whatever the dialog takes.
-    PresetFileHeader::addTo (*state, library->getHeaderVersion());
+    PresetFileHeader::addTo (*state, PresetFormat::headerVersion);
     std::shared_ptr<const juce::MemoryBlock> headered (std::move (state));
 
     dialogs->chooseFileToSave ("Export Preset", presetPattern(),
