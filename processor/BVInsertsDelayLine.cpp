@@ -119,9 +119,10 @@ void BVInsertsDelayLine::clear() noexcept
     const float target = delayTime.getTarget();
 
     if (! (target <= top))
-        delayTime.moveTargetKeepingRamp (std::isfinite (target) && target > top ? top : 0.0f);
+        delayTime.restAt (std::isfinite (target) && target > top ? top : 0.0f, delayTime.getRampLength());
+    else
+        delayTime.snap();
 
-    delayTime.snap();
     computeReadPosition();
 }
 

@@ -37,10 +37,6 @@ public:
     /** Starts a ramp over the stored ramp length. */
     void setTarget (float value) noexcept     { setTarget (value, rampLength); }
 
-    /** Moves the target without touching a running ramp: its steps and their size stay, and its
-        last step lands on the new target. */
-    void moveTargetKeepingRamp (float value) noexcept    { target = value; }
-
     /** Sets the number of steps that later ramps take; a running ramp is left as it is. */
     void setRampLength (int length) noexcept  { rampLength = length; }
 
