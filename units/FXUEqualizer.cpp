@@ -118,9 +118,14 @@ void FXUEqualizer::process (float* frames, int count)
     if (count <= 0)
         return;
 
-    // Retargeted once per call through the interface, over the call's frame count.
-    for (int i = 0; i < numParameters; ++i)
-        smoothers[i].setTarget (parameterTable[i].toDisplay (values[i]), count);
+    // Retargeted once per call through the interface, over the call's frame count; the rows'
+    // conversions are called by name so that they inline.
+    smoothers[0].setTarget (lowCutHz (values[0]), count);
+    smoothers[1].setTarget (lowShelfHz (values[1]), count);
+    smoothers[2].setTarget (shelfGainDb (values[2]), count);
+    smoothers[3].setTarget (highCutHz (values[3]), count);
+    smoothers[4].setTarget (highShelfHz (values[4]), count);
+    smoothers[5].setTarget (shelfGainDb (values[5]), count);
 
     for (int n = 0; n < count; ++n)
     {
