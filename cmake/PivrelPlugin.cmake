@@ -17,4 +17,5 @@ function (pivrel_add_plugin target)
         VST2_CATEGORY kPlugCategEffect)
 
     target_sources (${target} PRIVATE ${CMAKE_SOURCE_DIR}/processor/PluginEntry.cpp)
+    target_link_libraries (${target} PRIVATE pivrel_window_manager_atoms)
 endfunction()
