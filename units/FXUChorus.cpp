@@ -27,10 +27,7 @@ FXUChorus::FXUChorus()
 void FXUChorus::fitLine()
 {
     // the sweep reaches 1 + 200 rateRatio samples; a few frames more keep the clamp in process idle
-    const int frames = (int) std::ceil (1.0f + 200.0f * rateRatio[0]) + 4;
-
-    if (frames != line.length)
-        line.resize (frames);
+    line.fitTo ((int) std::ceil (1.0f + 200.0f * rateRatio[0]) + 4);
 }
 
 void FXUChorus::init()

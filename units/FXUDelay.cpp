@@ -95,8 +95,8 @@ void FXUDelay::holdWorkingMemory (bool hold)
 
     if (! hold)
         line.release();
-    else if (line.length != lineLength)
-        line.resize (lineLength);
+    else
+        line.fitTo (lineLength);
 }
 
 void FXUDelay::reset()

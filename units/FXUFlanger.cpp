@@ -33,10 +33,7 @@ FXUFlanger::FXUFlanger()
 void FXUFlanger::fitLine()
 {
     // the sweep reaches 15 + 200 samples times rateRatio; a few frames more keep the clamp in process idle
-    const int frames = (int) std::ceil (215.0f * rateRatio[0]) + 4;
-
-    if (frames != line.length)
-        line.resize (frames);
+    line.fitTo ((int) std::ceil (215.0f * rateRatio[0]) + 4);
 }
 
 void FXUFlanger::init()

@@ -33,10 +33,7 @@ FXUVibrato::FXUVibrato() noexcept
 void FXUVibrato::fitLine()
 {
     // the sweep reaches 1 sample plus 2 ms; a few frames more keep the clamp in process idle
-    const int frames = (int) std::ceil (1.0f + 0.002f * sampleRate) + 4;
-
-    if (frames != line.length)
-        line.resize (frames);
+    line.fitTo ((int) std::ceil (1.0f + 0.002f * sampleRate) + 4);
 }
 
 void FXUVibrato::init()

@@ -49,6 +49,14 @@ public:
         numFrames - 1. Then the positions restart and the current delays are set again. */
     void resize (int numFrames);
 
+    /** Resizes the line to numFrames unless it has that length already, in which case it is left
+        as it is, memory, contents and positions (message or preparation thread only). */
+    void fitTo (int numFrames)
+    {
+        if (numFrames != length)
+            resize (numFrames);
+    }
+
     /** Frees the frames; the line is empty (length 0) and reads silence until the next resize. */
     void release() noexcept;
 
