@@ -264,8 +264,7 @@ void PresetManagerView::refreshCurrentPreset()
 //==================================================================================================
 bool PresetManagerView::hasNext()
 {
-    int folder = 0, preset = 0;
-    return library->findNeighbourPreset (1, folder, preset);
+    return library->hasNextPreset();
 }
 
 bool PresetManagerView::hasPrevious()
