@@ -99,8 +99,8 @@ int PresetManagerView::folderCount() const
 
 juce::Array<PresetEntry> PresetManagerView::presetsOf (int folder) const
 {
-    if (const auto found = library->getFolder (folder))
-        return found->presets;
+    if (auto found = library->getFolder (folder))
+        return std::move (found->presets);
 
     return {};
 }
