@@ -437,7 +437,8 @@ void PresetManagerView::cancelled()
 
 void PresetManagerView::save (int folder, const juce::String& name, juce::MemoryBlock* state)
 {
-    if (state != nullptr && isSafePresetName (name))
+    // The writer refuses a name that is no safe file name and then writes nothing.
+    if (state != nullptr)
         writePresetFile (*library, *state, name, folder);
 
     removeChildComponent (&saveAsOverlay);
