@@ -2,7 +2,6 @@
 
 #include "editor/BVWindowZoom.h"
 #include "editor/EditorLayout.h"
-#include "platform/WindowManagerAtoms.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -375,6 +374,18 @@ namespace
         std::thread thread;
     };
 
+    /** Writes an image as a PNG file, replacing it; false when that fails. */
+    bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        if (! image.isValid())
+            return false;
+
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat png;
+        return stream.openedOk() && png.writeImageToStream (image, stream);
+    }
+
     /** Where the window's controls are clicked, in the plug-in's own units: the middle of each.
         The zoom button and its list lie in the top-left corner in both layouts, one 20-unit row a
         step; the layout toggle sits 27 units in from the bottom-right corner; the compact layout's
@@ -629,17 +640,6 @@ ShowReport showEditor (PluginHost& host, const ShowOptions& options)
     session.run();
     report.firstContentMilliseconds = session.getFirstContentMilliseconds();
     return report;
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    if (! image.isValid())
-        return false;
-
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream);
 }
 
 } // namespace pivrel::hosting

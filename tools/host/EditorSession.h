@@ -107,7 +107,4 @@ int indexOfZoomStep (int percent) noexcept;
 /** Opens the editor, works it as the options say, lets it sit and reports. */
 ShowReport showEditor (PluginHost& host, const ShowOptions& options);
 
-/** Writes an image as a PNG file, replacing it; false when that fails. */
-bool writePng (const juce::Image& image, const juce::File& file);
-
 } // namespace pivrel::hosting
