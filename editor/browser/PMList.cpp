@@ -31,8 +31,7 @@ void PMList::Item::mouseUp (const juce::MouseEvent& e)
 
     pressed = false;
 
-    const auto p = e.getPosition();
-    const bool inside = p.x >= 0 && p.x < getWidth() && p.y >= 0 && p.y < getHeight();
+    const bool inside = getLocalBounds().contains (e.getPosition());
 
     if (inside && ! selected && std::abs (listYAtPress - listY()) <= 1 && delegate != nullptr)
         delegate->itemClicked (index);

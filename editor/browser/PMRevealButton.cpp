@@ -40,9 +40,8 @@ void PMRevealButton::mouseUp (const juce::MouseEvent& e)
         return;
 
     pressed = false;
-    const auto p = e.getPosition();
 
-    if (p.x >= 0 && p.x < getWidth() && p.y >= 0 && p.y < getHeight() && delegate != nullptr)
+    if (getLocalBounds().contains (e.getPosition()) && delegate != nullptr)
         delegate->open();
 
     repaint();

@@ -65,8 +65,9 @@ PMSaveAs::~PMSaveAs()
 void PMSaveAs::updateButtons()
 {
     const auto name = nameInput.getText();
+    const bool acceptable = name.length() >= 2 && isSafePresetName (name);
 
-    if (name.length() >= 2 && isSafePresetName (name) && delegate != nullptr && delegate->nameExists (folder, name))
+    if (acceptable && delegate != nullptr && delegate->nameExists (folder, name))
     {
         overwriteButton.setVisible (true);
         saveButton.setVisible (false);
@@ -76,7 +77,7 @@ void PMSaveAs::updateButtons()
 
     overwriteButton.setVisible (false);
     saveButton.setVisible (true);
-    saveButton.setButtonEnabled (name.length() >= 2 && isSafePresetName (name));
+    saveButton.setButtonEnabled (acceptable);
 }
 
 void PMSaveAs::paint (juce::Graphics& g)

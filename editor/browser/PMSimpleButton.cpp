@@ -36,8 +36,7 @@ void PMSimpleButton::mouseUp (const juce::MouseEvent& e)
 
     pressed = false;
 
-    const auto position = e.getPosition();
-    const bool inside = position.x >= 0 && position.x < getWidth() && position.y >= 0 && position.y < getHeight();
+    const bool inside = getLocalBounds().contains (e.getPosition());
 
     // The delegate may take the button off the screen, never delete it.
     if (inside && delegate != nullptr)

@@ -99,8 +99,8 @@ int PresetManagerView::folderCount() const
 
 juce::Array<PresetEntry> PresetManagerView::presetsOf (int folder) const
 {
-    if (const auto found = library->getFolder (folder))
-        return found->presets;
+    if (auto found = library->getFolder (folder))
+        return std::move (found->presets);
 
     return {};
 }
@@ -264,8 +264,7 @@ void PresetManagerView::refreshCurrentPreset()
 //==================================================================================================
 bool PresetManagerView::hasNext()
 {
-    int folder = 0, preset = 0;
-    return library->findNeighbourPreset (1, folder, preset);
+    return library->hasNextPreset();
 }
 
 bool PresetManagerView::hasPrevious()
@@ -438,7 +437,8 @@ void PresetManagerView::cancelled()
 
 void PresetManagerView::save (int folder, const juce::String& name, juce::MemoryBlock* state)
 {
-    if (state != nullptr && isSafePresetName (name))
+    // The writer refuses a name that is no safe file name and then writes nothing.
+    if (state != nullptr)
         writePresetFile (*library, *state, name, folder);
 
     removeChildComponent (&saveAsOverlay);

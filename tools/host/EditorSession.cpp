@@ -1,6 +1,7 @@
 #include "tools/host/EditorSession.h"
 
-#include "platform/WindowManagerAtoms.h"
+#include "editor/BVWindowZoom.h"
+#include "editor/EditorLayout.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -373,16 +374,41 @@ namespace
         std::thread thread;
     };
 
-    int indexOfZoom (int percent)
+    /** Writes an image as a PNG file, replacing it; false when that fails. */
+    bool writePng (const juce::Image& image, const juce::File& file)
     {
-        const int steps[] { 75, 100, 125, 150, 175, 200 };
+        if (! image.isValid())
+            return false;
 
-        for (int i = 0; i < 6; ++i)
-            if (steps[i] == percent)
-                return i;
-
-        return -1;
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat png;
+        return stream.openedOk() && png.writeImageToStream (image, stream);
     }
+
+    /** Where the window's controls are clicked, in the plug-in's own units: the middle of each.
+        The zoom button and its list lie in the top-left corner in both layouts, one 20-unit row a
+        step; the layout toggle sits 27 units in from the bottom-right corner; the compact layout's
+        row stepper has its arrows at its top and bottom; the preset name lies in the compact
+        layout's delay section and at the top of the large layout's right column. */
+    namespace Targets
+    {
+        constexpr float zoomButtonX = 20.0f, zoomButtonY = 20.0f;
+        constexpr float zoomStepX = 51.0f, firstZoomStepY = 43.0f, zoomStepHeight = 20.0f;
+        constexpr float layoutToggleInset = 27.0f;
+        constexpr float rowStepperX = 999.0f, rowStepperUpY = 58.0f, rowStepperDownY = 182.0f;
+        constexpr float compactPresetNameX = 700.0f, compactPresetNameY = 296.0f;
+        constexpr float largePresetNameX = 1096.0f, largePresetNameY = 126.0f;
+    }
+}
+
+int indexOfZoomStep (int percent) noexcept
+{
+    for (int i = 0; i < BVWindowZoom::numItems; ++i)
+        if (BVWindowZoom::percentages[i] == percent)
+            return i;
+
+    return -1;
 }
 
 //==================================================================================================
@@ -484,12 +510,13 @@ bool EditorSession::isCompactLayout() const
 {
     const auto size = getWindowSize().toFloat();
     const auto ratio = size.getHeight() > 0.0f ? size.getWidth() / size.getHeight() : 0.0f;
-    return std::abs (ratio - 1024.0f / 460.0f) < std::abs (ratio - 1224.0f / 720.0f);
+    const auto ratioOf = [] (bool compact) { return EditorLayout::windowBounds (compact).toFloat().getAspectRatio(); };
+    return std::abs (ratio - ratioOf (true)) < std::abs (ratio - ratioOf (false));
 }
 
 float EditorSession::getPluginScale() const
 {
-    return (float) getWindowSize().getWidth() / (isCompactLayout() ? 1024.0f : 1224.0f);
+    return (float) getWindowSize().getWidth() / (float) EditorLayout::windowBounds (isCompactLayout()).getWidth();
 }
 
 void EditorSession::click (float logicalX, float logicalY)
@@ -499,6 +526,37 @@ void EditorSession::click (float logicalX, float logicalY)
 
     const auto scale = getPluginScale();
     parts->x.click (parts->handle, { juce::roundToInt (logicalX * scale), juce::roundToInt (logicalY * scale) });
+}
+
+void EditorSession::clickZoomButton()
+{
+    click (Targets::zoomButtonX, Targets::zoomButtonY);
+}
+
+void EditorSession::clickZoomStep (int percent)
+{
+    if (const auto index = indexOfZoomStep (percent); index >= 0)
+        click (Targets::zoomStepX, Targets::firstZoomStepY + Targets::zoomStepHeight * (float) index);
+}
+
+void EditorSession::clickLayoutToggle()
+{
+    const auto window = EditorLayout::windowBounds (isCompactLayout()).toFloat();
+    click (window.getWidth() - Targets::layoutToggleInset, window.getHeight() - Targets::layoutToggleInset);
+}
+
+void EditorSession::clickRowStepper (bool up)
+{
+    if (isCompactLayout())
+        click (Targets::rowStepperX, up ? Targets::rowStepperUpY : Targets::rowStepperDownY);
+}
+
+void EditorSession::clickPresetName()
+{
+    if (isCompactLayout())
+        click (Targets::compactPresetNameX, Targets::compactPresetNameY);
+    else
+        click (Targets::largePresetNameX, Targets::largePresetNameY);
 }
 
 juce::Image EditorSession::capture()
@@ -530,39 +588,31 @@ ShowReport showEditor (PluginHost& host, const ShowOptions& options)
 
     session.then (600, [] {});
 
-    if (const auto zoomIndex = indexOfZoom (options.zoomPercent); zoomIndex >= 0)
+    if (indexOfZoomStep (options.zoomPercent) >= 0)
     {
-        session.then (settle, [&] { session.click (20.0f, 20.0f); });
-        session.then (settle, [&, zoomIndex] { session.click (51.0f, 43.0f + 20.0f * (float) zoomIndex); });
+        session.then (settle, [&] { session.clickZoomButton(); });
+        session.then (settle, [&] { session.clickZoomStep (options.zoomPercent); });
     }
 
     if (options.layout.isNotEmpty())
         session.then (settle, [&]
         {
-            const auto compact = session.isCompactLayout();
-
-            if (compact != (options.layout == "compact"))
-                session.click ((compact ? 1024.0f : 1224.0f) - 27.0f, (compact ? 460.0f : 720.0f) - 27.0f);
+            if (session.isCompactLayout() != (options.layout == "compact"))
+                session.clickLayoutToggle();
         });
 
     if (options.row >= 0)
     {
         // Up to the Pre row (a click on the disabled arrow does nothing), then down to the row.
         for (int i = 0; i < 2; ++i)
-            session.then (200, [&] { if (session.isCompactLayout()) session.click (999.0f, 58.0f); });
+            session.then (200, [&] { session.clickRowStepper (true); });
 
         for (int i = 0; i < options.row; ++i)
-            session.then (200, [&] { if (session.isCompactLayout()) session.click (999.0f, 182.0f); });
+            session.then (200, [&] { session.clickRowStepper (false); });
     }
 
     if (options.openBrowser)
-        session.then (settle, [&]
-        {
-            if (session.isCompactLayout())
-                session.click (700.0f, 296.0f);
-            else
-                session.click (1096.0f, 126.0f);
-        });
+        session.then (settle, [&] { session.clickPresetName(); });
 
     double cpuAtStart = 0.0, messageThreadCpuAtStart = 0.0, windowCpuAtStart = 0.0;
     Clock::time_point idleStart;
@@ -590,17 +640,6 @@ ShowReport showEditor (PluginHost& host, const ShowOptions& options)
     session.run();
     report.firstContentMilliseconds = session.getFirstContentMilliseconds();
     return report;
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    if (! image.isValid())
-        return false;
-
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream);
 }
 
 } // namespace pivrel::hosting

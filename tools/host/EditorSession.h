@@ -71,6 +71,21 @@ public:
     /** A left click at a point of the plug-in's window, in the plug-in's own units. */
     void click (float logicalX, float logicalY);
 
+    /** Clicks the zoom button, which opens the zoom menu. */
+    void clickZoomButton();
+
+    /** Clicks a step of the open zoom menu, given in percent; nothing when it is no step. */
+    void clickZoomStep (int percent);
+
+    /** Clicks the layout toggle in the window's bottom-right corner. */
+    void clickLayoutToggle();
+
+    /** Clicks the up or down arrow of the row stepper; nothing in the large layout, which has none. */
+    void clickRowStepper (bool up);
+
+    /** Clicks the preset name, which opens the preset browser. */
+    void clickPresetName();
+
     /** The window as the X server shows it now. */
     juce::Image capture();
 
@@ -86,10 +101,10 @@ private:
     double openMilliseconds = 0.0;
 };
 
+/** The index of a step of the window's zoom menu, given in percent; -1 when it is none. */
+int indexOfZoomStep (int percent) noexcept;
+
 /** Opens the editor, works it as the options say, lets it sit and reports. */
 ShowReport showEditor (PluginHost& host, const ShowOptions& options);
-
-/** Writes an image as a PNG file, replacing it; false when that fails. */
-bool writePng (const juce::Image& image, const juce::File& file);
 
 } // namespace pivrel::hosting

@@ -1,6 +1,7 @@
 // pivrel-host: a command-line stand-in for a VST 2 host. It loads a plug-in binary the way a host
 // does, lists what the plug-in exposes, and renders audio files through it offline.
 
+#include "editor/BVWindowZoom.h"
 #include "platform/WindowManagerAtoms.h"
 #include "presets/PresetFormat.h"
 #include "tools/host/EditorSession.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <unistd.h>
 
@@ -217,10 +217,19 @@ Options parseCommandLine (const juce::StringArray& args)
         else if (arg == "--quiet")         options.quiet = true;
         else if (arg == "--zoom")
         {
-            options.show.zoomPercent = parseInteger (next (arg), arg, 75, 200);
+            constexpr auto& steps = BVWindowZoom::percentages;
+            options.show.zoomPercent = parseInteger (next (arg), arg, steps[0], steps[BVWindowZoom::numItems - 1]);
 
-            if (options.show.zoomPercent % 25 != 0)
-                throw UsageError { "--zoom takes 75, 100, 125, 150, 175 or 200" };
+            if (pivrel::hosting::indexOfZoomStep (options.show.zoomPercent) < 0)
+            {
+                juce::StringArray allButLast;
+
+                for (int step = 0; step < BVWindowZoom::numItems - 1; ++step)
+                    allButLast.add (juce::String (steps[step]));
+
+                throw UsageError { "--zoom takes " + allButLast.joinIntoString (", ") + " or "
+                                   + juce::String (steps[BVWindowZoom::numItems - 1]) };
+            }
         }
         else if (arg == "--layout")
         {

@@ -23,7 +23,7 @@
 #include "presets/PresetFormat.h"
 #include "processor/NoteValue.h"
 #include "processor/ParameterDescriptor.h"
-#include "processor/PresetLibrary.h"
+#include "processor/PivrelWindowInterface.h"
 #include "units/FXUnitFactory.h"
 
 #include <PivrelBinaryData.h>
@@ -296,8 +296,16 @@ float normalisedForNote (int index, int lo, int hi, const std::string& what)
 //==================================================================================================
 // Building a state
 
+// The preset form: the values of host parameters 0..93 (Feedback Mode, the last, is not stored),
+// then each slot's unit type, rack by rack.
 constexpr int numStoredValues = 94;
-constexpr int numSlots = 12;
+constexpr int numSlots = PivrelWindowInterface::numRacks * PivrelWindowInterface::numSlotsPerRack;
+static_assert (numStoredValues * 4 + numSlots * 4 == PresetFormat::payloadSize,
+               "the preset form is the stored parameter values and the slot types");
+
+// Slot parameter 6 is the slot's on/off switch; the pitch shifter's parameter 2 is its Range.
+constexpr int slotSwitchParameter = 6;
+constexpr int pitchShifterRangeParameter = 2;
 
 struct State
 {
@@ -317,9 +325,6 @@ struct State
         return out.getMemoryBlock();
     }
 };
-
-int slotParameter (Rack rack, int slot, int p)     { return 10 + 28 * (int) rack + 6 * slot + p; }
-int slotSwitch (Rack rack, int slot)               { return 10 + 28 * (int) rack + 24 + slot; }
 
 void applyDelaySettings (State& state, const std::vector<Setting>& settings, const std::string& preset)
 {
@@ -380,10 +385,10 @@ void applySlot (State& state, const SlotRecipe& recipe, const std::string& prese
     const auto where = preset + ", " + (recipe.rack == pre ? "Pre" : recipe.rack == loop ? "Loop" : "Post")
                      + " slot " + std::to_string (recipe.slot + 1);
 
-    if (recipe.slot < 0 || recipe.slot > 3 || recipe.type <= FXUnitType::empty || recipe.type >= FXUnitType::numTypes)
+    if (recipe.slot < 0 || recipe.slot >= PivrelWindowInterface::numSlotsPerRack || recipe.type <= FXUnitType::empty || recipe.type >= FXUnitType::numTypes)
         fail (where + ": no such slot or unit");
 
-    auto& type = state.types[4 * (int) recipe.rack + recipe.slot];
+    auto& type = state.types[PivrelWindowInterface::numSlotsPerRack * (int) recipe.rack + recipe.slot];
 
     if (type != FXUnitType::empty)
         fail (where + ": the slot is used twice");
@@ -462,14 +467,16 @@ void applySlot (State& state, const SlotRecipe& recipe, const std::string& prese
                                        highestNoteIndexForRate (unit->getSyncMaxRate()), what);
     }
 
-    for (int p = 0; p < 6; ++p)
-        state.values[slotParameter (recipe.rack, recipe.slot, p)] = p < count ? values[p] : 0.0f;
+    const auto slotParameter = [&recipe] (int p) { return PivrelWindowInterface::slotParameterIndex ((int) recipe.rack, recipe.slot, p); };
 
-    state.values[slotSwitch (recipe.rack, recipe.slot)] = 0.0f;   // on
+    for (int p = 0; p < 6; ++p)
+        state.values[slotParameter (p)] = p < count ? values[p] : 0.0f;
+
+    state.values[slotParameter (slotSwitchParameter)] = 0.0f;   // on
 
     // Loading a preset puts the pitch shifter's Range at its full span; the file says the same.
     if (recipe.type == FXUnitType::pitchShift)
-        state.values[slotParameter (recipe.rack, recipe.slot, 2)] = 1.0f;
+        state.values[slotParameter (pitchShifterRangeParameter)] = 1.0f;
 }
 
 juce::MemoryBlock presetFormOf (const PresetRecipe& recipe)
@@ -489,7 +496,7 @@ void writePreset (const juce::File& root, const char* folder, const char* file, 
 {
     PresetFileHeader::addTo (payload, PresetFormat::headerVersion);
 
-    const auto target = root.getChildFile (folder).getChildFile (juce::String (file) + "." + PresetLibrary::extension);
+    const auto target = root.getChildFile (folder).getChildFile (juce::String (file) + "." + PresetFormat::extension);
 
     if (! target.getParentDirectory().createDirectory() || ! target.replaceWithData (payload.getData(), payload.getSize()))
         fail ("cannot write " + target.getFullPathName().toStdString());

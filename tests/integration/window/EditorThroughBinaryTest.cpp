@@ -88,12 +88,12 @@ TEST_F (EditorThroughBinaryTest, theHostSeesTheWindowFollowTheLayoutToggleAndThe
 
     juce::Rectangle<int> atOpen, compact, largeAgain, zoomed, zoomedBack;
 
-    session.then (settle, [&] { atOpen = session.getWindowSize(); session.click (1224 - 27, 720 - 27); });
-    session.then (settle, [&] { compact = session.getWindowSize(); session.click (1024 - 27, 460 - 27); });
-    session.then (settle, [&] { largeAgain = session.getWindowSize(); session.click (20, 20); });
-    session.then (settle, [&] { session.click (51, 43 + 3 * 20); });          // "150%"
-    session.then (settle, [&] { zoomed = session.getWindowSize(); session.click (20, 20); });
-    session.then (settle, [&] { session.click (51, 43 + 1 * 20); });          // back to "100%"
+    session.then (settle, [&] { atOpen = session.getWindowSize(); session.clickLayoutToggle(); });
+    session.then (settle, [&] { compact = session.getWindowSize(); session.clickLayoutToggle(); });
+    session.then (settle, [&] { largeAgain = session.getWindowSize(); session.clickZoomButton(); });
+    session.then (settle, [&] { session.clickZoomStep (150); });
+    session.then (settle, [&] { zoomed = session.getWindowSize(); session.clickZoomButton(); });
+    session.then (settle, [&] { session.clickZoomStep (100); });
     session.then (settle, [&] { zoomedBack = session.getWindowSize(); });
     session.run();
 
