@@ -386,10 +386,7 @@ void PivrelAudioProcessorEditor::resized()
     placeImage (productLogoImage, Child::productLogo);
     placeImage (makerLogoImage, Child::makerLogo);
 
-    if (compactLayout)
-        place (sectionOverlayImage, (int) Child::sectionOverlay);
-    else
-        placeImage (sectionOverlayImage, Child::sectionOverlay);
+    placeImage (sectionOverlayImage, Child::sectionOverlay);
 
     place (versionLabel, (int) Child::versionLabel);
 

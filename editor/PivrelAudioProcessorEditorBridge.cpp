@@ -6,6 +6,7 @@
 #include "editor/DisplayScale.h"
 #include "editor/DelayParameterText.h"
 #include "editor/panels/PivrelInsertView.h"
+#include "units/FXUnitType.h"
 
 namespace
 {
@@ -22,6 +23,18 @@ namespace
     bool isKnobParameter (int index) noexcept
     {
         return index >= DelayParameter::modulationMix && index <= DelayParameter::mix;
+    }
+
+    /** The host index of a rack-local parameter index (as FXRackView reports them) of a row. */
+    int rackParameterIndex (int rack, int index) noexcept
+    {
+        return PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index;
+    }
+
+    /** Whether a rack-local index is a unit parameter (rather than a slot's on/off switch). */
+    bool isUnitParameter (int index) noexcept
+    {
+        return index < FXRackView::firstBypassIndex;
     }
 }
 
@@ -55,6 +68,13 @@ void PivrelAudioProcessorEditor::endGesture (int index)
 
     if (openGestures[(size_t) index] > 0)
         --openGestures[(size_t) index];
+}
+
+void PivrelAudioProcessorEditor::setParameterAsGesture (int index, float value)
+{
+    beginGesture (index);
+    setParameterNotifyingHost (index, value);
+    endGesture (index);
 }
 
 //==================================================================================================
@@ -135,10 +155,7 @@ void PivrelAudioProcessorEditor::timerCallback()
         mixLockToggle.setToggleState (locked, juce::dontSendNotification);
 
     // 7. Feedback Mode, outside the controls table.
-    const auto feedbackMode = getValue (DelayParameter::feedbackMode);
-
-    if (feedbackMode != feedbackModeBox.getValue())
-        feedbackModeBox.setValue (feedbackMode);
+    feedbackModeBox.updateFromCallback (false);
 
     // 8. The delay-too-long warning.
     const auto tooLong = audioProcessor.isDelayTimeLimited();
@@ -255,18 +272,11 @@ void PivrelAudioProcessorEditor::slotUnitChanged (FXRackView* rackView, FXRackSl
     // The new unit's defaults (0 beyond its parameters), then the slot's on/off state.
     auto* panel = slot->getPanel();
 
-    for (int p = 0; p < 6; ++p)
-    {
-        const auto index = PivrelWindowInterface::slotParameterIndex (r, s, p);
-        beginGesture (index);
-        setParameterNotifyingHost (index, panel != nullptr ? panel->getControlValue (p) : 0.0f);
-        endGesture (index);
-    }
+    for (int p = 0; p < FXRackView::numParametersPerSlot; ++p)
+        setParameterAsGesture (PivrelWindowInterface::slotParameterIndex (r, s, p),
+                               panel != nullptr ? panel->getControlValue (p) : 0.0f);
 
-    const auto bypassIndex = PivrelWindowInterface::slotParameterIndex (r, s, 6);
-    beginGesture (bypassIndex);
-    setParameterNotifyingHost (bypassIndex, slot->isBypassed() ? 1.0f : 0.0f);
-    endGesture (bypassIndex);
+    setParameterAsGesture (PivrelWindowInterface::slotParameterIndex (r, s, 6), slot->isBypassed() ? 1.0f : 0.0f);
 }
 
 void PivrelAudioProcessorEditor::slotsSwapped (FXRackView* rackView, FXRackSlotView* a, FXRackSlotView* b)
@@ -282,20 +292,16 @@ void PivrelAudioProcessorEditor::slotsSwapped (FXRackView* rackView, FXRackSlotV
         const auto hb = PivrelWindowInterface::slotParameterIndex (r, sb, k);
         const auto va = getValue (ha), vb = getValue (hb);
 
-        beginGesture (ha);
-        setParameterNotifyingHost (ha, vb);
-        endGesture (ha);
-
-        beginGesture (hb);
-        setParameterNotifyingHost (hb, va);
-        endGesture (hb);
+        setParameterAsGesture (ha, vb);
+        setParameterAsGesture (hb, va);
     }
 }
 
 juce::Point<int> PivrelAudioProcessorEditor::overlayAnchor (int rack, int index, FXUnitView* panel) const
 {
     const auto& row = *rackViews[juce::jlimit (0, PivrelWindowInterface::numRacks - 1, rack)];
-    const auto slotPosition = index < 24 ? index / 6 : index - 24;
+    const auto slotPosition = isUnitParameter (index) ? index / FXRackView::numParametersPerSlot
+                                                      : index - FXRackView::firstBypassIndex;
     auto anchor = row.getPosition();
 
     if (auto* slot = row.getSlot (slotPosition))
@@ -304,7 +310,9 @@ juce::Point<int> PivrelAudioProcessorEditor::overlayAnchor (int rack, int index,
     if (panel != nullptr)
     {
         anchor += panel->getPosition();
-        const auto area = panel->getControlArea (index < 24 ? index % 6 : 6);
+        // Past the unit parameters lies the panel's on/off switch.
+        const auto area = panel->getControlArea (isUnitParameter (index) ? index % FXRackView::numParametersPerSlot
+                                                                         : FXRackView::numParametersPerSlot);
 
         if (! area.isEmpty())
             anchor += juce::Point<int> (area.getCentreX(), area.getY());
@@ -315,19 +323,18 @@ juce::Point<int> PivrelAudioProcessorEditor::overlayAnchor (int rack, int index,
 
 juce::String PivrelAudioProcessorEditor::slotValueText (int rack, int index, FXUnitView* panel, float value) const
 {
-    if (panel == nullptr || index >= 24)
+    if (panel == nullptr || ! isUnitParameter (index))
         return {};
 
     // The distortion's Drive reads a tenth as much in the Loop row.
-    const auto q = index % 6;
-    const auto option = panel->getUnitType() == 12 && rack == 1 && q == 0;
+    const auto q = index % FXRackView::numParametersPerSlot;
+    const auto option = panel->getUnitType() == FXUnitType::distortion && rack == 1 && q == 0;
     return panel->getParameterText (q, value, option);
 }
 
 void PivrelAudioProcessorEditor::parameterChanged (int rack, int index, FXUnitView* panel, float value)
 {
-    setParameterNotifyingHost (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index,
-                               value);
+    setParameterNotifyingHost (rackParameterIndex (rack, index), value);
 
     const auto anchor = overlayAnchor (rack, index, panel);
     valueOverlay.text = slotValueText (rack, index, panel, value);
@@ -339,15 +346,16 @@ void PivrelAudioProcessorEditor::parameterChanged (int rack, int index, FXUnitVi
 
 void PivrelAudioProcessorEditor::parameterGestureBegin (int rack, int index, FXUnitView* panel)
 {
-    beginGesture (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index);
+    beginGesture (rackParameterIndex (rack, index));
 
-    valueOverlay.text = panel != nullptr && index < 24 ? slotValueText (rack, index, panel, panel->getControlValue (index % 6))
-                                                       : juce::String();
+    valueOverlay.text = panel != nullptr && isUnitParameter (index)
+                            ? slotValueText (rack, index, panel, panel->getControlValue (index % FXRackView::numParametersPerSlot))
+                            : juce::String();
     valueOverlay.repaint();
 }
 
 void PivrelAudioProcessorEditor::parameterGestureEnd (int rack, int index, FXUnitView*)
 {
-    endGesture (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index);
+    endGesture (rackParameterIndex (rack, index));
     valueOverlay.shown = false;
 }
