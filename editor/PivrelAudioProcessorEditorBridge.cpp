@@ -166,9 +166,9 @@ void PivrelAudioProcessorEditor::timerCallback()
         syncBox.colours[1] = juce::Colour (tooLong ? warningRed : darkInk);
         syncBox.repaint();
 
-        if (tooLong && tooLongDelayLabel.getParentComponent() == nullptr)
+        if (tooLong)
             addAndMakeVisible (tooLongDelayLabel);
-        else if (! tooLong && tooLongDelayLabel.getParentComponent() == this)
+        else
             removeChildComponent (&tooLongDelayLabel);
     }
 
@@ -201,9 +201,7 @@ void PivrelAudioProcessorEditor::followParameter (PivrelSlider& slider, int inde
     if (v != lastShown)
     {
         lastShown = v;
-
-        if (v != slider.getNormalisedValue())
-            slider.setNormalisedValue (v);
+        slider.setNormalisedValue (v);
     }
 }
 
@@ -212,7 +210,7 @@ void PivrelAudioProcessorEditor::valueChanged (EComponent* control, int index, f
     if (control == &syncBox)
         timeSlider.setSyncMode (value >= 0.5f, true);
 
-    if (index != DelayParameter::feedbackMode && control != nullptr && isKnobParameter (index))
+    if (control != nullptr && isKnobParameter (index))
         showDelayValue (*control, index, value, false);
 
     setParameterNotifyingHost (index, value);
