@@ -31,6 +31,13 @@ namespace
         return PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index;
     }
 
+    /** Hands the host tempo to a slot's panel (only the tempo-synced panels show it). */
+    void showTempoInPanel (FXRackSlotView& slot, double bpm)
+    {
+        if (auto* panel = dynamic_cast<PivrelInsertView*> (slot.getPanel()))
+            panel->setTempo (bpm);
+    }
+
     /** Whether a rack-local index is a unit parameter (rather than a slot's on/off switch). */
     bool isUnitParameter (int index) noexcept
     {
@@ -121,7 +128,8 @@ void PivrelAudioProcessorEditor::timerCallback()
     timeSlider.tempoBpm = tempo;
     followParameter (feedbackSlider, DelayParameter::feedback, lastShownFeedback);
 
-    // 4. The rack rows: requested unit types, tempo, then the host values.
+    // 4. The rack rows: requested unit types, tempo (also for a panel just rebuilt), then the
+    //    host values.
     for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
     {
         auto& row = *rackViews[r];
@@ -130,13 +138,13 @@ void PivrelAudioProcessorEditor::timerCallback()
         {
             auto* slot = row.getSlot (s);
             const auto requested = audioProcessor.getRequestedSlotUnitType (r, s);
+            const auto typeChanged = slot->getUnitType() != requested;
 
-            if (slot->getUnitType() != requested)
+            if (typeChanged)
                 slot->setUnitType (requested);
 
-            if (tempo != lastTempo)
-                if (auto* panel = dynamic_cast<PivrelInsertView*> (slot->getPanel()))
-                    panel->setTempo (tempo);
+            if (typeChanged || tempo != lastTempo)
+                showTempoInPanel (*slot, tempo);
         }
 
         pushRackValues (r);
@@ -266,6 +274,9 @@ void PivrelAudioProcessorEditor::slotUnitChanged (FXRackView* rackView, FXRackSl
     // A pick always starts the new unit from a reset: the hand-over flag stays clear.
     juce::ignoreUnused (activate);
     audioProcessor.requestSlotUnitType (r, s, slot->getUnitType());
+
+    // The new panel shows synced values at the host's tempo from the start.
+    showTempoInPanel (*slot, audioProcessor.getTempoBpm());
 
     // The new unit's defaults (0 beyond its parameters), then the slot's on/off state.
     auto* panel = slot->getPanel();
