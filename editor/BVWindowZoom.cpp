@@ -13,11 +13,6 @@ namespace
     {
         return resource.isValid() ? juce::ImageCache::getFromMemory (resource.data, resource.size) : juce::Image();
     }
-
-    bool releasedInside (const juce::Component& c, const juce::MouseEvent& e)
-    {
-        return e.x >= 0 && e.y >= 0 && e.x < c.getWidth() && e.y < c.getHeight();
-    }
 }
 
 //==================================================================================================
@@ -46,7 +41,7 @@ void BVWindowZoom::ListItem::mouseUp (const juce::MouseEvent& e)
 {
     pressed = false;
 
-    if (! selected && releasedInside (*this, e) && onSelect)
+    if (! selected && getLocalBounds().contains (e.getPosition()) && onSelect)
         onSelect (index);
 
     repaint();
@@ -70,7 +65,7 @@ void BVWindowZoom::ZoomBtn::mouseUp (const juce::MouseEvent& e)
 {
     pressed = false;
 
-    if (releasedInside (*this, e) && onClick)
+    if (getLocalBounds().contains (e.getPosition()) && onClick)
         onClick();
 
     repaint();

@@ -300,7 +300,6 @@ void PivrelAudioProcessorEditor::setupSlider (PivrelSlider& slider, int paramete
     slider.setTextBoxStyle (juce::Slider::TextBoxAbove, false, 104, 25);
     slider.setRange (0.0, maximum, 1.0);
     slider.setTextValueSuffix (" " + unit);
-    slider.lookAndFeel.textBoxAlignment = 0;
     slider.parameter = processor.getParameters()[parameterIndex];
     slider.setNormalisedValue (getValue (parameterIndex));
     slider.setDoubleClickToDefault();

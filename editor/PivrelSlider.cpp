@@ -6,7 +6,6 @@
 
 PivrelSlider::PivrelSlider()
 {
-    lookAndFeel.textBoxAlignment = 0;
     lookAndFeel.thumbImage = loadEmbeddedImage ("slider_thumb");
     setLookAndFeel (&lookAndFeel);
 
