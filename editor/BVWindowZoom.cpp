@@ -1,6 +1,6 @@
 #include "editor/BVWindowZoom.h"
 
-#include "editor/EmbeddedResources.h"
+#include "editor/EmbeddedImages.h"
 #include "processor/BVGlobalSettings.h"
 
 #include <cmath>
@@ -8,11 +8,6 @@
 namespace
 {
     constexpr const char* zoomItemTexts[BVWindowZoom::numItems] { "75%", "100%", "125%", "150%", "175%", "200%" };
-
-    juce::Image decode (const EmbeddedResource& resource)
-    {
-        return resource.isValid() ? juce::ImageCache::getFromMemory (resource.data, resource.size) : juce::Image();
-    }
 }
 
 //==================================================================================================
@@ -88,8 +83,8 @@ BVWindowZoom::BVWindowZoom()
     for (int i = 0; i < numItems; ++i)
         itemTexts[i] = zoomItemTexts[i];
 
-    zoomButton.pressedImage = decode (EmbeddedData::zoomButtonPressed());
-    zoomButton.normalImage = decode (EmbeddedData::zoomButtonNormal());
+    zoomButton.pressedImage = loadEmbeddedImage (EmbeddedData::zoomButtonPressed());
+    zoomButton.normalImage = loadEmbeddedImage (EmbeddedData::zoomButtonNormal());
 }
 
 void BVWindowZoom::init (juce::Component* parentToUse, BVGlobalSettings* settingsToUse)

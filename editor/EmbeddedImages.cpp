@@ -2,7 +2,6 @@
 
 #include "editor/DisplayScale.h"
 #include "editor/EmbeddedPngDecoder.h"
-#include "editor/EmbeddedResources.h"
 
 #include <map>
 #include <mutex>
@@ -89,8 +88,11 @@ juce::Image loadEmbeddedImage (const char* name, bool forceTriple)
 
 juce::Image loadEmbeddedImageResource (const juce::String& resourceName)
 {
-    const auto resource = findEmbeddedResource (resourceName.toRawUTF8());
+    return loadEmbeddedImage (findEmbeddedResource (resourceName.toRawUTF8()));
+}
 
+juce::Image loadEmbeddedImage (const EmbeddedResource& resource)
+{
     if (! resource.isValid())
         return {};
 
