@@ -30,3 +30,11 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackgroundDrawings)
 };
+
+/** Draws what lies behind a small knob: three 0.5 px tick marks (start, middle and end of its
+    270-degree travel) from 3 to 7 px outside the knob's circle, in g's current colour, then the
+    knob's shadow picture from 18 px left of the knob.
+
+    knobBounds: the knob component's position and width, with the knob's size as its height
+    (the circle is centred across the width, at the top). */
+void drawSmallKnobDecoration (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::Image& shadow);
