@@ -10,8 +10,9 @@
 
     The knobs are not owned; they must be children of the same parent, which this layer
     covers from its origin, so their positions are used as they are. The owner writes the
-    public fields and repaints. The drawing is buffered to an image, so it is redrawn only
-    when this layer is repainted. Message thread only.
+    public fields and repaints. The layer starts buffered to an image, so it is redrawn only
+    when it is repainted; an owner may turn the buffering off (the plug-in window does, for a
+    layer that covers the whole window). Message thread only.
 */
 class BackgroundDrawings : public juce::Component
 {
