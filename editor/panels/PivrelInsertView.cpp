@@ -272,6 +272,7 @@ void PivrelInsertView::resized()
 
             if (entry.kind == bigKnob)
                 entry.tickMarks = bigKnobTickMarks (entry.control->getBounds());
+
             place (0, (int) (cx - w / 2.0), (int) (cy + s / 2.0), w, getLabelHeight (i));
         }
         else if (entry.kind == switch2)
