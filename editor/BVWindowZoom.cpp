@@ -1,6 +1,6 @@
 #include "editor/BVWindowZoom.h"
 
-#include "editor/EmbeddedResources.h"
+#include "editor/EmbeddedImages.h"
 #include "processor/BVGlobalSettings.h"
 
 #include <cmath>
@@ -8,16 +8,6 @@
 namespace
 {
     constexpr const char* zoomItemTexts[BVWindowZoom::numItems] { "75%", "100%", "125%", "150%", "175%", "200%" };
-
-    juce::Image decode (const EmbeddedResource& resource)
-    {
-        return resource.isValid() ? juce::ImageCache::getFromMemory (resource.data, resource.size) : juce::Image();
-    }
-
-    bool releasedInside (const juce::Component& c, const juce::MouseEvent& e)
-    {
-        return e.x >= 0 && e.y >= 0 && e.x < c.getWidth() && e.y < c.getHeight();
-    }
 }
 
 //==================================================================================================
@@ -46,7 +36,7 @@ void BVWindowZoom::ListItem::mouseUp (const juce::MouseEvent& e)
 {
     pressed = false;
 
-    if (! selected && releasedInside (*this, e) && onSelect)
+    if (! selected && getLocalBounds().contains (e.getPosition()) && onSelect)
         onSelect (index);
 
     repaint();
@@ -70,7 +60,7 @@ void BVWindowZoom::ZoomBtn::mouseUp (const juce::MouseEvent& e)
 {
     pressed = false;
 
-    if (releasedInside (*this, e) && onClick)
+    if (getLocalBounds().contains (e.getPosition()) && onClick)
         onClick();
 
     repaint();
@@ -93,8 +83,8 @@ BVWindowZoom::BVWindowZoom()
     for (int i = 0; i < numItems; ++i)
         itemTexts[i] = zoomItemTexts[i];
 
-    zoomButton.pressedImage = decode (EmbeddedData::zoomButtonPressed());
-    zoomButton.normalImage = decode (EmbeddedData::zoomButtonNormal());
+    zoomButton.pressedImage = loadEmbeddedImage (EmbeddedData::zoomButtonPressed());
+    zoomButton.normalImage = loadEmbeddedImage (EmbeddedData::zoomButtonNormal());
 }
 
 void BVWindowZoom::init (juce::Component* parentToUse, BVGlobalSettings* settingsToUse)

@@ -16,28 +16,32 @@ void BackgroundDrawings::paint (juce::Graphics& g)
         g.drawLine (line);
     }
 
-    constexpr float diagonal = 0.70710677f;
-
     for (auto* knob : knobs)
     {
         if (knob == nullptr)
             continue;
 
-        const int x = knob->getX();
-        const int y = knob->getY();
-        const float s = (float) knob->size;
-
         g.setColour (tickColour);
-
-        const float cx = (float) x + (float) knob->getWidth() / 2.0f;
-        const float cy = (float) y + s / 2.0f;
-        const float r = s / 2.0f + 3.0f;
-        const float R = r + 4.0f;
-
-        g.drawLine (cx - diagonal * r, cy + diagonal * r, cx - diagonal * R, cy + diagonal * R, 0.5f);
-        g.drawLine (cx, cy - r, cx, cy - R, 0.5f);
-        g.drawLine (cx + diagonal * r, cy + diagonal * r, cx + diagonal * R, cy + diagonal * R, 0.5f);
-
-        drawImageAt (g, shadowImage, x - 18, y, 1.0f);
+        drawSmallKnobDecoration (g, { knob->getX(), knob->getY(), knob->getWidth(), knob->size }, shadowImage);
     }
+}
+
+void drawSmallKnobDecoration (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::Image& shadow)
+{
+    constexpr float diagonal = 0.70710677f;
+
+    const int x = knobBounds.getX();
+    const int y = knobBounds.getY();
+    const float s = (float) knobBounds.getHeight();
+
+    const float cx = (float) x + (float) knobBounds.getWidth() / 2.0f;
+    const float cy = (float) y + s / 2.0f;
+    const float r = s / 2.0f + 3.0f;
+    const float R = r + 4.0f;
+
+    g.drawLine (cx - diagonal * r, cy + diagonal * r, cx - diagonal * R, cy + diagonal * R, 0.5f);
+    g.drawLine (cx, cy - r, cx, cy - R, 0.5f);
+    g.drawLine (cx + diagonal * r, cy + diagonal * r, cx + diagonal * R, cy + diagonal * R, 0.5f);
+
+    drawImageAt (g, shadow, x - 18, y, 1.0f);
 }

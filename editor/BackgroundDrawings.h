@@ -10,8 +10,9 @@
 
     The knobs are not owned; they must be children of the same parent, which this layer
     covers from its origin, so their positions are used as they are. The owner writes the
-    public fields and repaints. The drawing is buffered to an image, so it is redrawn only
-    when this layer is repainted. Message thread only.
+    public fields and repaints. The layer starts buffered to an image, so it is redrawn only
+    when it is repainted; an owner may turn the buffering off (the plug-in window does, for a
+    layer that covers the whole window). Message thread only.
 */
 class BackgroundDrawings : public juce::Component
 {
@@ -30,3 +31,11 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackgroundDrawings)
 };
+
+/** Draws what lies behind a small knob: three 0.5 px tick marks (start, middle and end of its
+    270-degree travel) from 3 to 7 px outside the knob's circle, in g's current colour, then the
+    knob's shadow picture from 18 px left of the knob.
+
+    knobBounds: the knob component's position and width, with the knob's size as its height
+    (the circle is centred across the width, at the top). */
+void drawSmallKnobDecoration (juce::Graphics& g, juce::Rectangle<int> knobBounds, const juce::Image& shadow);

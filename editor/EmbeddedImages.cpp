@@ -2,7 +2,6 @@
 
 #include "editor/DisplayScale.h"
 #include "editor/EmbeddedPngDecoder.h"
-#include "editor/EmbeddedResources.h"
 
 #include <map>
 #include <mutex>
@@ -23,11 +22,6 @@ namespace
         return store;
     }
 
-    juce::Image decodeEmbeddedImage (const void* data, size_t size)
-    {
-        return decodePngImage (data, size);
-    }
-
     /** Outside any editor, pictures go through JUCE's timed image cache, keyed by their address
         as juce::ImageCache::getFromMemory keys them. */
     juce::Image loadWithoutHold (const void* data, int size)
@@ -37,7 +31,7 @@ namespace
 
         if (! image.isValid())
         {
-            image = decodeEmbeddedImage (data, (size_t) size);
+            image = decodePngImage (data, (size_t) size);
             juce::ImageCache::addImageToCache (image, key);
         }
 
@@ -94,8 +88,11 @@ juce::Image loadEmbeddedImage (const char* name, bool forceTriple)
 
 juce::Image loadEmbeddedImageResource (const juce::String& resourceName)
 {
-    const auto resource = findEmbeddedResource (resourceName.toRawUTF8());
+    return loadEmbeddedImage (findEmbeddedResource (resourceName.toRawUTF8()));
+}
 
+juce::Image loadEmbeddedImage (const EmbeddedResource& resource)
+{
     if (! resource.isValid())
         return {};
 
@@ -115,7 +112,7 @@ juce::Image loadEmbeddedImageResource (const juce::String& resourceName)
 
     // Decoded outside the lock so that one slow picture does not stall other threads; when two
     // threads race for the same picture, the first one stored wins and both return it.
-    auto image = decodeEmbeddedImage (resource.data, (size_t) resource.size);
+    auto image = decodePngImage (resource.data, (size_t) resource.size);
 
     const std::lock_guard<std::mutex> guard (store.lock);
 

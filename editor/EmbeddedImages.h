@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/EmbeddedResources.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <future>
@@ -29,6 +31,10 @@ juce::String getEmbeddedImageResourceName (const char* name, bool forceTriple = 
 /** Loads the embedded picture of a resource name as loadEmbeddedImage does, without looking at
     the display. Thread-safe. */
 juce::Image loadEmbeddedImageResource (const juce::String& resourceName);
+
+/** Loads an embedded picture found by its resource, decoded and shared as loadEmbeddedImage
+    does. Returns a null image for an invalid resource. Thread-safe. */
+juce::Image loadEmbeddedImage (const EmbeddedResource& resource);
 
 /** Decodes one embedded picture on a thread of its own while its creator gets on with other
     work, for the large pictures that would otherwise hold up opening the window.

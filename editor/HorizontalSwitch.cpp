@@ -6,11 +6,6 @@ void HorizontalSwitch::setValue (float newValue)
         EComponent::setValue (newValue, true);
 }
 
-bool HorizontalSwitch::isInside (const juce::MouseEvent& e) const
-{
-    return e.x >= 0 && e.x < getWidth() && e.y >= 0 && e.y < getHeight();
-}
-
 void HorizontalSwitch::mouseEnter (const juce::MouseEvent&)
 {
     if (reportsGestures())
@@ -55,7 +50,7 @@ void HorizontalSwitch::mouseUp (const juce::MouseEvent& e)
 {
     mouseIsDown = false;
 
-    if (isInside (e))
+    if (getLocalBounds().contains (e.getPosition()))
     {
         if (! changedDuringDrag)
             setValue (valueForClick());

@@ -42,7 +42,6 @@ public:
 
 protected:
     bool reportsGestures() const noexcept { return callback != nullptr && parameterIndex != -1; }
-    bool isInside (const juce::MouseEvent&) const;
 
     /** The value a release inside the switch sets when no drag changed it: the other position. */
     virtual float valueForClick() const noexcept     { return value >= 0.5f ? 0.0f : 1.0f; }

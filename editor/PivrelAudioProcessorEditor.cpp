@@ -300,7 +300,6 @@ void PivrelAudioProcessorEditor::setupSlider (PivrelSlider& slider, int paramete
     slider.setTextBoxStyle (juce::Slider::TextBoxAbove, false, 104, 25);
     slider.setRange (0.0, maximum, 1.0);
     slider.setTextValueSuffix (" " + unit);
-    slider.lookAndFeel.textBoxAlignment = 0;
     slider.parameter = processor.getParameters()[parameterIndex];
     slider.setNormalisedValue (getValue (parameterIndex));
     slider.setDoubleClickToDefault();
@@ -386,10 +385,7 @@ void PivrelAudioProcessorEditor::resized()
     placeImage (productLogoImage, Child::productLogo);
     placeImage (makerLogoImage, Child::makerLogo);
 
-    if (compactLayout)
-        place (sectionOverlayImage, (int) Child::sectionOverlay);
-    else
-        placeImage (sectionOverlayImage, Child::sectionOverlay);
+    placeImage (sectionOverlayImage, Child::sectionOverlay);
 
     place (versionLabel, (int) Child::versionLabel);
 

@@ -196,6 +196,9 @@ private:
     void setParameterNotifyingHost (int index, float value);
     void endGesture (int index);
 
+    /** Writes one value as a whole gesture of its own: begin, the value, end. */
+    void setParameterAsGesture (int index, float value);
+
     /** Rows of an unchecked stored row index: outside 0..2 reads as 1. */
     static int validRow (int row) noexcept       { return row >= 0 && row < PivrelWindowInterface::numRacks ? row : 1; }
 

@@ -6,6 +6,7 @@
 #include "editor/DisplayScale.h"
 #include "editor/DelayParameterText.h"
 #include "editor/panels/PivrelInsertView.h"
+#include "units/FXUnitType.h"
 
 namespace
 {
@@ -22,6 +23,25 @@ namespace
     bool isKnobParameter (int index) noexcept
     {
         return index >= DelayParameter::modulationMix && index <= DelayParameter::mix;
+    }
+
+    /** The host index of a rack-local parameter index (as FXRackView reports them) of a row. */
+    int rackParameterIndex (int rack, int index) noexcept
+    {
+        return PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index;
+    }
+
+    /** Hands the host tempo to a slot's panel (only the tempo-synced panels show it). */
+    void showTempoInPanel (FXRackSlotView& slot, double bpm)
+    {
+        if (auto* panel = dynamic_cast<PivrelInsertView*> (slot.getPanel()))
+            panel->setTempo (bpm);
+    }
+
+    /** Whether a rack-local index is a unit parameter (rather than a slot's on/off switch). */
+    bool isUnitParameter (int index) noexcept
+    {
+        return index < FXRackView::firstBypassIndex;
     }
 }
 
@@ -55,6 +75,13 @@ void PivrelAudioProcessorEditor::endGesture (int index)
 
     if (openGestures[(size_t) index] > 0)
         --openGestures[(size_t) index];
+}
+
+void PivrelAudioProcessorEditor::setParameterAsGesture (int index, float value)
+{
+    beginGesture (index);
+    setParameterNotifyingHost (index, value);
+    endGesture (index);
 }
 
 //==================================================================================================
@@ -101,7 +128,8 @@ void PivrelAudioProcessorEditor::timerCallback()
     timeSlider.tempoBpm = tempo;
     followParameter (feedbackSlider, DelayParameter::feedback, lastShownFeedback);
 
-    // 4. The rack rows: requested unit types, tempo, then the host values.
+    // 4. The rack rows: requested unit types, tempo (also for a panel just rebuilt), then the
+    //    host values.
     for (int r = 0; r < PivrelWindowInterface::numRacks; ++r)
     {
         auto& row = *rackViews[r];
@@ -110,13 +138,13 @@ void PivrelAudioProcessorEditor::timerCallback()
         {
             auto* slot = row.getSlot (s);
             const auto requested = audioProcessor.getRequestedSlotUnitType (r, s);
+            const auto typeChanged = slot->getUnitType() != requested;
 
-            if (slot->getUnitType() != requested)
+            if (typeChanged)
                 slot->setUnitType (requested);
 
-            if (tempo != lastTempo)
-                if (auto* panel = dynamic_cast<PivrelInsertView*> (slot->getPanel()))
-                    panel->setTempo (tempo);
+            if (typeChanged || tempo != lastTempo)
+                showTempoInPanel (*slot, tempo);
         }
 
         pushRackValues (r);
@@ -135,10 +163,7 @@ void PivrelAudioProcessorEditor::timerCallback()
         mixLockToggle.setToggleState (locked, juce::dontSendNotification);
 
     // 7. Feedback Mode, outside the controls table.
-    const auto feedbackMode = getValue (DelayParameter::feedbackMode);
-
-    if (feedbackMode != feedbackModeBox.getValue())
-        feedbackModeBox.setValue (feedbackMode);
+    feedbackModeBox.updateFromCallback (false);
 
     // 8. The delay-too-long warning.
     const auto tooLong = audioProcessor.isDelayTimeLimited();
@@ -149,9 +174,9 @@ void PivrelAudioProcessorEditor::timerCallback()
         syncBox.colours[1] = juce::Colour (tooLong ? warningRed : darkInk);
         syncBox.repaint();
 
-        if (tooLong && tooLongDelayLabel.getParentComponent() == nullptr)
+        if (tooLong)
             addAndMakeVisible (tooLongDelayLabel);
-        else if (! tooLong && tooLongDelayLabel.getParentComponent() == this)
+        else
             removeChildComponent (&tooLongDelayLabel);
     }
 
@@ -184,9 +209,7 @@ void PivrelAudioProcessorEditor::followParameter (PivrelSlider& slider, int inde
     if (v != lastShown)
     {
         lastShown = v;
-
-        if (v != slider.getNormalisedValue())
-            slider.setNormalisedValue (v);
+        slider.setNormalisedValue (v);
     }
 }
 
@@ -195,7 +218,7 @@ void PivrelAudioProcessorEditor::valueChanged (EComponent* control, int index, f
     if (control == &syncBox)
         timeSlider.setSyncMode (value >= 0.5f, true);
 
-    if (index != DelayParameter::feedbackMode && control != nullptr && isKnobParameter (index))
+    if (control != nullptr && isKnobParameter (index))
         showDelayValue (*control, index, value, false);
 
     setParameterNotifyingHost (index, value);
@@ -252,21 +275,17 @@ void PivrelAudioProcessorEditor::slotUnitChanged (FXRackView* rackView, FXRackSl
     juce::ignoreUnused (activate);
     audioProcessor.requestSlotUnitType (r, s, slot->getUnitType());
 
+    // The new panel shows synced values at the host's tempo from the start.
+    showTempoInPanel (*slot, audioProcessor.getTempoBpm());
+
     // The new unit's defaults (0 beyond its parameters), then the slot's on/off state.
     auto* panel = slot->getPanel();
 
-    for (int p = 0; p < 6; ++p)
-    {
-        const auto index = PivrelWindowInterface::slotParameterIndex (r, s, p);
-        beginGesture (index);
-        setParameterNotifyingHost (index, panel != nullptr ? panel->getControlValue (p) : 0.0f);
-        endGesture (index);
-    }
+    for (int p = 0; p < FXRackView::numParametersPerSlot; ++p)
+        setParameterAsGesture (PivrelWindowInterface::slotParameterIndex (r, s, p),
+                               panel != nullptr ? panel->getControlValue (p) : 0.0f);
 
-    const auto bypassIndex = PivrelWindowInterface::slotParameterIndex (r, s, 6);
-    beginGesture (bypassIndex);
-    setParameterNotifyingHost (bypassIndex, slot->isBypassed() ? 1.0f : 0.0f);
-    endGesture (bypassIndex);
+    setParameterAsGesture (PivrelWindowInterface::slotParameterIndex (r, s, 6), slot->isBypassed() ? 1.0f : 0.0f);
 }
 
 void PivrelAudioProcessorEditor::slotsSwapped (FXRackView* rackView, FXRackSlotView* a, FXRackSlotView* b)
@@ -282,20 +301,16 @@ void PivrelAudioProcessorEditor::slotsSwapped (FXRackView* rackView, FXRackSlotV
         const auto hb = PivrelWindowInterface::slotParameterIndex (r, sb, k);
         const auto va = getValue (ha), vb = getValue (hb);
 
-        beginGesture (ha);
-        setParameterNotifyingHost (ha, vb);
-        endGesture (ha);
-
-        beginGesture (hb);
-        setParameterNotifyingHost (hb, va);
-        endGesture (hb);
+        setParameterAsGesture (ha, vb);
+        setParameterAsGesture (hb, va);
     }
 }
 
 juce::Point<int> PivrelAudioProcessorEditor::overlayAnchor (int rack, int index, FXUnitView* panel) const
 {
     const auto& row = *rackViews[juce::jlimit (0, PivrelWindowInterface::numRacks - 1, rack)];
-    const auto slotPosition = index < 24 ? index / 6 : index - 24;
+    const auto slotPosition = isUnitParameter (index) ? index / FXRackView::numParametersPerSlot
+                                                      : index - FXRackView::firstBypassIndex;
     auto anchor = row.getPosition();
 
     if (auto* slot = row.getSlot (slotPosition))
@@ -304,7 +319,9 @@ juce::Point<int> PivrelAudioProcessorEditor::overlayAnchor (int rack, int index,
     if (panel != nullptr)
     {
         anchor += panel->getPosition();
-        const auto area = panel->getControlArea (index < 24 ? index % 6 : 6);
+        // Past the unit parameters lies the panel's on/off switch.
+        const auto area = panel->getControlArea (isUnitParameter (index) ? index % FXRackView::numParametersPerSlot
+                                                                         : FXRackView::numParametersPerSlot);
 
         if (! area.isEmpty())
             anchor += juce::Point<int> (area.getCentreX(), area.getY());
@@ -315,19 +332,18 @@ juce::Point<int> PivrelAudioProcessorEditor::overlayAnchor (int rack, int index,
 
 juce::String PivrelAudioProcessorEditor::slotValueText (int rack, int index, FXUnitView* panel, float value) const
 {
-    if (panel == nullptr || index >= 24)
+    if (panel == nullptr || ! isUnitParameter (index))
         return {};
 
     // The distortion's Drive reads a tenth as much in the Loop row.
-    const auto q = index % 6;
-    const auto option = panel->getUnitType() == 12 && rack == 1 && q == 0;
+    const auto q = index % FXRackView::numParametersPerSlot;
+    const auto option = panel->getUnitType() == FXUnitType::distortion && rack == 1 && q == 0;
     return panel->getParameterText (q, value, option);
 }
 
 void PivrelAudioProcessorEditor::parameterChanged (int rack, int index, FXUnitView* panel, float value)
 {
-    setParameterNotifyingHost (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index,
-                               value);
+    setParameterNotifyingHost (rackParameterIndex (rack, index), value);
 
     const auto anchor = overlayAnchor (rack, index, panel);
     valueOverlay.text = slotValueText (rack, index, panel, value);
@@ -339,15 +355,16 @@ void PivrelAudioProcessorEditor::parameterChanged (int rack, int index, FXUnitVi
 
 void PivrelAudioProcessorEditor::parameterGestureBegin (int rack, int index, FXUnitView* panel)
 {
-    beginGesture (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index);
+    beginGesture (rackParameterIndex (rack, index));
 
-    valueOverlay.text = panel != nullptr && index < 24 ? slotValueText (rack, index, panel, panel->getControlValue (index % 6))
-                                                       : juce::String();
+    valueOverlay.text = panel != nullptr && isUnitParameter (index)
+                            ? slotValueText (rack, index, panel, panel->getControlValue (index % FXRackView::numParametersPerSlot))
+                            : juce::String();
     valueOverlay.repaint();
 }
 
 void PivrelAudioProcessorEditor::parameterGestureEnd (int rack, int index, FXUnitView*)
 {
-    endGesture (PivrelWindowInterface::firstRackParameter + PivrelWindowInterface::numParametersPerRack * rack + index);
+    endGesture (rackParameterIndex (rack, index));
     valueOverlay.shown = false;
 }

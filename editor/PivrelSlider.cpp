@@ -6,7 +6,6 @@
 
 PivrelSlider::PivrelSlider()
 {
-    lookAndFeel.textBoxAlignment = 0;
     lookAndFeel.thumbImage = loadEmbeddedImage ("slider_thumb");
     setLookAndFeel (&lookAndFeel);
 
@@ -25,10 +24,19 @@ float PivrelSlider::asProcessorReadsIt (float v) noexcept
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
 }
 
+double PivrelSlider::getNormalisedSpan() const
+{
+    return juce::jmax (getMaximum(), getMinimum()) - getMinimum();
+}
+
+double PivrelSlider::valueForNormalised (double v) const
+{
+    return getMinimum() + v * getNormalisedSpan();
+}
+
 void PivrelSlider::setNormalisedValue (float v)
 {
-    const double lo = getMinimum();
-    const double target = lo + (double) asProcessorReadsIt (v) * (juce::jmax (getMaximum(), lo) - lo);
+    const double target = valueForNormalised ((double) asProcessorReadsIt (v));
 
     if (target == getValue())
         return;
@@ -39,13 +47,12 @@ void PivrelSlider::setNormalisedValue (float v)
 
 float PivrelSlider::getNormalisedValue() const
 {
-    const double lo = getMinimum();
-    const double span = juce::jmax (getMaximum(), lo) - lo;
+    const double span = getNormalisedSpan();
 
     if (span <= 0.0)
         return 0.0f;
 
-    return (float) juce::jlimit (0.0, 1.0, (getValue() - lo) / span);
+    return (float) juce::jlimit (0.0, 1.0, (getValue() - getMinimum()) / span);
 }
 
 void PivrelSlider::setDoubleClickToDefault()
@@ -53,9 +60,7 @@ void PivrelSlider::setDoubleClickToDefault()
     if (parameter == nullptr)
         return;
 
-    const double lo = getMinimum();
-    const double d = (double) parameter->getDefaultValue();
-    setDoubleClickReturnValue (true, lo + d * (juce::jmax (getMaximum(), lo) - lo), juce::ModifierKeys());
+    setDoubleClickReturnValue (true, valueForNormalised ((double) parameter->getDefaultValue()), juce::ModifierKeys());
 }
 
 void PivrelSlider::mouseDown (const juce::MouseEvent& e)

@@ -74,6 +74,11 @@ protected:
     void valueChanged() override;
 
 private:
+    /** The slider value of a normalised value: min + v * (max - min), a reversed range read as
+        empty. */
+    double valueForNormalised (double v) const;
+    double getNormalisedSpan() const;
+
     /** Parses the free form of a typed value: a number with an optional unit. Returns false,
         leaving result alone, for anything else. */
     bool parseNumberWithUnit (const juce::String& text, double& result) const;

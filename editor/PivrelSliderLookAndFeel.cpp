@@ -5,11 +5,6 @@
 
 PivrelSliderLookAndFeel::PivrelSliderLookAndFeel() = default;
 
-PivrelSliderLookAndFeel::~PivrelSliderLookAndFeel()
-{
-    thumbImage = {};
-}
-
 juce::Font PivrelSliderLookAndFeel::getLabelFont (juce::Label&)
 {
     return EmbeddedFonts::sliderTextBoxFont();

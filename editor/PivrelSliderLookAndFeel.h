@@ -14,7 +14,6 @@ class PivrelSliderLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     PivrelSliderLookAndFeel();
-    ~PivrelSliderLookAndFeel() override;
 
     /** The text box plate, the value text, the box outline, the shadow along its top edge and
         the track line. */

@@ -1,5 +1,7 @@
 #include "editor/PivrelSyncSlider.h"
 
+#include "editor/NoteValueText.h"
+#include "editor/NumberText.h"
 #include "processor/NoteValue.h"
 
 #include <cmath>
@@ -11,12 +13,6 @@ namespace
 
     /** The note index of one beat, the straight quarter note. */
     constexpr int quarterNoteIndex = 7;
-
-    /** Rounds to the nearest whole number, halves to even. */
-    int roundHalfEven (double v)
-    {
-        return (int) std::nearbyint (v);
-    }
 
     /** A note text reduced to what typing it must match: lower case, no blanks. */
     juce::String comparable (const juce::String& text)
@@ -31,12 +27,6 @@ PivrelSyncSlider::PivrelSyncSlider()
 }
 
 PivrelSyncSlider::~PivrelSyncSlider() = default;
-
-juce::String PivrelSyncSlider::noteText (int k)
-{
-    const auto& note = noteValues[juce::jlimit (0, numNoteValues - 1, k)];
-    return juce::String (noteBaseNames[note.baseIndex]) + " " + noteModifierNames[note.modifierIndex];
-}
 
 int PivrelSyncSlider::nearestSyncValue (double milliseconds, double bpm)
 {
@@ -61,7 +51,7 @@ int PivrelSyncSlider::nearestSyncValue (double milliseconds, double bpm)
 
 int PivrelSyncSlider::currentNoteIndex() const
 {
-    return juce::jlimit (0, numNoteValues - 1, highestSyncValue - roundHalfEven (getValue()));
+    return juce::jlimit (0, numNoteValues - 1, highestSyncValue - (int) NumberText::roundHalfToEven (getValue()));
 }
 
 void PivrelSyncSlider::setFreeRange()
@@ -84,29 +74,24 @@ void PivrelSyncSlider::setSyncMode (bool sync, bool fromUser)
 
     if (sync)
     {
-        int value = 0;
+        setSyncRange();
 
         if (fromUser)
-            value = nearestSyncValue (x, tempoBpm);
+            setValue (nearestSyncValue (x, tempoBpm), juce::dontSendNotification);
         else if (parameter != nullptr)
-            value = highestSyncValue - noteValueIndexFor (parameter->getValue(), 0, highestSyncValue);
-        else
-            value = highestSyncValue - roundHalfEven (x);   // a placeholder; the owner sets the value next
-
-        setSyncRange();
-        setValue (value, juce::dontSendNotification);
+            setNormalisedValue (parameter->getValue());
+        else    // a placeholder; the owner sets the value next
+            setValue (highestSyncValue - (int) NumberText::roundHalfToEven (x), juce::dontSendNotification);
     }
     else
     {
-        double milliseconds = 0.0;
+        setFreeRange();
 
         if (fromUser || parameter == nullptr)
-            milliseconds = 1000.0 * noteSecondsAt (highestSyncValue - roundHalfEven (x), tempoBpm);
+            setValue (1000.0 * noteSecondsAt (highestSyncValue - (int) NumberText::roundHalfToEven (x), tempoBpm),
+                      juce::dontSendNotification);
         else
-            milliseconds = (double) asProcessorReadsIt (parameter->getValue()) * maximumMilliseconds;
-
-        setFreeRange();
-        setValue (milliseconds, juce::dontSendNotification);
+            setNormalisedValue (parameter->getValue());
     }
 
     if (fromUser)
@@ -119,7 +104,7 @@ void PivrelSyncSlider::setSyncMode (bool sync, bool fromUser)
 juce::String PivrelSyncSlider::getTextFromValue (double value)
 {
     if (syncMode)
-        return noteText (currentNoteIndex());
+        return noteValueText (currentNoteIndex());
 
     return PivrelSlider::getTextFromValue (value);
 }
@@ -132,7 +117,7 @@ double PivrelSyncSlider::getValueFromText (const juce::String& text)
     const auto typed = comparable (text);
 
     for (int k = 0; k < numNoteValues; ++k)
-        if (typed == comparable (noteText (k)))
+        if (typed == comparable (noteValueText (k)))
             return highestSyncValue - k;
 
     return getValue();

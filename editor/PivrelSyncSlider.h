@@ -55,10 +55,6 @@ public:
         parameter. Free mode: the parameter's default. */
     void setDoubleClickToDefault() override;
 
-    /** The text of note index k (0..20, clamped): the note name, one blank, the modifier
-        ("4th " for the quarter note, "8th ." for the dotted eighth). */
-    static juce::String noteText (int k);
-
     /** The slider value of the note whose rate lies nearest the rate of a time in ms at the
         given tempo; ties keep the longer note. 0 ms gives the shortest note (value 0). */
     static int nearestSyncValue (double milliseconds, double bpm);

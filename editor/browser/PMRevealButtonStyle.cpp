@@ -1,15 +1,7 @@
 #include "editor/browser/PMRevealButtonStyle.h"
 
 #include "editor/EmbeddedFonts.h"
-#include "editor/EmbeddedResources.h"
-
-namespace
-{
-    juce::Image decoded (const EmbeddedResource& resource)
-    {
-        return resource.isValid() ? juce::ImageCache::getFromMemory (resource.data, resource.size) : juce::Image();
-    }
-}
+#include "editor/EmbeddedImages.h"
 
 PMRevealButtonStyle PMRevealButtonStyle::forEditor()
 {
@@ -18,10 +10,10 @@ PMRevealButtonStyle PMRevealButtonStyle::forEditor()
     style.fontHeight = 16.0f;
     style.libraryPresetColour = juce::Colour (0xff9bd9c3);
     style.otherPresetColour = juce::Colour (0x80ffffff);
-    style.previousNormalImage = style.previousPressedImage = decoded (EmbeddedData::presetArrowLeft());
-    style.previousDisabledImage = decoded (EmbeddedData::presetArrowLeftFaded());
-    style.nextNormalImage = style.nextPressedImage = decoded (EmbeddedData::presetArrowRight());
-    style.nextDisabledImage = decoded (EmbeddedData::presetArrowRightFaded());
+    style.previousNormalImage = style.previousPressedImage = loadEmbeddedImage (EmbeddedData::presetArrowLeft());
+    style.previousDisabledImage = loadEmbeddedImage (EmbeddedData::presetArrowLeftFaded());
+    style.nextNormalImage = style.nextPressedImage = loadEmbeddedImage (EmbeddedData::presetArrowRight());
+    style.nextDisabledImage = loadEmbeddedImage (EmbeddedData::presetArrowRightFaded());
     style.arrowImageSize = { 16.0f, 16.0f };
     style.showArrows = true;
     return style;

@@ -1,10 +1,13 @@
 #include "editor/panels/PivrelInsertView.h"
 
+#include "editor/BackgroundDrawings.h"
 #include "editor/EmbeddedFonts.h"
 #include "editor/EmbeddedImages.h"
 #include "editor/HorizontalSwitch3.h"
 #include "editor/OnOffKnob.h"
 #include "editor/panels/UnitValueText.h"
+
+#include <cmath>
 
 namespace
 {
@@ -19,6 +22,27 @@ namespace
     bool isKnob (int kind) noexcept
     {
         return kind == PivrelInsertView::smallKnob || kind == PivrelInsertView::bigKnob;
+    }
+
+    /** The 41 tick marks of a big knob placed at knobBounds, 0.5 px wide, every fifth one twice
+        as long, along its 270-degree travel. */
+    juce::Path bigKnobTickMarks (juce::Rectangle<int> knobBounds)
+    {
+        const float s = (float) knobBounds.getHeight();
+        const float cx = (float) knobBounds.getX() + (float) knobBounds.getWidth() / 2.0f;
+        const float cy = (float) knobBounds.getY() + s / 2.0f;
+        const float r = s / 2.0f;
+        juce::Path ticks;
+
+        for (int j = 0; j <= 40; ++j)
+        {
+            const float a = (float) j * 0.025f * juce::MathConstants<float>::pi * 1.5f + juce::MathConstants<float>::pi * 0.75f;
+            const float outer = r + (j % 5 == 0 ? 8.0f : 4.0f);
+            const float c = std::cos (a), sn = std::sin (a);
+            ticks.addLineSegment ({ cx + r * c, cy + r * sn, cx + outer * c, cy + outer * sn }, 0.5f);
+        }
+
+        return ticks;
     }
 
     std::unique_ptr<EComponent> createControl (int kind)
@@ -245,6 +269,10 @@ void PivrelInsertView::resized()
             const int s = knobSize (entry.kind);
             const int w = (int) (1.9 * s);
             entry.control->setBounds ((int) (cx - s / 2.0), (int) (cy - s / 2.0), s, s);
+
+            if (entry.kind == bigKnob)
+                entry.tickMarks = bigKnobTickMarks (entry.control->getBounds());
+
             place (0, (int) (cx - w / 2.0), (int) (cy + s / 2.0), w, getLabelHeight (i));
         }
         else if (entry.kind == switch2)
@@ -290,31 +318,14 @@ void PivrelInsertView::paintKnobDecoration (juce::Graphics& g, const ControlEntr
 {
     // Drawn in the context's initial colour (black), behind the knob that is painted over it.
     const auto& control = *entry.control;
-    const int s = knobSize (entry.kind);
-    const int x = control.getX(), y = control.getY();
-    const float cx = (float) x + (float) control.getWidth() / 2.0f;
-    const float cy = (float) y + (float) s / 2.0f;
-    const float r = (float) s / 2.0f;
 
     if (entry.kind == bigKnob)
     {
-        for (int j = 0; j <= 40; ++j)
-        {
-            const float a = (float) j * 0.025f * juce::MathConstants<float>::pi * 1.5f + juce::MathConstants<float>::pi * 0.75f;
-            const float outer = r + (j % 5 == 0 ? 8.0f : 4.0f);
-            const float c = std::cos (a), sn = std::sin (a);
-            g.drawLine (cx + r * c, cy + r * sn, cx + outer * c, cy + outer * sn, 0.5f);
-        }
-
-        drawImageAt (g, bigKnobShadow, x - 36, y, 1.0f);
+        g.fillPath (entry.tickMarks);
+        drawImageAt (g, bigKnobShadow, control.getX() - 36, control.getY(), 1.0f);
     }
     else
     {
-        const float r1 = r + 3.0f, r2 = r1 + 4.0f, d = 0.70710677f;
-        g.drawLine (cx - d * r1, cy + d * r1, cx - d * r2, cy + d * r2, 0.5f);
-        g.drawLine (cx, cy - r1, cx, cy - r2, 0.5f);
-        g.drawLine (cx + d * r1, cy + d * r1, cx + d * r2, cy + d * r2, 0.5f);
-
-        drawImageAt (g, smallKnobShadow, x - 18, y, 1.0f);
+        drawSmallKnobDecoration (g, control.getBounds().withHeight (knobSize (entry.kind)), smallKnobShadow);
     }
 }

@@ -101,6 +101,10 @@ protected:
         int kind = smallKnob;
         std::unique_ptr<EComponent> control;
         std::vector<std::unique_ptr<juce::Label>> labels;
+
+        /** A big knob's 41 tick marks around its circle, in this view's coordinates; built
+            where the knob is placed (resized), empty for every other kind. */
+        juce::Path tickMarks;
     };
 
     void clearControls();

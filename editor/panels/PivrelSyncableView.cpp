@@ -1,5 +1,6 @@
 #include "editor/panels/PivrelSyncableView.h"
 
+#include "editor/NoteValueText.h"
 #include "processor/NoteValue.h"
 
 PivrelSyncableView::PivrelSyncableView (const Layout* panelLayout)
@@ -34,7 +35,5 @@ juce::String PivrelSyncableView::getSyncedText (float value)
     // The same range and index the processor derives when it hands the unit its note length.
     const int lo = lowestNoteIndexForRate (displayUnit->getSyncMinRate());
     const int hi = highestNoteIndexForRate (displayUnit->getSyncMaxRate());
-    const auto& note = noteValues[noteValueIndexFor (value, lo, hi > lo ? hi : lo)];
-
-    return juce::String (noteBaseNames[note.baseIndex]) + " " + noteModifierNames[note.modifierIndex];
+    return noteValueText (noteValueIndexFor (value, lo, hi > lo ? hi : lo));
 }

@@ -141,16 +141,7 @@ void FXRackSlotView::valueChanged (EComponent*, int, float v)
     const bool b = v < 0.5f;
 
     if (b != bypassed)
-    {
-        bypassed = b;
-        const float switchValue = v >= 0.5f ? 1.0f : 0.0f;
-
-        if (onOffSwitch.getValue() != switchValue)
-            onOffSwitch.setValue (switchValue, true);
-
-        if (panel != nullptr)
-            panel->setBypassed (b);
-    }
+        setBypassed (b);
 
     listeners.call ([this, b] (Listener& l) { l.valueChanged (this, panel.get(), bypassIndex, b ? 1.0f : 0.0f); });
 }

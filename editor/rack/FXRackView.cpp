@@ -29,7 +29,6 @@ FXRackView::~FXRackView()
     for (auto& slot : slots)
     {
         slot->removeListener (this);
-        slot->deletePanel();
         slot.reset();
     }
 }

@@ -23,7 +23,8 @@ class FXRackView : public juce::Component,
 {
 public:
     static constexpr int numSlots = 4;
-    static constexpr int firstBypassIndex = 6 * numSlots;
+    static constexpr int numParametersPerSlot = 6;
+    static constexpr int firstBypassIndex = numParametersPerSlot * numSlots;
     static constexpr int slotPitch = 231, slotWidth = 259;
     static constexpr int grabWidth = 225, grabHeight = 215;
     static constexpr int settleMilliseconds = 265;

@@ -2,6 +2,7 @@
 // switches SYNC (each one gesture in the host's log), the poll's silent switches, the 21 note
 // texts, typing a note, and the rule that the note shown is the note the processor plays.
 
+#include "editor/NoteValueText.h"
 #include "editor/PivrelSyncSlider.h"
 #include "processor/NoteValue.h"
 #include "processor/ParameterDescriptor.h"
@@ -145,13 +146,13 @@ TEST_F (TimeSlider, ShowsTheTwentyOneNoteTexts)
         slider.setNormalisedValue ((float) v / 20.0f);
         EXPECT_EQ (slider.getValue(), v);
         EXPECT_EQ (textBox (slider).getText(), noteTexts[v]) << v;
-        EXPECT_EQ (PivrelSyncSlider::noteText (20 - v), noteTexts[v]);
+        EXPECT_EQ (noteValueText (20 - v), noteTexts[v]);
     }
 
     // The text lookup holds its index inside the ladder.
-    EXPECT_EQ (PivrelSyncSlider::noteText (-3), "1 bar .");
-    EXPECT_EQ (PivrelSyncSlider::noteText (21), "64th t");
-    EXPECT_EQ (PivrelSyncSlider::noteText (4000), "64th t");
+    EXPECT_EQ (noteValueText (-3), "1 bar .");
+    EXPECT_EQ (noteValueText (21), "64th t");
+    EXPECT_EQ (noteValueText (4000), "64th t");
 }
 
 TEST_F (TimeSlider, ShowsTheNotePlayedForEveryNormalisedValue)
