@@ -15,11 +15,6 @@ using namespace presettest;
 
 namespace
 {
-    float valueOf (PivrelAudioProcessor& p, int index)
-    {
-        return p.getParameterValue (index);
-    }
-
     int typeOf (PivrelAudioProcessor& p, int k)    { return ProcessorInternals::slotRequest (p, k / 4, k % 4).type.load(); }
 
     void expectValues (PivrelAudioProcessor& p, const std::map<int, float>& expected)
@@ -27,7 +22,7 @@ namespace
         for (int i = 0; i < 95; ++i)
         {
             const auto it = expected.find (i);
-            EXPECT_EQ (valueOf (p, i), it != expected.end() ? it->second : 0.0f) << "parameter " << i;
+            EXPECT_EQ (p.getParameterValue (i), it != expected.end() ? it->second : 0.0f) << "parameter " << i;
         }
     }
 }
