@@ -2,10 +2,9 @@
 // header's walk through the presets, Save, Save As and delete.
 
 #include "tests/editor/browser/BrowserTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using namespace browser_test;
 
@@ -352,43 +351,39 @@ TEST (PresetManagerView, HostileNamesInTheSaveAsFieldWriteNothing)
     // The home folder too: a name must not reach it through "~".
     const auto home = tree.folders.userDataHome().getParentDirectory().getChildFile ("home");
     home.getChildFile ("x").createDirectory();
-    const juce::String previousHome = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ScopedEnvironment environment;
+    environment.set ("HOME", home.getFullPathName());
 
+    Browser browser (tree);
+    auto& view = browser.view();
+    auto& form = view.saveAsOverlay;
+    const auto before = tree.everything();
+    const auto homeBefore = snapshot (home);
+
+    const juce::String hostile[] { "../x", "/x", "~/x", "a/b", "a\\b", "..", juce::String::repeatedString ("n", 300) };
+
+    for (const auto& name : hostile)
     {
-        Browser browser (tree);
-        auto& view = browser.view();
-        auto& form = view.saveAsOverlay;
-        const auto before = tree.everything();
-        const auto homeBefore = snapshot (home);
-
-        const juce::String hostile[] { "../x", "/x", "~/x", "a/b", "a\\b", "..", juce::String::repeatedString ("n", 300) };
-
-        for (const auto& name : hostile)
-        {
-            clickAt (view.panel.saveAsButton, 10, 10);
-            form.nameInput.setText (name, false);
-            form.updateButtons();
-            EXPECT_FALSE (form.saveButton.isButtonEnabled()) << name.quoted();
-            pressKey (form.nameInput, juce::KeyPress::returnKey);
-            clickAt (form.saveButton, 10, 10);
-
-            // Even a direct save with that name writes nothing.
-            view.save (form.folder, name, form.state.get());
-            EXPECT_EQ (tree.everything(), before) << name.quoted();
-            EXPECT_EQ (snapshot (home), homeBefore) << name.quoted();
-            form.state.reset();
-        }
-
-        // Typing is limited to what a file name can hold with its extension.
         clickAt (view.panel.saveAsButton, 10, 10);
-        form.nameInput.setText ({}, false);
-        form.nameInput.insertTextAtCaret (juce::String::repeatedString ("k", 300));
-        EXPECT_EQ (form.nameInput.getText().length(), 255 - 13);
-        view.backgroundClicked();
+        form.nameInput.setText (name, false);
+        form.updateButtons();
+        EXPECT_FALSE (form.saveButton.isButtonEnabled()) << name.quoted();
+        pressKey (form.nameInput, juce::KeyPress::returnKey);
+        clickAt (form.saveButton, 10, 10);
+
+        // Even a direct save with that name writes nothing.
+        view.save (form.folder, name, form.state.get());
+        EXPECT_EQ (tree.everything(), before) << name.quoted();
+        EXPECT_EQ (snapshot (home), homeBefore) << name.quoted();
+        form.state.reset();
     }
 
-    setenv ("HOME", previousHome.toRawUTF8(), 1);
+    // Typing is limited to what a file name can hold with its extension.
+    clickAt (view.panel.saveAsButton, 10, 10);
+    form.nameInput.setText ({}, false);
+    form.nameInput.insertTextAtCaret (juce::String::repeatedString ("k", 300));
+    EXPECT_EQ (form.nameInput.getText().length(), 255 - 13);
+    view.backgroundClicked();
 }
 
 TEST (PresetManagerView, AConfirmedDeleteRemovesExactlyTheFileAskedAbout)
