@@ -17,12 +17,9 @@ namespace
     {
         EditorBridge()
         {
-            editor = openEditor();
+            open();
             editor->rackViews[0]->setAnimatesDrops (false);
-            log = std::make_unique<ParameterLog> (*processor);
         }
-
-        void poll() { editor->timerCallback(); }
 
         FXRackSlotView& slot (int row, int position) { return *editor->rackViews[row]->getSlot (position); }
 
@@ -39,9 +36,6 @@ namespace
 
             return s;
         }
-
-        std::unique_ptr<PivrelAudioProcessorEditor> editor;
-        std::unique_ptr<ParameterLog> log;
     };
 
     int typeWithParameters (int count)

@@ -155,6 +155,19 @@ namespace widget_test
         return juce::ImageFileFormat::loadFrom (file);
     }
 
+    /** Puts JUCE's global scale factor, which is process-wide, back to what it was when this was
+        made; a test that changes the scale keeps one alive for as long as it runs. */
+    struct ScopedGlobalScaleRestore
+    {
+        ScopedGlobalScaleRestore() = default;
+        ~ScopedGlobalScaleRestore()  { juce::Desktop::getInstance().setGlobalScaleFactor (saved); }
+
+        ScopedGlobalScaleRestore (const ScopedGlobalScaleRestore&) = delete;
+        ScopedGlobalScaleRestore& operator= (const ScopedGlobalScaleRestore&) = delete;
+
+        const float saved = juce::Desktop::getInstance().getGlobalScaleFactor();
+    };
+
     /** An opaque image of one colour. */
     inline juce::Image solidImage (int w, int h, juce::Colour colour = juce::Colours::white)
     {
