@@ -30,8 +30,7 @@ namespace
             const auto suffix = " " + std::to_string (index);
 
             for (auto& e : log->entries)
-                if (e.rfind ("begin" + suffix, 0) == 0 || e.rfind ("end" + suffix, 0) == 0
-                    || e.rfind ("value" + suffix + " ", 0) == 0 || e == "begin" + suffix || e == "end" + suffix)
+                if (e == "begin" + suffix || e == "end" + suffix || e.rfind ("value" + suffix + " ", 0) == 0)
                     s += (s.empty() ? "" : ", ") + e;
 
             return s;
