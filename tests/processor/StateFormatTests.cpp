@@ -2,6 +2,7 @@
 #include "tests/support/ProcessorInternals.h"
 
 #include "tests/processor/PresetTestFiles.h"
+#include "tests/support/ChangeCounter.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
@@ -67,12 +68,6 @@ namespace
     {
         ProcessorInternals::readState (p, bytes.ptr(), bytes.intSize(), isPreset);
     }
-
-    struct ChangeCounter : juce::ChangeListener
-    {
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-        int count = 0;
-    };
 
     /** Renders a second of noise and returns whether every output sample was finite. */
     bool rendersFinite (PivrelAudioProcessor& p)
@@ -264,7 +259,7 @@ TEST (StateFormat, OddBlocksAreAbsorbedFieldByField)
         p.setShownRackRow (2);
         p.setMixLock (1);
 
-        ChangeCounter changes;
+        test_support::ChangeCounter changes;
         p.addChangeListener (&changes);
         ProcessorInternals::readState (p, c.bytes.ptr(), c.sizeOverride != 0 ? c.sizeOverride : c.bytes.intSize(), false);
         ProcessorInternals::dispatchPendingChangeMessages (p);
