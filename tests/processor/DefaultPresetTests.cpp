@@ -12,11 +12,6 @@ using namespace presettest;
 
 namespace
 {
-    juce::File fourthPreset (const ScopedTemporaryDataFolders& folders)
-    {
-        return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic/03_4th.pivrelpreset");
-    }
-
     /** The built-in state: delay section, the third Pre slot's parameters, everything else 0. */
     void expectBuiltInState (PivrelAudioProcessor& p)
     {
@@ -49,7 +44,7 @@ TEST (DefaultPreset, TheFactoryPresetFourthIsAppliedInPresetForm)
     content.values[3] = 1.0f;    // Freeze: never loaded
     content.values[9] = 0.2f;    // Mix: 0.5 because the mix lock is off
     content.types[4] = 14;       // Loop slot 0 holds the pitch shifter
-    writeFile (fourthPreset (folders), presetFile (presetForm (content)));
+    writeFile (folders.defaultPresetFile(), presetFile (presetForm (content)));
 
     PivrelAudioProcessor p;
 
@@ -86,7 +81,7 @@ TEST (DefaultPreset, AHeaderlessFourthIsAppliedToo)
 {
     ScopedTemporaryDataFolders folders;
     const auto content = distinctPreset (6);
-    writeFile (fourthPreset (folders), presetForm (content));
+    writeFile (folders.defaultPresetFile(), presetForm (content));
 
     PivrelAudioProcessor p;
     EXPECT_EQ (p.getParameterValue (0), content.values[0]);
@@ -99,7 +94,7 @@ TEST (DefaultPreset, AFourthWithAWrongSizeFieldGivesTheBuiltInState)
     ScopedTemporaryDataFolders folders;
     auto file = presetFile (presetForm (distinctPreset (5)));
     file.data[12] = 0xb9;   // 441 instead of 440
-    writeFile (fourthPreset (folders), file);
+    writeFile (folders.defaultPresetFile(), file);
 
     PivrelAudioProcessor p;
     expectBuiltInState (p);

@@ -30,8 +30,7 @@ namespace
 TEST (StateFixtures, TheStoredHostSessionRestoresAndWritesBackUnchanged)
 {
     ScopedTemporaryDataFolders folders;
-    writeFile (folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic/03_4th.pivrelpreset"),
-               presetFile (presetForm ({})));
+    writeFile (folders.defaultPresetFile(), presetFile (presetForm ({})));
 
     PivrelAudioProcessor p;
     p.getPresetLibrary().selectPresetByName ("None", "None");

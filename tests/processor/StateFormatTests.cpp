@@ -26,14 +26,9 @@ namespace
         explicit TestPlugin (const Bytes* fourthPresetFile = nullptr)
         {
             if (fourthPresetFile != nullptr)
-                writeFile (fourthPresetPath(), *fourthPresetFile);
+                writeFile (folders.defaultPresetFile(), *fourthPresetFile);
 
             processor = std::make_unique<PivrelAudioProcessor>();
-        }
-
-        juce::File fourthPresetPath() const
-        {
-            return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic/03_4th.pivrelpreset");
         }
 
         PivrelAudioProcessor& operator*()   { return *processor; }
@@ -465,7 +460,7 @@ TEST (StateFormat, StateCallsOnAnotherThreadWhileTheLibraryRescans)
     auto& p = *plugin;
 
     for (int i = 0; i < 8; ++i)
-        writeFile (plugin.folders.userDataHome().getChildFile ("Brisvalde/Pivrel/User Presets/p" + juce::String (i) + ".pivrelpreset"),
+        writeFile (plugin.folders.userRoot().getChildFile ("p" + juce::String (i) + ".pivrelpreset"),
                    file);
 
     std::atomic<bool> stop { false };
