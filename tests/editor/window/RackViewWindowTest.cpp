@@ -5,6 +5,7 @@
 #include "editor/EmbeddedImages.h"
 #include "editor/FXUnitSelectorNames.h"
 #include "editor/rack/FXRackView.h"
+#include "tests/editor/rack/RackTestSupport.h"
 #include "tests/editor/window/RealWindow.h"
 #include "units/FXUnitType.h"
 
@@ -90,21 +91,6 @@ namespace
         return condition();
     }
 
-    class RecordingRackListener : public FXRackView::Listener
-    {
-    public:
-        void slotUnitChanged (FXRackView*, FXRackSlotView* s, int) override   { calls.push_back ("unit " + std::to_string (s->slotIndex)); }
-        void slotsSwapped (FXRackView*, FXRackSlotView* a, FXRackSlotView* b) override
-        {
-            calls.push_back ("swap " + std::to_string (a->slotIndex) + " " + std::to_string (b->slotIndex));
-        }
-        void parameterChanged (int, int index, FXUnitView*, float v) override  { calls.push_back ("value " + std::to_string (index) + " " + std::to_string ((int) v)); }
-        void parameterGestureBegin (int, int index, FXUnitView*) override      { calls.push_back ("begin " + std::to_string (index)); }
-        void parameterGestureEnd (int, int index, FXUnitView*) override        { calls.push_back ("end " + std::to_string (index)); }
-
-        std::vector<std::string> calls;
-    };
-
     juce::Component* findMenuWindow()
     {
         auto& desktop = juce::Desktop::getInstance();
@@ -166,7 +152,7 @@ namespace
         FakePointer pointer;
         juce::Component window;
         FXRackView rack { 0, loadEmbeddedImage ("pre_insert_background") };
-        RecordingRackListener listener;
+        rack_test::RecordingRackListener listener;
     };
 }
 
@@ -202,7 +188,8 @@ TEST_F (RackWindow, SelectorPopupListsTheUnitsAndAClickPicksOne)
     clickAt (onScreen (*delayItem, delayItem->getLocalBounds().getCentre()));
 
     ASSERT_TRUE (pumpUntil ([slot] { return slot->getUnitType() == FXUnitType::delay; })) << "the pick did not arrive";
-    EXPECT_EQ (listener.calls, (std::vector<std::string> { "unit 2", "begin 26", "value 26 0", "end 26" }));
+    EXPECT_EQ (listener.calls, (std::vector<std::string> { "unit 2 2 0", "begin 26", "value 26 0.00", "end 26" }));
+    EXPECT_EQ (listener.racks, (std::vector<int> { 0, 0, 0 }));
     EXPECT_EQ (slot->getUnitSelector().getText(), "DELAY");
     EXPECT_TRUE (slot->getOnOffSwitch().isVisible());
     EXPECT_TRUE (pumpUntil ([] { return findMenuWindow() == nullptr; })) << "the popup stayed open";
