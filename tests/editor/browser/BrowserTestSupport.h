@@ -137,17 +137,22 @@ namespace browser_test
         std::shared_ptr<std::vector<Request>> requests = std::make_shared<std::vector<Request>>();
     };
 
-    /** A controller on a library tree with a fake provider and fake dialogs; its view sized as the
-        window sizes it. */
+    /** A controller on a library tree with a fake provider and fake dialogs, or the dialogs given;
+        its view sized as the window sizes it. */
     struct Browser
     {
-        explicit Browser (LibraryTree& t)
+        explicit Browser (LibraryTree& t, std::unique_ptr<PresetFileDialogs> dialogs = nullptr)
             : tree (t)
         {
-            auto fake = std::make_unique<FakeDialogs>();
-            requests = fake->requests;
+            if (dialogs == nullptr)
+            {
+                auto fake = std::make_unique<FakeDialogs>();
+                requests = fake->requests;
+                dialogs = std::move (fake);
+            }
+
             controller = std::make_unique<PresetManagerController> (&provider, &tree.library, PMRevealButtonStyle::forEditor(),
-                                                                   std::move (fake));
+                                                                   std::move (dialogs));
             view().setBounds (610, 45, 370, 335);
             provider.window.addAndMakeVisible (view().revealButton);
             view().revealButton.setBounds (977, 114, 239, 25);
@@ -181,7 +186,7 @@ namespace browser_test
 
         LibraryTree& tree;
         FakeProvider provider;
-        std::shared_ptr<std::vector<FakeDialogs::Request>> requests;
+        std::shared_ptr<std::vector<FakeDialogs::Request>> requests = std::make_shared<std::vector<FakeDialogs::Request>>();
         std::unique_ptr<PresetManagerController> controller;
     };
 

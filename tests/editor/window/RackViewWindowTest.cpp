@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace window_test;
+
 namespace
 {
     /** Real pointer input through the X server's test extension, on a connection of its own. */
@@ -67,30 +69,6 @@ namespace
         int (*button) (void*, unsigned int, int, unsigned long) = nullptr;
     };
 
-    /** Dispatches messages and X events for a while. */
-    void pump (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (juce::Time::getMillisecondCounter() < end)
-        {
-            window_test::deliverPendingMessages();
-            juce::Thread::sleep (2);
-        }
-    }
-
-    /** Pumps until the condition holds or the time runs out; returns the condition. */
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int milliseconds = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            pump (10);
-
-        return condition();
-    }
-
     juce::Component* findMenuWindow()
     {
         auto& desktop = juce::Desktop::getInstance();
@@ -106,22 +84,21 @@ namespace
     {
         void SetUp() override
         {
-            if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr || ! pointer.isAvailable())
+            if (! hasDisplay() || ! pointer.isAvailable())
                 GTEST_SKIP() << "no display with the XTest extension (run under xvfb-run)";
 
-            window.setWantsKeyboardFocus (true);
-            window.setBounds (20, 20, 952, 230);
-            window.addAndMakeVisible (rack);
+            window.content.setWantsKeyboardFocus (true);
+            window.content.setTopLeftPosition (20, 20);
+            window.content.addAndMakeVisible (rack);
             rack.setBounds (0, 0, 952, 230);
             rack.addListener (&listener);
-            window.addToDesktop (0);
-            window.setVisible (true);
-            ASSERT_TRUE (pumpUntil ([this] { return window.isShowing() && window.getPeer() != nullptr; }));
+            ASSERT_TRUE (window.open (952, 230));
+            ASSERT_TRUE (pumpUntil ([this] { return window.content.isShowing(); }));
 
             // Without a window manager nothing hands the window the focus; a popup menu closes
             // itself while no window of the process has it.
-            window.getPeer()->grabFocus();
-            window.grabKeyboardFocus();
+            window.peer->grabFocus();
+            window.content.grabKeyboardFocus();
             pump (100);
         }
 
@@ -129,9 +106,7 @@ namespace
         {
             juce::PopupMenu::dismissAllActiveMenus();
             pump (50);
-
-            if (window.isOnDesktop())
-                window.removeFromDesktop();
+            window.close();
         }
 
         juce::Point<int> onScreen (juce::Component& c, juce::Point<int> local)
@@ -150,7 +125,7 @@ namespace
         }
 
         FakePointer pointer;
-        juce::Component window;
+        RealWindow window;
         FXRackView rack { 0, loadEmbeddedImage ("pre_insert_background") };
         rack_test::RecordingRackListener listener;
     };

@@ -31,13 +31,8 @@ namespace
             the given final key. */
         void type (const juce::String& text, int finalKey = juce::KeyPress::returnKey)
         {
-            const juce::Point<float> box { 20.0f + 52.0f, 20.0f + 12.0f };
-            const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-
             window.wait (1000);   // apart from any click before: no double-click
-            window.mouse (box, {});
-            window.mouse (box, button);
-            window.mouse (box, {});
+            window.click ({ 20.0f + 52.0f, 20.0f + 12.0f });
 
             auto* editor = textBox (slider).getCurrentTextEditor();
             ASSERT_NE (editor, nullptr) << "a click did not open the text box's editor";
