@@ -21,11 +21,6 @@ namespace
             parent.setSize (1224, 720);
         }
 
-        ~WindowZoom() override
-        {
-            juce::Desktop::getInstance().setGlobalScaleFactor (savedScale);
-        }
-
         /** Stores a "Zoom" text as the plug-in's settings file holds it, then opens the settings
             as the processor does. */
         void storeZoom (const juce::String& text)
@@ -41,8 +36,8 @@ namespace
 
         float scale() const { return juce::Desktop::getInstance().getGlobalScaleFactor(); }
 
+        ScopedGlobalScaleRestore globalScale;
         ScopedTemporaryDataFolders folders;
-        const float savedScale = juce::Desktop::getInstance().getGlobalScaleFactor();
         std::unique_ptr<BVGlobalSettings> settings = std::make_unique<BVGlobalSettings> ("Pivrel");
         juce::Component parent;
         BVWindowZoom zoom;
@@ -163,7 +158,7 @@ TEST_F (WindowZoom, pressesThatDoNotPickChangeNothing)
     zoom.plate.mouseDown (mouseAt (zoom.plate, { 600.0f, 400.0f }, leftButton()));
     EXPECT_FALSE (zoom.isOpen());
     EXPECT_EQ (zoom.getSelectedIndex(), 1);
-    EXPECT_FLOAT_EQ (scale(), savedScale);
+    EXPECT_FLOAT_EQ (scale(), globalScale.saved);
 
     BVGlobalSettings reader ("Pivrel");
     EXPECT_EQ (reader.getValue (BVGlobalSettings::zoomKey, "none"), "none");

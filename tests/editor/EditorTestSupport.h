@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PivrelAudioProcessorEditor.h"
+#include "tests/editor/WidgetTestSupport.h"
 #include "tests/support/ProcessorInternals.h"
 #include "tests/support/TemporaryFolders.h"
 
@@ -70,24 +71,33 @@ namespace editor_test
     };
 
     /** A processor in temporary data folders (so settings and presets are isolated), with the
-        desktop's global scale restored afterwards. */
+        desktop's global scale restored afterwards; open() puts a window on it and logs every
+        host notification from then on. */
     struct EditorFixture
     {
-        EditorFixture() = default;
-
-        ~EditorFixture()
+        void open()
         {
-            juce::Desktop::getInstance().setGlobalScaleFactor (savedScale);
+            editor = openEditor();
+            log = std::make_unique<ParameterLog> (*processor);
         }
+
+        /** One tick of the window's poll of the processor. */
+        void poll() { editor->timerCallback(); }
 
         std::unique_ptr<PivrelAudioProcessorEditor> openEditor()
         {
             return std::make_unique<PivrelAudioProcessorEditor> (*processor);
         }
 
+        juce::AudioProcessorParameter& parameter (int index)
+        {
+            return *processor->getParameters()[index];
+        }
+
+        /** Sets a parameter as the host's automation would, without a gesture of the window. */
         void setHostValue (int index, float value)
         {
-            processor->getParameters()[index]->setValue (value);
+            parameter (index).setValue (value);
         }
 
         float hostValue (int index) const
@@ -115,8 +125,10 @@ namespace editor_test
 
         bool prepared = false;
 
-        const float savedScale = juce::Desktop::getInstance().getGlobalScaleFactor();
+        widget_test::ScopedGlobalScaleRestore globalScale;
         ScopedTemporaryDataFolders folders;
         std::unique_ptr<PivrelAudioProcessor> processor = std::make_unique<PivrelAudioProcessor>();
+        std::unique_ptr<PivrelAudioProcessorEditor> editor;
+        std::unique_ptr<ParameterLog> log;
     };
 }

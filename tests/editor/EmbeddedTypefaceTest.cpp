@@ -1,5 +1,6 @@
 #include "editor/EmbeddedResources.h"
 #include "editor/EmbeddedTypeface.h"
+#include "tests/editor/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,10 @@ TEST (EmbeddedTypeface, MeasuresAndDrawsEveryEmbeddedFontAsJucesOwnTypeface)
 
             const auto expected = drawText (reference, text);
             const auto actual = drawText (embedded, text);
-            int differing = 0;
-
-            for (int y = 0; y < expected.getHeight(); ++y)
-                for (int x = 0; x < expected.getWidth(); ++x)
-                    if (std::abs (expected.getPixelAt (x, y).getAlpha() - actual.getPixelAt (x, y).getAlpha()) > 2)
-                        ++differing;
+            const auto differing = widget_test::countPixels (expected, [&] (int x, int y)
+            {
+                return std::abs (expected.getPixelAt (x, y).getAlpha() - actual.getPixelAt (x, y).getAlpha()) > 2;
+            });
 
             EXPECT_EQ (differing, 0);
         }

@@ -17,12 +17,9 @@ namespace
     {
         EditorBridge()
         {
-            editor = openEditor();
+            open();
             editor->rackViews[0]->setAnimatesDrops (false);
-            log = std::make_unique<ParameterLog> (*processor);
         }
-
-        void poll() { editor->timerCallback(); }
 
         FXRackSlotView& slot (int row, int position) { return *editor->rackViews[row]->getSlot (position); }
 
@@ -33,15 +30,11 @@ namespace
             const auto suffix = " " + std::to_string (index);
 
             for (auto& e : log->entries)
-                if (e.rfind ("begin" + suffix, 0) == 0 || e.rfind ("end" + suffix, 0) == 0
-                    || e.rfind ("value" + suffix + " ", 0) == 0 || e == "begin" + suffix || e == "end" + suffix)
+                if (e == "begin" + suffix || e == "end" + suffix || e.rfind ("value" + suffix + " ", 0) == 0)
                     s += (s.empty() ? "" : ", ") + e;
 
             return s;
         }
-
-        std::unique_ptr<PivrelAudioProcessorEditor> editor;
-        std::unique_ptr<ParameterLog> log;
     };
 
     int typeWithParameters (int count)

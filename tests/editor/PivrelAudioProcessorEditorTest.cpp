@@ -15,19 +15,7 @@ using namespace widget_test;
 
 namespace
 {
-    struct Editor : public ::testing::Test, public EditorFixture
-    {
-        void open()
-        {
-            editor = openEditor();
-            log = std::make_unique<ParameterLog> (*processor);
-        }
-
-        void poll() { editor->timerCallback(); }
-
-        std::unique_ptr<PivrelAudioProcessorEditor> editor;
-        std::unique_ptr<ParameterLog> log;
-    };
+    struct Editor : public ::testing::Test, public EditorFixture {};
 }
 
 //==================================================================================================

@@ -18,7 +18,7 @@ namespace
 {
     struct SliderWithProcessor : public ::testing::Test
     {
-        RealProcessor host;
+        editor_test::EditorFixture host;   // a real processor in temporary data folders
         PivrelSlider feedback;
         PivrelSyncSlider time;
 

@@ -19,7 +19,7 @@ namespace
 {
     struct TimeSlider : public ::testing::Test
     {
-        RealProcessor host;
+        editor_test::EditorFixture host;   // a real processor in temporary data folders
         PivrelSyncSlider slider;
 
         juce::AudioProcessorParameter& timeParameter()  { return host.parameter (DelayParameter::time); }
@@ -32,7 +32,7 @@ namespace
         /** Puts the slider into sync mode at a value as the poll would after automation. */
         void syncAt (int value)
         {
-            host.automate (DelayParameter::time, (float) value / 20.0f);
+            host.setHostValue (DelayParameter::time, (float) value / 20.0f);
             slider.setSyncMode (true, false);
             slider.setNormalisedValue (timeParameter().getValue());
             ASSERT_EQ (slider.getValue(), value);
@@ -120,7 +120,7 @@ TEST_F (TimeSlider, SwitchesFromThePollOrToTheSameModeSendNothing)
     EXPECT_EQ (slider.getValue(), 500.0);
 
     // Automation turns SYNC on with the time parameter at 0.65: the slider shows that note at once.
-    host.automate (DelayParameter::time, 0.65f);
+    host.setHostValue (DelayParameter::time, 0.65f);
     slider.setSyncMode (true, false);
     EXPECT_EQ (slider.getValue(), 13.0);
     EXPECT_EQ (textBox (slider).getText(), "4th ");
@@ -129,7 +129,7 @@ TEST_F (TimeSlider, SwitchesFromThePollOrToTheSameModeSendNothing)
     EXPECT_EQ (slider.getValue(), 13.0);
 
     // And off again: the same parameter value now reads as milliseconds.
-    host.automate (DelayParameter::time, 0.3f);
+    host.setHostValue (DelayParameter::time, 0.3f);
     slider.setSyncMode (false, false);
     EXPECT_EQ (slider.getValue(), 1200.0);
     EXPECT_EQ (textBox (slider).getText(), "1200 ms");

@@ -113,36 +113,22 @@ namespace
         std::vector<std::unique_ptr<juce::Component>> children;
     };
 
-    juce::Image render (float scale)
+    /** Paints the gallery at a scale, writes it as a PNG beside the test runner and returns the
+        picture read back from the file. */
+    juce::Image render (float scale, const char* fileName)
     {
         ScopedDisplayScaleOverride display (scale);
         SliderGallery gallery;
-
-        const int f = scale > 1.0f ? 2 : 1;
-        juce::Image image (juce::Image::ARGB, gallery.getWidth() * f, gallery.getHeight() * f, true);
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale ((float) f));
-        gallery.paintEntireComponent (g, true);
-        return image;
-    }
-
-    void write (const juce::Image& image, const char* name)
-    {
-        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                              .getParentDirectory().getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        return widget_test::writeGalleryPicture (gallery, scale, fileName);
     }
 }
 
 TEST (SliderGallery, WritesTheSlidersAtOneAndTwoTimesScale)
 {
-    const auto single = render (1.0f);
-    const auto twice = render (2.0f);
-    write (single, "slider_gallery.png");
-    write (twice, "slider_gallery2x.png");
+    const auto single = render (1.0f, "slider_gallery.png");
+    const auto twice = render (2.0f, "slider_gallery2x.png");
+    ASSERT_TRUE (single.isValid()) << "slider_gallery.png written and read back";
+    ASSERT_TRUE (twice.isValid()) << "slider_gallery2x.png written and read back";
 
     ASSERT_EQ (twice.getWidth(), 2 * single.getWidth());
 

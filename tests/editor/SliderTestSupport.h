@@ -2,8 +2,8 @@
 
 #include "editor/PivrelSlider.h"
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/WidgetTestSupport.h"
-#include "tests/support/TemporaryFolders.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -29,19 +29,6 @@ namespace slider_test
         void parameterGestureChanged (int index, bool starting) override { calls.push_back ({ starting ? "begin" : "end", index, 0.0f, {} }); }
 
         juce::AudioProcessorParameter& parameter;
-    };
-
-    /** A real processor in temporary data folders, so that nothing touches the real settings
-        or presets. */
-    struct RealProcessor
-    {
-        juce::AudioProcessorParameter& parameter (int index)   { return *processor.getParameters()[index]; }
-
-        /** Sets a parameter as the host's automation would, without a gesture of the editor. */
-        void automate (int index, float normalised)          { parameter (index).setValue (normalised); }
-
-        ScopedTemporaryDataFolders folders;
-        PivrelAudioProcessor processor;
     };
 
     /** Makes a slider as the editor's setupSlider does (182 x 62, the size of the window's

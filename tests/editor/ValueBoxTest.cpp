@@ -17,6 +17,21 @@ namespace
         int paints = 0;
     };
 
+    /** A toggle box of 70 x 25 reporting to a recording owner, in a parent that a test may disable. */
+    struct ToggleInAParent
+    {
+        ToggleInAParent()
+        {
+            parent.addAndMakeVisible (box);
+            box.setBounds (0, 0, 70, 25);
+            box.setCallback (&owner);
+        }
+
+        juce::Component parent;
+        ToggleValueBox box;
+        RecordingCallback owner;
+    };
+
     /** Rows whose pixels differ from the plate colour: where text was drawn. */
     std::vector<int> inkedRows (const juce::Image& image, juce::Colour plate, int fromX, int toX)
     {
@@ -193,12 +208,8 @@ TEST (ToggleValueBox, PressedChangesOnlyTheTextAlpha)
 
 TEST (ToggleValueBox, DisabledBoxMakesNoCallsAndKeepsItsValue)
 {
-    juce::Component parent;
-    ToggleValueBox box;
-    RecordingCallback owner;
-    parent.addAndMakeVisible (box);
-    box.setBounds (0, 0, 70, 25);
-    box.setCallback (&owner);
+    ToggleInAParent toggle;
+    auto& [parent, box, owner] = toggle;
     parent.setEnabled (false);
 
     click (box, { 10, 10 });
@@ -215,12 +226,8 @@ TEST (ToggleValueBox, DisabledBoxMakesNoCallsAndKeepsItsValue)
 
 TEST (ToggleValueBox, BoxDisabledBetweenPressAndReleaseStillEndsItsGesture)
 {
-    juce::Component parent;
-    ToggleValueBox box;
-    RecordingCallback owner;
-    parent.addAndMakeVisible (box);
-    box.setBounds (0, 0, 70, 25);
-    box.setCallback (&owner);
+    ToggleInAParent toggle;
+    auto& [parent, box, owner] = toggle;
     box.setParameterIndex (3);
 
     box.mouseDown (mouseAt (box, { 10, 10 }, leftButton()));

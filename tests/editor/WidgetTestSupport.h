@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace widget_test
@@ -138,6 +139,25 @@ namespace widget_test
         return { left, top, right - left + 1, bottom - top + 1 };
     }
 
+    /** The number of pixels of an image for which the predicate holds: predicate (colour), or
+        predicate (x, y) when it takes a position (to compare with another image). */
+    template <typename Predicate>
+    int countPixels (const juce::Image& image, Predicate&& predicate)
+    {
+        int count = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                if constexpr (std::is_invocable_v<Predicate&, int, int>)
+                    count += predicate (x, y) ? 1 : 0;
+                else
+                    count += predicate (image.getPixelAt (x, y)) ? 1 : 0;
+            }
+
+        return count;
+    }
+
     /** Writes a gallery picture as a PNG beside the test runner in the build folder and reads it
         back; the picture read back, or a null image when writing failed. */
     inline juce::Image writeGalleryPicture (const juce::Image& image, const char* fileName)
@@ -154,6 +174,19 @@ namespace widget_test
 
         return juce::ImageFileFormat::loadFrom (file);
     }
+
+    /** Puts JUCE's global scale factor, which is process-wide, back to what it was when this was
+        made; a test that changes the scale keeps one alive for as long as it runs. */
+    struct ScopedGlobalScaleRestore
+    {
+        ScopedGlobalScaleRestore() = default;
+        ~ScopedGlobalScaleRestore()  { juce::Desktop::getInstance().setGlobalScaleFactor (saved); }
+
+        ScopedGlobalScaleRestore (const ScopedGlobalScaleRestore&) = delete;
+        ScopedGlobalScaleRestore& operator= (const ScopedGlobalScaleRestore&) = delete;
+
+        const float saved = juce::Desktop::getInstance().getGlobalScaleFactor();
+    };
 
     /** An opaque image of one colour. */
     inline juce::Image solidImage (int w, int h, juce::Colour colour = juce::Colours::white)

@@ -10,43 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 using namespace presettest;
 
 namespace
 {
-    struct WriterFolders
-    {
-        ScopedTemporaryDataFolders folders;
-
-        juce::File factoryRoot() const  { return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets"); }
-        juce::File userProduct() const  { return folders.userDataHome().getChildFile ("Brisvalde/Pivrel"); }
-        juce::File userRoot() const     { return userProduct().getChildFile ("User Presets"); }
-
-        /** Every file below both temporary roots with its content. */
-        std::map<juce::String, std::vector<uint8_t>> snapshot() const
-        {
-            std::map<juce::String, std::vector<uint8_t>> result;
-
-            for (const auto& root : { folders.userDataHome(), folders.sharedDataBase() })
-                for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*",
-                                                                        juce::File::findFilesAndDirectories))
-                    result[entry.getFile().getFullPathName()] = entry.isDirectory() ? std::vector<uint8_t> { 0xd1 }
-                                                                                    : fileBytes (entry.getFile());
-            return result;
-        }
-
-        juce::StringArray userRootFileNames() const
-        {
-            juce::StringArray names;
-            for (const auto& f : userRoot().findChildFiles (juce::File::findFiles, false, "*"))
-                names.add (f.getFileName());
-            names.sort (false);
-            return names;
-        }
-    };
-
     juce::MemoryBlock stateBlock (int seed = 1)
     {
         const auto bytes = presetForm (distinctPreset (seed));
@@ -58,7 +26,7 @@ namespace
 
 TEST (PresetFileWriter, SavesAHeaderedFileAndMakesItCurrent)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     PresetLibrary library;
     library.rescan();
     ASSERT_FALSE (dirs.userRoot().exists());
@@ -84,12 +52,12 @@ TEST (PresetFileWriter, SavesAHeaderedFileAndMakesItCurrent)
     EXPECT_EQ (library.getCurrentPreset().name, "My Lead");
     EXPECT_EQ (library.getCurrentPreset().folderIndex, rootFolderIndex (library));
     EXPECT_EQ (library.getCurrentPreset().filePath, file.getFullPathName());
-    EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "My Lead.pivrelpreset" })) << "no temporary file left";
+    EXPECT_EQ (fileNamesIn (dirs.userRoot(), NameOrder::caseSensitive), juce::StringArray ({ "My Lead.pivrelpreset" })) << "no temporary file left";
 }
 
 TEST (PresetFileWriter, SavesTheProcessorsPresetForm)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     PivrelAudioProcessor processor;
     auto& library = processor.getPresetLibrary();
 
@@ -105,7 +73,7 @@ TEST (PresetFileWriter, SavesTheProcessorsPresetForm)
 
 TEST (PresetFileWriter, OverwritesTheSameNameIgnoringCaseWithoutASecondFile)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
     writeFile (dirs.userRoot().getChildFile ("Other.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
 
@@ -118,7 +86,7 @@ TEST (PresetFileWriter, OverwritesTheSameNameIgnoringCaseWithoutASecondFile)
         const auto expected = presetFile (presetForm (distinctPreset (5))).data;
 
         EXPECT_EQ (writePresetFile (library, state, name, rootFolderIndex (library)), PresetWriteResult::written) << name;
-        EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset", "Other.pivrelpreset" })) << name;
+        EXPECT_EQ (fileNamesIn (dirs.userRoot(), NameOrder::caseSensitive), juce::StringArray ({ "Lead.pivrelpreset", "Other.pivrelpreset" })) << name;
         EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), expected) << name;
         EXPECT_EQ (library.getCurrentPreset().name, "Lead") << name;
         EXPECT_EQ (library.getCurrentPreset().presetIndex, 0) << name;
@@ -127,7 +95,7 @@ TEST (PresetFileWriter, OverwritesTheSameNameIgnoringCaseWithoutASecondFile)
 
 TEST (PresetFileWriter, WithTwoFilesDifferingInCaseTheWrittenOneBecomesCurrent)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
     writeFile (dirs.userRoot().getChildFile ("lead.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
 
@@ -137,7 +105,7 @@ TEST (PresetFileWriter, WithTwoFilesDifferingInCaseTheWrittenOneBecomesCurrent)
     auto state = stateBlock (6);
     const auto expected = presetFile (presetForm (distinctPreset (6))).data;
     EXPECT_EQ (writePresetFile (library, state, "LEAD", rootFolderIndex (library)), PresetWriteResult::written);
-    EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset", "lead.pivrelpreset" }));
+    EXPECT_EQ (fileNamesIn (dirs.userRoot(), NameOrder::caseSensitive), juce::StringArray ({ "Lead.pivrelpreset", "lead.pivrelpreset" }));
 
     ASSERT_TRUE (library.getCurrentPreset().isLibraryEntry);
     EXPECT_EQ (fileBytes (juce::File (library.getCurrentPreset().filePath)), expected) << "current is the file just written";
@@ -145,7 +113,7 @@ TEST (PresetFileWriter, WithTwoFilesDifferingInCaseTheWrittenOneBecomesCurrent)
 
 TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     writeFile (dirs.userRoot().getChildFile ("Keep.pivrelpreset"), presetFile (presetForm (distinctPreset())));
     dirs.factoryRoot().getChildFile ("01_Basic").createDirectory();
 
@@ -153,7 +121,7 @@ TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
     library.rescan();
     ASSERT_TRUE (library.setCurrentPreset (rootFolderIndex (library), 0));
 
-    const auto before = dirs.snapshot();
+    const auto before = snapshot (dirs);
 
     const juce::String unsafe[] {
         "", ".", "..", "a/b", "../escape", "../../Factory Presets/01_Basic/x", "/tmp/abs", "a\\b", "~", "~user",
@@ -171,7 +139,7 @@ TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
         EXPECT_EQ (library.getCurrentPreset().name, "Keep");
     }
 
-    EXPECT_EQ (dirs.snapshot(), before);
+    EXPECT_EQ (snapshot (dirs), before);
 
     // Names that are odd but stay plain file names in the folder are written.
     const juce::String fine[] { "a.b", " spaced ", "x~", "..dots", juce::String::fromUTF8 ("\xc3\x9cmlaut"),
@@ -189,13 +157,13 @@ TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
 
 TEST (PresetFileWriter, FactoryFoldersAndBadIndicesChangeNothing)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     writeFile (dirs.factoryRoot().getChildFile ("01_Basic/01_A.pivrelpreset"), presetFile (presetForm (distinctPreset())));
 
     PresetLibrary library;
     library.rescan();
     ASSERT_TRUE (library.setCurrentPreset (0, 0));
-    const auto before = dirs.snapshot();
+    const auto before = snapshot (dirs);
 
     for (int index : { 0, 2, 99, -1 })
     {
@@ -204,18 +172,18 @@ TEST (PresetFileWriter, FactoryFoldersAndBadIndicesChangeNothing)
         EXPECT_EQ (state.getSize(), 424u);
     }
 
-    EXPECT_EQ (dirs.snapshot(), before);
+    EXPECT_EQ (snapshot (dirs), before);
     EXPECT_EQ (library.getCurrentPreset().name, "A");
 }
 
 TEST (PresetFileWriter, APlainFileInPlaceOfTheFolderStopsTheWrite)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     PresetLibrary library;
     library.rescan();
 
     writeFile (dirs.userRoot(), Bytes().text ("not a folder"));
-    const auto before = dirs.snapshot();
+    const auto before = snapshot (dirs);
 
     auto state = stateBlock();
     testing::internal::CaptureStdout();
@@ -224,12 +192,12 @@ TEST (PresetFileWriter, APlainFileInPlaceOfTheFolderStopsTheWrite)
 
     EXPECT_EQ (result, PresetWriteResult::writeFailed);
     EXPECT_EQ (output, "Invalid path (pathname is file)\n");
-    EXPECT_EQ (dirs.snapshot(), before);
+    EXPECT_EQ (snapshot (dirs), before);
 }
 
 TEST (PresetFileWriter, AFailedWriteKeepsTheOldPresetAndLeavesNoTemporaryFile)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     const auto old = presetFile (presetForm (distinctPreset (1)));
     writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), old);
 
@@ -249,7 +217,7 @@ TEST (PresetFileWriter, AFailedWriteKeepsTheOldPresetAndLeavesNoTemporaryFile)
 
     EXPECT_EQ (result, PresetWriteResult::writeFailed);
     EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), old.data);
-    EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset" }));
+    EXPECT_EQ (fileNamesIn (dirs.userRoot(), NameOrder::caseSensitive), juce::StringArray ({ "Lead.pivrelpreset" }));
     EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
     EXPECT_EQ (library.getCurrentPreset().name, "Lead");
 
@@ -258,7 +226,7 @@ TEST (PresetFileWriter, AFailedWriteKeepsTheOldPresetAndLeavesNoTemporaryFile)
     auto another = stateBlock();
     EXPECT_EQ (writePresetFile (library, another, "Dir", rootFolderIndex (library)), PresetWriteResult::writeFailed);
     EXPECT_TRUE (dirs.userRoot().getChildFile ("Dir.pivrelpreset").isDirectory());
-    EXPECT_EQ (dirs.userRootFileNames(), juce::StringArray ({ "Lead.pivrelpreset" }));
+    EXPECT_EQ (fileNamesIn (dirs.userRoot(), NameOrder::caseSensitive), juce::StringArray ({ "Lead.pivrelpreset" }));
 }
 
 TEST (PresetFileWriter, RefusesAUserSubFolderSoNoOtherPresetIsReplaced)
@@ -266,7 +234,7 @@ TEST (PresetFileWriter, RefusesAUserSubFolderSoNoOtherPresetIsReplaced)
     // "01_Mine/03_Pad.pivrelpreset" is listed as "Pad" in the sub-folder "Mine". Writing "Pad" into
     // that folder would build "01_Mine/Pad.pivrelpreset", a different preset, and leave 03_Pad as it
     // was; writing into the root would replace an unrelated root preset.
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     const auto sub = dirs.userRoot().getChildFile ("01_Mine");
     writeFile (sub.getChildFile ("03_Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
     writeFile (sub.getChildFile ("Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (3))));
@@ -277,20 +245,20 @@ TEST (PresetFileWriter, RefusesAUserSubFolderSoNoOtherPresetIsReplaced)
     ASSERT_EQ (library.getFolder (0)->name, "Mine");
     ASSERT_EQ (library.getFolder (0)->presets.getReference (0).name, "Pad");
     ASSERT_TRUE (library.setCurrentPreset (0, 0));
-    const auto before = dirs.snapshot();
+    const auto before = snapshot (dirs);
 
     auto state = stateBlock (7);
     EXPECT_EQ (writePresetFile (library, state, "Pad", 0), PresetWriteResult::notUserFolder);
 
     EXPECT_EQ (state.getSize(), 424u) << "no header added";
-    EXPECT_EQ (dirs.snapshot(), before);
+    EXPECT_EQ (snapshot (dirs), before);
     EXPECT_EQ (library.getCurrentPreset().folderIndex, 0);
     EXPECT_EQ (library.getCurrentPreset().filePath, sub.getChildFile ("03_Pad.pivrelpreset").getFullPathName());
 }
 
 TEST (PresetFileWriter, AnEmptyStateGivesAHeaderOnlyFileThatNoReaderAccepts)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     PresetLibrary library;
     library.rescan();
 
@@ -306,7 +274,7 @@ TEST (PresetFileWriter, AnEmptyStateGivesAHeaderOnlyFileThatNoReaderAccepts)
 
 TEST (PresetFileWriter, UnwrapReturnsOnlyThePayloadOfAcceptedBytes)
 {
-    WriterFolders dirs;
+    ScopedTemporaryDataFolders dirs;
     PresetLibrary library;
 
     const auto payload = presetForm (distinctPreset());

@@ -1,5 +1,4 @@
 #include "tests/processor/ProcessorHarness.h"
-#include "tests/support/ProcessorInternals.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "tests/processor/ProcessorHarness.h"
-#include "tests/support/ProcessorInternals.h"
 
 #include "processor/NoteValue.h"
 #include "units/FXUnitType.h"

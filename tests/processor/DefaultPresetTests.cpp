@@ -12,16 +12,6 @@ using namespace presettest;
 
 namespace
 {
-    float valueOf (PivrelAudioProcessor& p, int index)
-    {
-        return p.getParameterValue (index);
-    }
-
-    juce::File fourthPreset (const ScopedTemporaryDataFolders& folders)
-    {
-        return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic/03_4th.pivrelpreset");
-    }
-
     /** The built-in state: delay section, the third Pre slot's parameters, everything else 0. */
     void expectBuiltInState (PivrelAudioProcessor& p)
     {
@@ -37,7 +27,7 @@ namespace
             else if (i >= 22 && i < 28)
                 expected = preSlot3[i - 22];
 
-            EXPECT_EQ (valueOf (p, i), expected) << "parameter " << i;
+            EXPECT_EQ (p.getParameterValue (i), expected) << "parameter " << i;
         }
 
         for (int r = 0; r < 3; ++r)
@@ -54,7 +44,7 @@ TEST (DefaultPreset, TheFactoryPresetFourthIsAppliedInPresetForm)
     content.values[3] = 1.0f;    // Freeze: never loaded
     content.values[9] = 0.2f;    // Mix: 0.5 because the mix lock is off
     content.types[4] = 14;       // Loop slot 0 holds the pitch shifter
-    writeFile (fourthPreset (folders), presetFile (presetForm (content)));
+    writeFile (folders.defaultPresetFile(), presetFile (presetForm (content)));
 
     PivrelAudioProcessor p;
 
@@ -62,21 +52,21 @@ TEST (DefaultPreset, TheFactoryPresetFourthIsAppliedInPresetForm)
     {
         if (i == 3)
         {
-            EXPECT_EQ (valueOf (p, i), 0.0f);
+            EXPECT_EQ (p.getParameterValue (i), 0.0f);
         }
         else if (i == 9)
         {
-            EXPECT_EQ (valueOf (p, i), 0.5f);
+            EXPECT_EQ (p.getParameterValue (i), 0.5f);
         }
         else if (i == 38 + 2)
         {
-            EXPECT_EQ (valueOf (p, i), 1.0f) << "the pitch shifter's Range";
+            EXPECT_EQ (p.getParameterValue (i), 1.0f) << "the pitch shifter's Range";
         }
         else
-            EXPECT_EQ (valueOf (p, i), content.values[(size_t) i]) << "parameter " << i;
+            EXPECT_EQ (p.getParameterValue (i), content.values[(size_t) i]) << "parameter " << i;
     }
 
-    EXPECT_EQ (valueOf (p, 94), 0.0f);
+    EXPECT_EQ (p.getParameterValue (94), 0.0f);
 
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ (ProcessorInternals::slotRequest (p, k / 4, k % 4).type.load(), content.types[(size_t) k]) << "slot " << k;
@@ -91,11 +81,11 @@ TEST (DefaultPreset, AHeaderlessFourthIsAppliedToo)
 {
     ScopedTemporaryDataFolders folders;
     const auto content = distinctPreset (6);
-    writeFile (fourthPreset (folders), presetForm (content));
+    writeFile (folders.defaultPresetFile(), presetForm (content));
 
     PivrelAudioProcessor p;
-    EXPECT_EQ (valueOf (p, 0), content.values[0]);
-    EXPECT_EQ (valueOf (p, 2), content.values[2]);
+    EXPECT_EQ (p.getParameterValue (0), content.values[0]);
+    EXPECT_EQ (p.getParameterValue (2), content.values[2]);
     EXPECT_TRUE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
 }
 
@@ -104,7 +94,7 @@ TEST (DefaultPreset, AFourthWithAWrongSizeFieldGivesTheBuiltInState)
     ScopedTemporaryDataFolders folders;
     auto file = presetFile (presetForm (distinctPreset (5)));
     file.data[12] = 0xb9;   // 441 instead of 440
-    writeFile (fourthPreset (folders), file);
+    writeFile (folders.defaultPresetFile(), file);
 
     PivrelAudioProcessor p;
     expectBuiltInState (p);

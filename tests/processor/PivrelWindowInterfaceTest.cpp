@@ -2,6 +2,7 @@
 
 #include "processor/PivrelAudioProcessor.h"
 #include "processor/PresetLibrary.h"
+#include "tests/support/ChangeCounter.h"
 #include "tests/support/ProcessorInternals.h"
 #include "tests/support/TemporaryFolders.h"
 #include "units/FXUnitType.h"
@@ -35,12 +36,6 @@ namespace
         }
 
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    };
-
-    struct ChangeCounter : juce::ChangeListener
-    {
-        int count = 0;
-        void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
     };
 
     class WindowInterface : public ::testing::Test
@@ -164,7 +159,7 @@ TEST_F (WindowInterface, PresetStateRoundTripsAndAnnouncesItself)
 
     PivrelAudioProcessor other;
     PivrelWindowInterface& otherWindow = other;
-    ChangeCounter changes;
+    test_support::ChangeCounter changes;
     otherWindow.addChangeListener (&changes);
     otherWindow.addChangeListener (&changes);
 

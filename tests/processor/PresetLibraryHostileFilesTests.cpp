@@ -30,7 +30,7 @@ namespace
 
         juce::File factoryFolder() const
         {
-            return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic");
+            return folders.factoryRoot().getChildFile ("01_Basic");
         }
 
         juce::File add (const juce::String& name, const Bytes& bytes) const
@@ -100,17 +100,6 @@ namespace
         watchdog.join();
         return ! timedOut;
     }
-
-    juce::StringArray presetNamesOfFirstFolder (const PresetLibrary& library)
-    {
-        juce::StringArray names;
-
-        if (const auto folder = library.getFolder (0); folder.has_value() && library.getNumFolders() > 1)
-            for (const auto& entry : folder->presets)
-                names.add (entry.name);
-
-        return names;
-    }
 }
 
 TEST (PresetLibraryHostileFiles, TheScanListsOnlyRegularPresetFilesAndNeverWaits)
@@ -132,11 +121,13 @@ TEST (PresetLibraryHostileFiles, TheScanListsOnlyRegularPresetFilesAndNeverWaits
     ASSERT_TRUE (finishesInTime ([&] { library.rescan(); }, { fifo }));
 
     // a link to a real preset is followed; a headered file of exactly the limit is still a preset
-    EXPECT_EQ (presetNamesOfFirstFolder (library), juce::StringArray ({ "Good", "Linked", "Largest" }));
+    ASSERT_EQ (library.getNumFolders(), 2) << "Basic and the user folder";
+    EXPECT_EQ (presetNames (*library.getFolder (0)), juce::StringArray ({ "Good", "Linked", "Largest" }));
 
     // the folder rescan and the single-file check take the same care
     ASSERT_TRUE (finishesInTime ([&] { library.rescanFolder (0, false); }, { fifo }));
-    EXPECT_EQ (presetNamesOfFirstFolder (library), juce::StringArray ({ "Good", "Linked", "Largest" }));
+    ASSERT_EQ (library.getNumFolders(), 2);
+    EXPECT_EQ (presetNames (*library.getFolder (0)), juce::StringArray ({ "Good", "Linked", "Largest" }));
 
     for (const auto* name : { "02_x", "03_Directory", "04_Dangling", "05_LoopA", "06_Self", "07_Zero", "10_TooLarge" })
     {
@@ -154,7 +145,8 @@ TEST (PresetLibraryHostileFiles, AnEntryReplacedByAPipeAfterTheScanLoadsAsNothin
 
     PresetLibrary library;
     library.rescan();
-    ASSERT_EQ (presetNamesOfFirstFolder (library), juce::StringArray ({ "Good" }));
+    ASSERT_EQ (library.getNumFolders(), 2);
+    ASSERT_EQ (presetNames (*library.getFolder (0)), juce::StringArray ({ "Good" }));
 
     file.deleteFile();
     folder.makeFifo ("01_Good.pivrelpreset");

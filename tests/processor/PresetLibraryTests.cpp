@@ -10,15 +10,10 @@ using namespace presettest;
 
 namespace
 {
-    /** Temporary per-user and shared folders with helpers to lay out preset folders in them. */
+    /** Temporary per-user and shared folders with a helper to lay out preset folders in them. */
     struct LibraryFolders
     {
         ScopedTemporaryDataFolders folders;
-
-        juce::File sharedProductFolder() const  { return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel"); }
-        juce::File factoryRoot() const          { return sharedProductFolder().getChildFile ("Factory Presets"); }
-        juce::File userProductFolder() const    { return folders.userDataHome().getChildFile ("Brisvalde/Pivrel"); }
-        juce::File userRoot() const             { return userProductFolder().getChildFile ("User Presets"); }
 
         juce::File addPreset (const juce::File& folder, const juce::String& fileName, int seed = 1) const
         {
@@ -33,14 +28,6 @@ namespace
         juce::StringArray names;
         for (const auto& f : library.getFolders())
             names.add (f.name);
-        return names;
-    }
-
-    juce::StringArray presetNames (const PresetFolder& folder)
-    {
-        juce::StringArray names;
-        for (const auto& e : folder.presets)
-            names.add (e.name);
         return names;
     }
 
@@ -102,7 +89,7 @@ TEST (PresetLibraryAcceptance, FilesAreAcceptedByTheOneRule)
 {
     LibraryFolders dirs;
     PresetLibrary library;
-    const auto folder = dirs.userRoot();
+    const auto folder = dirs.folders.userRoot();
     folder.createDirectory();
 
     const auto payload = presetForm (distinctPreset());
@@ -173,12 +160,12 @@ TEST (PresetLibraryAcceptance, FilesAreAcceptedByTheOneRule)
 TEST (PresetLibraryScan, FoldersComeInScanOrderWithUserPresetsLast)
 {
     LibraryFolders dirs;
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_Two"), "01_a.pivrelpreset");
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_One"), "01_b.pivrelpreset");
-    dirs.factoryRoot().getChildFile ("Basic").createDirectory();
-    dirs.addPreset (dirs.userRoot().getChildFile ("01_Mine"), "05_c.pivrelpreset");
-    dirs.addPreset (dirs.userRoot(), "x.pivrelpreset");
-    dirs.addPreset (dirs.userRoot(), "01_y.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("02_Two"), "01_a.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("01_One"), "01_b.pivrelpreset");
+    dirs.folders.factoryRoot().getChildFile ("Basic").createDirectory();
+    dirs.addPreset (dirs.folders.userRoot().getChildFile ("01_Mine"), "05_c.pivrelpreset");
+    dirs.addPreset (dirs.folders.userRoot(), "x.pivrelpreset");
+    dirs.addPreset (dirs.folders.userRoot(), "01_y.pivrelpreset");
 
     PresetLibrary library;
     library.rescan();
@@ -200,7 +187,7 @@ TEST (PresetLibraryScan, FoldersComeInScanOrderWithUserPresetsLast)
     EXPECT_TRUE (root.isUser);
     EXPECT_EQ (root.path, "User Presets");
     EXPECT_EQ (presetNames (root), juce::StringArray ({ "01_y", "x" }));
-    EXPECT_EQ (root.presets.getReference (1).filePath, dirs.userRoot().getChildFile ("x.pivrelpreset").getFullPathName());
+    EXPECT_EQ (root.presets.getReference (1).filePath, dirs.folders.userRoot().getChildFile ("x.pivrelpreset").getFullPathName());
 
     // The browser's rescan of a sub-folder keeps whole names.
     EXPECT_TRUE (library.rescanFolder (3, false));
@@ -210,7 +197,7 @@ TEST (PresetLibraryScan, FoldersComeInScanOrderWithUserPresetsLast)
 TEST (PresetLibraryScan, UserPresetsIsListedEvenWhenItsFolderIsMissing)
 {
     LibraryFolders dirs;
-    ASSERT_FALSE (dirs.userRoot().exists());
+    ASSERT_FALSE (dirs.folders.userRoot().exists());
 
     PresetLibrary library;
     library.rescan();
@@ -227,7 +214,7 @@ TEST (PresetLibraryScan, UserPresetsIsListedEvenWhenItsFolderIsMissing)
 TEST (PresetLibraryScan, ListingIgnoresCaseAndSkipsDirectoriesAndInvalidFiles)
 {
     LibraryFolders dirs;
-    const auto folder = dirs.factoryRoot().getChildFile ("01_Basic");
+    const auto folder = dirs.folders.factoryRoot().getChildFile ("01_Basic");
     dirs.addPreset (folder, "2_B.pivrelpreset");
     dirs.addPreset (folder, "10_A.pivrelpreset");
     dirs.addPreset (folder, "3_c.PIVRELPRESET");
@@ -246,8 +233,8 @@ TEST (PresetLibraryScan, ListingIgnoresCaseAndSkipsDirectoriesAndInvalidFiles)
 TEST (PresetLibrarySelection, ByNameIsExactAndSearchesEveryFolderOfThatName)
 {
     LibraryFolders dirs;
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_Basic"), "01_1st.pivrelpreset");
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_Basic"), "03_4th.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("01_Basic"), "01_1st.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("02_Basic"), "03_4th.pivrelpreset");
 
     PresetLibrary library;
     library.rescan();
@@ -269,8 +256,8 @@ TEST (PresetLibrarySelection, ByNameIsExactAndSearchesEveryFolderOfThatName)
 TEST (PresetLibrarySelection, SetCurrentPresetRefusesEveryIndexOutsideTheLists)
 {
     LibraryFolders dirs;
-    dirs.addPreset (dirs.userRoot(), "a.pivrelpreset");
-    dirs.addPreset (dirs.userRoot(), "b.pivrelpreset");
+    dirs.addPreset (dirs.folders.userRoot(), "a.pivrelpreset");
+    dirs.addPreset (dirs.folders.userRoot(), "b.pivrelpreset");
 
     PresetLibrary library;
     library.rescan();
@@ -292,7 +279,7 @@ TEST (PresetLibrarySelection, SetCurrentPresetRefusesEveryIndexOutsideTheLists)
 TEST (PresetLibrarySelection, RescanningAFolderKeepsTheCurrentPreset)
 {
     LibraryFolders dirs;
-    const auto folder = dirs.factoryRoot().getChildFile ("01_Basic");
+    const auto folder = dirs.folders.factoryRoot().getChildFile ("01_Basic");
     const auto bFile = dirs.addPreset (folder, "5_B.pivrelpreset");
 
     PresetLibrary library;
@@ -320,8 +307,8 @@ TEST (PresetLibrarySelection, RescanningAFolderKeepsTheCurrentPreset)
 TEST (PresetLibrarySelection, NameHashesFindTheFirstMatchingPairAndClearTheFlagOtherwise)
 {
     LibraryFolders dirs;
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_Basic"), "01_1st.pivrelpreset");
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_Basic"), "03_4th.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("01_Basic"), "01_1st.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("02_Basic"), "03_4th.pivrelpreset");
 
     PresetLibrary library;
     library.rescan();
@@ -351,8 +338,8 @@ TEST (PresetLibrarySelection, NameHashesFindTheFirstMatchingPairAndClearTheFlagO
 TEST (PresetLibraryLoading, LoadsWholeFilesAndNothingElse)
 {
     LibraryFolders dirs;
-    const auto file = dirs.addPreset (dirs.userRoot(), "a.pivrelpreset", 3);
-    dirs.addPreset (dirs.userRoot(), "b.pivrelpreset");
+    const auto file = dirs.addPreset (dirs.folders.userRoot(), "a.pivrelpreset", 3);
+    dirs.addPreset (dirs.folders.userRoot(), "b.pivrelpreset");
 
     PresetLibrary library;
     library.rescan();
@@ -365,19 +352,19 @@ TEST (PresetLibraryLoading, LoadsWholeFilesAndNothingElse)
     EXPECT_EQ (library.loadPresetData (0, -1), nullptr);
     EXPECT_EQ (library.loadPresetData (1, 0), nullptr);
 
-    dirs.userRoot().getChildFile ("b.pivrelpreset").deleteFile();
+    dirs.folders.userRoot().getChildFile ("b.pivrelpreset").deleteFile();
     EXPECT_EQ (library.loadPresetData (0, 1), nullptr);
 
-    dirs.userRoot().getChildFile ("b.pivrelpreset").createDirectory();
+    dirs.folders.userRoot().getChildFile ("b.pivrelpreset").createDirectory();
     EXPECT_EQ (library.loadPresetData (0, 1), nullptr);
 }
 
 TEST (PresetLibrarySelection, HasNextPresetStopsAtTheEndOfTheWalk)
 {
     LibraryFolders dirs;
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_One"), "1_a.pivrelpreset");
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("01_One"), "2_b.pivrelpreset");
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_Two"), "1_c.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("01_One"), "1_a.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("01_One"), "2_b.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("02_Two"), "1_c.pivrelpreset");
 
     PresetLibrary library;
     library.rescan();   // folders: One (a, b), Two (c), User Presets (empty)
@@ -397,8 +384,8 @@ TEST (PresetLibrarySelection, HasNextPresetStopsAtTheEndOfTheWalk)
         EXPECT_EQ (library.hasNextPreset(), c.expected) << c.why;
     }
 
-    dirs.addPreset (dirs.userRoot(), "u1.pivrelpreset");
-    dirs.addPreset (dirs.userRoot(), "u2.pivrelpreset");
+    dirs.addPreset (dirs.folders.userRoot(), "u1.pivrelpreset");
+    dirs.addPreset (dirs.folders.userRoot(), "u2.pivrelpreset");
     library.rescan();
 
     const Case filledRoot[] {
@@ -417,12 +404,12 @@ TEST (PresetLibrarySelection, HasNextPresetStopsAtTheEndOfTheWalk)
 TEST (PresetLibrarySelection, NeighboursPassOverEmptyFoldersInBothDirections)
 {
     LibraryFolders dirs;
-    dirs.factoryRoot().getChildFile ("01_Empty").createDirectory();
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_One"), "1_a.pivrelpreset");
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("02_One"), "2_b.pivrelpreset");
-    dirs.factoryRoot().getChildFile ("03_Hollow").createDirectory();
-    dirs.addPreset (dirs.factoryRoot().getChildFile ("04_Two"), "1_c.pivrelpreset");
-    dirs.addPreset (dirs.userRoot(), "u.pivrelpreset");
+    dirs.folders.factoryRoot().getChildFile ("01_Empty").createDirectory();
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("02_One"), "1_a.pivrelpreset");
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("02_One"), "2_b.pivrelpreset");
+    dirs.folders.factoryRoot().getChildFile ("03_Hollow").createDirectory();
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("04_Two"), "1_c.pivrelpreset");
+    dirs.addPreset (dirs.folders.userRoot(), "u.pivrelpreset");
 
     PresetLibrary library;
     library.rescan();   // folders: Empty, One (a, b), Hollow, Two (c), User Presets (u)
@@ -471,10 +458,10 @@ TEST (PresetLibraryFolders, OnlyFilesDirectlyInTheUserRootLieInIt)
     LibraryFolders dirs;
     PresetLibrary library;
 
-    EXPECT_EQ (library.userRootFolder(), dirs.userRoot());
-    EXPECT_TRUE (library.isInUserRootFolder (dirs.userRoot().getChildFile ("a.pivrelpreset").getFullPathName()));
-    EXPECT_FALSE (library.isInUserRootFolder (dirs.userRoot().getChildFile ("01_Sub/a.pivrelpreset").getFullPathName()));
-    EXPECT_FALSE (library.isInUserRootFolder (dirs.factoryRoot().getChildFile ("01_A/a.pivrelpreset").getFullPathName()));
+    EXPECT_EQ (library.userRootFolder(), dirs.folders.userRoot());
+    EXPECT_TRUE (library.isInUserRootFolder (dirs.folders.userRoot().getChildFile ("a.pivrelpreset").getFullPathName()));
+    EXPECT_FALSE (library.isInUserRootFolder (dirs.folders.userRoot().getChildFile ("01_Sub/a.pivrelpreset").getFullPathName()));
+    EXPECT_FALSE (library.isInUserRootFolder (dirs.folders.factoryRoot().getChildFile ("01_A/a.pivrelpreset").getFullPathName()));
     EXPECT_FALSE (library.isInUserRootFolder ("a.pivrelpreset")) << "a relative path";
     EXPECT_FALSE (library.isInUserRootFolder ({}));
 }

@@ -3,11 +3,14 @@
 // Builders for state blocks and preset files, written byte by byte in little-endian order without
 // any of the plug-in's own writers, so that the tests pin the format down independently.
 
+#include "tests/support/TemporaryFolders.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace presettest
@@ -119,5 +122,55 @@ namespace presettest
         juce::MemoryBlock block;
         file.loadFileAsData (block);
         return toVector (block);
+    }
+
+    /** Every file and folder below a root: a file with its bytes, a folder with a marker. */
+    using FolderSnapshot = std::map<juce::String, std::vector<uint8_t>>;
+
+    inline FolderSnapshot snapshot (const juce::File& root)
+    {
+        FolderSnapshot result;
+
+        if (root.isDirectory())
+            for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
+                result[entry.getFile().getFullPathName()] = entry.isDirectory() ? std::vector<uint8_t> { 0xd1 }
+                                                                                : fileBytes (entry.getFile());
+        return result;
+    }
+
+    /** Every file and folder below both temporary data roots, the per-user and the shared one. */
+    inline FolderSnapshot snapshot (const ScopedTemporaryDataFolders& folders)
+    {
+        auto all = snapshot (folders.userDataHome());
+        auto shared = snapshot (folders.sharedDataBase());
+        all.insert (shared.begin(), shared.end());
+        return all;
+    }
+
+    enum class NameOrder { ignoringCase, caseSensitive };
+
+    /** The names of the files directly in a folder, sorted. */
+    inline juce::StringArray fileNamesIn (const juce::File& folder, NameOrder order = NameOrder::ignoringCase)
+    {
+        juce::StringArray names;
+
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            names.add (f.getFileName());
+
+        names.sort (order == NameOrder::ignoringCase);
+        return names;
+    }
+
+    /** The display names of a PresetLibrary folder's presets, in the library's order. (A template,
+        so that the runners that load the plug-in binary need none of its code.) */
+    template <typename PresetFolder>
+    juce::StringArray presetNames (const PresetFolder& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : folder.presets)
+            names.add (entry.name);
+
+        return names;
     }
 }

@@ -5,7 +5,6 @@
 // leave the hash as it is.
 
 #include "tests/processor/ProcessorHarness.h"
-#include "tests/support/ProcessorInternals.h"
 #include "processor/FXUnit.h"
 #include "units/FXUnitType.h"
 

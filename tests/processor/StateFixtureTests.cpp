@@ -15,11 +15,6 @@ using namespace presettest;
 
 namespace
 {
-    float valueOf (PivrelAudioProcessor& p, int index)
-    {
-        return p.getParameterValue (index);
-    }
-
     int typeOf (PivrelAudioProcessor& p, int k)    { return ProcessorInternals::slotRequest (p, k / 4, k % 4).type.load(); }
 
     void expectValues (PivrelAudioProcessor& p, const std::map<int, float>& expected)
@@ -27,7 +22,7 @@ namespace
         for (int i = 0; i < 95; ++i)
         {
             const auto it = expected.find (i);
-            EXPECT_EQ (valueOf (p, i), it != expected.end() ? it->second : 0.0f) << "parameter " << i;
+            EXPECT_EQ (p.getParameterValue (i), it != expected.end() ? it->second : 0.0f) << "parameter " << i;
         }
     }
 }
@@ -35,8 +30,7 @@ namespace
 TEST (StateFixtures, TheStoredHostSessionRestoresAndWritesBackUnchanged)
 {
     ScopedTemporaryDataFolders folders;
-    writeFile (folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic/03_4th.pivrelpreset"),
-               presetFile (presetForm ({})));
+    writeFile (folders.defaultPresetFile(), presetFile (presetForm ({})));
 
     PivrelAudioProcessor p;
     p.getPresetLibrary().selectPresetByName ("None", "None");

@@ -2,6 +2,7 @@
 #include "tests/support/ProcessorInternals.h"
 
 #include "tests/processor/PresetTestFiles.h"
+#include "tests/support/ChangeCounter.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,9 @@ namespace
         explicit TestPlugin (const Bytes* fourthPresetFile = nullptr)
         {
             if (fourthPresetFile != nullptr)
-                writeFile (fourthPresetPath(), *fourthPresetFile);
+                writeFile (folders.defaultPresetFile(), *fourthPresetFile);
 
             processor = std::make_unique<PivrelAudioProcessor>();
-        }
-
-        juce::File fourthPresetPath() const
-        {
-            return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets/01_Basic/03_4th.pivrelpreset");
         }
 
         PivrelAudioProcessor& operator*()   { return *processor; }
@@ -41,11 +37,6 @@ namespace
         ScopedTemporaryDataFolders folders;
         std::unique_ptr<PivrelAudioProcessor> processor;
     };
-
-    float valueOf (PivrelAudioProcessor& p, int index)
-    {
-        return p.getParameterValue (index);
-    }
 
     void setValue (PivrelAudioProcessor& p, int index, float v)   { ProcessorInternals::setParameter (p, index, v); }
 
@@ -72,12 +63,6 @@ namespace
     {
         ProcessorInternals::readState (p, bytes.ptr(), bytes.intSize(), isPreset);
     }
-
-    struct ChangeCounter : juce::ChangeListener
-    {
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-        int count = 0;
-    };
 
     /** Renders a second of noise and returns whether every output sample was finite. */
     bool rendersFinite (PivrelAudioProcessor& p)
@@ -185,10 +170,10 @@ TEST (StateFormat, HostStateRoundTripsIntoASecondInstance)
     {
         if (i == freezeIndex)
         {
-            EXPECT_EQ (valueOf (*target, i), 0.0f) << "Freeze never loads";
+            EXPECT_EQ (target->getParameterValue (i), 0.0f) << "Freeze never loads";
         }
         else
-            EXPECT_EQ (valueOf (*target, i), valueOf (*source, i)) << "parameter " << i;
+            EXPECT_EQ (target->getParameterValue (i), source->getParameterValue (i)) << "parameter " << i;
     }
 
     for (int k = 0; k < numSlots; ++k)
@@ -242,12 +227,12 @@ TEST (StateFormat, OddBlocksAreAbsorbedFieldByField)
         { "negative size", full, -5, { 0.0f, 0, 0, 0, true }, nullptr },
         { "424 bytes read as host form", presetForm (distinctPreset (2)), 0,
           { std::nanf (""), 0, 0, 0, true },
-          [] (PivrelAudioProcessor& p) { EXPECT_EQ (valueOf (p, feedbackModeIndex), 0.0f);
-                                         EXPECT_EQ (valueOf (p, 0), distinctPreset (2).values[0]); } },
+          [] (PivrelAudioProcessor& p) { EXPECT_EQ (p.getParameterValue (feedbackModeIndex), 0.0f);
+                                         EXPECT_EQ (p.getParameterValue (0), distinctPreset (2).values[0]); } },
         { "430 bytes", Bytes (presetForm (distinctPreset (2))).u32 (0).u8 (0).u8 (0), 0,
           { std::nanf (""), 0, 0, 0, true }, nullptr },
         { "453 bytes", full, 0, { std::nanf (""), 1, 2, 1, true },
-          [] (PivrelAudioProcessor& p) { EXPECT_EQ (valueOf (p, feedbackModeIndex), 1.0f); } },
+          [] (PivrelAudioProcessor& p) { EXPECT_EQ (p.getParameterValue (feedbackModeIndex), 1.0f); } },
         { "slot types 19 and -1", badTypes, 0, { std::nanf (""), 0, 0, 0, true },
           [] (PivrelAudioProcessor& p) { EXPECT_EQ (typeOf (p, 0), 0); EXPECT_EQ (typeOf (p, 1), 0);
                                          EXPECT_EQ (typeOf (p, 2), distinctPreset (2).types[2]); } },
@@ -269,18 +254,18 @@ TEST (StateFormat, OddBlocksAreAbsorbedFieldByField)
         p.setShownRackRow (2);
         p.setMixLock (1);
 
-        ChangeCounter changes;
+        test_support::ChangeCounter changes;
         p.addChangeListener (&changes);
         ProcessorInternals::readState (p, c.bytes.ptr(), c.sizeOverride != 0 ? c.sizeOverride : c.bytes.intSize(), false);
         ProcessorInternals::dispatchPendingChangeMessages (p);
         p.removeChangeListener (&changes);
 
         EXPECT_EQ (changes.count, 1);
-        EXPECT_EQ (valueOf (p, freezeIndex), 1.0f) << "Freeze untouched";
+        EXPECT_EQ (p.getParameterValue (freezeIndex), 1.0f) << "Freeze untouched";
 
         for (int i = 0; i < numParameters; ++i)
         {
-            const auto v = valueOf (p, i);
+            const auto v = p.getParameterValue (i);
             EXPECT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << "parameter " << i << " = " << v;
 
             if (i != freezeIndex && ! std::isnan (c.expect.parameters))
@@ -368,14 +353,14 @@ TEST (StateFormat, PresetReadsNeverLoadFreezeAndResetMixAndFeedbackMode)
 
         read (p, presetForm (content), true);
 
-        EXPECT_EQ (valueOf (p, freezeIndex), 0.0f);
-        EXPECT_EQ (valueOf (p, mixIndex), lock != 0 ? 0.8f : 0.5f);
-        EXPECT_EQ (valueOf (p, feedbackModeIndex), 0.0f);
-        EXPECT_EQ (valueOf (p, 58), 1.0f) << "Range of the Loop rack's pitch shifter";
-        EXPECT_EQ (valueOf (p, 12), 1.0f) << "Range of the Pre rack's pitch shifter";
-        EXPECT_EQ (valueOf (p, 18), content.values[18]) << "slot 1 holds no pitch shifter";
-        EXPECT_EQ (valueOf (p, 57), content.values[57]);
-        EXPECT_EQ (valueOf (p, 59), content.values[59]);
+        EXPECT_EQ (p.getParameterValue (freezeIndex), 0.0f);
+        EXPECT_EQ (p.getParameterValue (mixIndex), lock != 0 ? 0.8f : 0.5f);
+        EXPECT_EQ (p.getParameterValue (feedbackModeIndex), 0.0f);
+        EXPECT_EQ (p.getParameterValue (58), 1.0f) << "Range of the Loop rack's pitch shifter";
+        EXPECT_EQ (p.getParameterValue (12), 1.0f) << "Range of the Pre rack's pitch shifter";
+        EXPECT_EQ (p.getParameterValue (18), content.values[18]) << "slot 1 holds no pitch shifter";
+        EXPECT_EQ (p.getParameterValue (57), content.values[57]);
+        EXPECT_EQ (p.getParameterValue (59), content.values[59]);
         EXPECT_EQ (p.getLayoutMode(), 1);
         EXPECT_EQ (p.getShownRackRow(), 2);
         EXPECT_EQ (p.getMixLock(), lock);
@@ -387,7 +372,7 @@ TEST (StateFormat, PresetReadsNeverLoadFreezeAndResetMixAndFeedbackMode)
     setValue (p, freezeIndex, 1.0f);
     content.values[freezeIndex] = 0.0f;
     read (p, presetForm (content), true);
-    EXPECT_EQ (valueOf (p, freezeIndex), 1.0f) << "with Freeze on, a read leaves it on";
+    EXPECT_EQ (p.getParameterValue (freezeIndex), 1.0f) << "with Freeze on, a read leaves it on";
 }
 
 //==================================================================================================
@@ -475,7 +460,7 @@ TEST (StateFormat, StateCallsOnAnotherThreadWhileTheLibraryRescans)
     auto& p = *plugin;
 
     for (int i = 0; i < 8; ++i)
-        writeFile (plugin.folders.userDataHome().getChildFile ("Brisvalde/Pivrel/User Presets/p" + juce::String (i) + ".pivrelpreset"),
+        writeFile (plugin.folders.userRoot().getChildFile ("p" + juce::String (i) + ".pivrelpreset"),
                    file);
 
     std::atomic<bool> stop { false };

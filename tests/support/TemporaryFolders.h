@@ -17,6 +17,12 @@ public:
     /** The single entry of XDG_DATA_DIRS. */
     juce::File sharedDataBase() const   { return root.getChildFile ("shared"); }
 
+    /** Where the plug-in looks for its factory presets, its user presets and the preset a new
+        instance starts with (none of them is made here). */
+    juce::File factoryRoot() const        { return sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets"); }
+    juce::File userRoot() const           { return userDataHome().getChildFile ("Brisvalde/Pivrel/User Presets"); }
+    juce::File defaultPresetFile() const  { return factoryRoot().getChildFile ("01_Basic/03_4th.pivrelpreset"); }
+
 private:
     juce::File root;
     juce::String previousHome, previousDirs;

@@ -4,6 +4,8 @@
 #include "processor/BVGlobalSettings.h"
 #include "processor/PivrelAudioProcessor.h"
 #include "processor/PresetLibrary.h"
+#include "tests/support/ChangeCounter.h"
+#include "tests/support/PendingMessages.h"
 #include "tests/support/TemporaryFolders.h"
 #include "units/FXUnitType.h"
 
@@ -21,12 +23,6 @@
 // the message thread stops the audio, changes the rate and prepares again while the host thread goes
 // on. Built with ThreadSanitizer, any data race ends the run with a report; the output must stay
 // finite throughout.
-
-namespace juce
-{
-    // The message loop's own step (juce_events): delivers one pending message without blocking.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -186,12 +182,6 @@ namespace
         std::thread thread;
     };
 
-    struct ChangeCounter : juce::ChangeListener
-    {
-        int count = 0;
-        void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
-    };
-
     /** One step of what the window and the preset browser do on the message thread. */
     void messageThreadStep (PivrelWindowInterface& window, juce::Random& random, int step)
     {
@@ -279,7 +269,7 @@ namespace
             }
         }
 
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        test_support::deliverPendingMessages();
     }
 }
 
@@ -289,7 +279,7 @@ TEST (ProcessorThreads, AudioHostAndMessageThreadsShareOneProcessorWithoutRacesO
     PivrelAudioProcessor processor;
     PivrelWindowInterface& window = processor;
 
-    ChangeCounter changes;
+    test_support::ChangeCounter changes;
     window.addChangeListener (&changes);
 
     static constexpr double rates[] { 48000.0, 44100.0, 96000.0, 22050.0, 88200.0 };
@@ -319,7 +309,7 @@ TEST (ProcessorThreads, AudioHostAndMessageThreadsShareOneProcessorWithoutRacesO
         }
     }
 
-    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    test_support::deliverPendingMessages();
     window.removeChangeListener (&changes);
 
     EXPECT_EQ (nonFinite.load(), 0) << "non-finite output samples";

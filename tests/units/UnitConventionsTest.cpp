@@ -98,11 +98,7 @@ TEST_P (UnitConventions, AllocatesNothingInItsAudioThreadCalls)
         GTEST_SKIP() << "the sanitizer runner keeps its own allocator";
 
     juce::ScopedNoDenormals noDenormals;
-    std::unique_ptr<FXUnit> unit (createFXUnit (row().type));
-    unit->init();
-    unit->setSampleRate (48000.0f);
-    unit->reset();
-    unit->prepare();
+    const auto unit = prepared (row().type, 48000.0f);
 
     juce::Random random (row().type);
     SampleFrame frame;

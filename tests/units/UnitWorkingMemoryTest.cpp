@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/FXUnit.h"
+#include "tests/units/UnitSignal.h"
 #include "units/FXUnitFactory.h"
 #include "units/FXUnitType.h"
 
@@ -94,15 +95,7 @@ TEST_P (EveryUnitTypeInMemory, KeepsLanes2And3SilentAndOutOfTheStereoLanes)
 
     for (float rate : { 44100.0f, 96000.0f })
     {
-        std::unique_ptr<FXUnit> clean (createFXUnit (GetParam())), noisy (createFXUnit (GetParam()));
-
-        for (auto* unit : { clean.get(), noisy.get() })
-        {
-            unit->init();
-            unit->setSampleRate (rate);
-            unit->reset();
-            unit->prepare();
-        }
+        const auto clean = unitsignal::prepared (GetParam(), rate), noisy = unitsignal::prepared (GetParam(), rate);
 
         juce::Random random (GetParam()), noise (99);
         alignas (16) float a[4], b[4];

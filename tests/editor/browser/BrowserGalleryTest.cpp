@@ -18,8 +18,8 @@ namespace
     {
         GalleryLibrary()
         {
-            const auto factory = folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets");
-            const auto user = folders.userDataHome().getChildFile ("Brisvalde/Pivrel/User Presets");
+            const auto factory = folders.factoryRoot();
+            const auto user = folders.userRoot();
 
             const std::pair<const char*, std::vector<const char*>> factoryFolders[] {
                 { "01_Basic", { "01_1st", "02_2nd", "03_4th", "04_8th Dotted" } },
@@ -47,7 +47,7 @@ namespace
         }
 
         ScopedTemporaryDataFolders folders;
-        bool factoryFolderMade = folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets").createDirectory().wasOk();
+        bool factoryFolderMade = folders.factoryRoot().createDirectory().wasOk();
         PresetLibrary library;
     };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the preset browser's tests share: a preset library on a temporary folder tree, a fake of
-// the plug-in's state provider, fake file dialogs and a snapshot of every file below a folder.
+// the plug-in's state provider, and fake file dialogs.
 
 #include "editor/browser/PresetFileDialogs.h"
 #include "editor/browser/PresetManagerController.h"
@@ -26,28 +26,6 @@ namespace browser_test
     using namespace presettest;
     using namespace widget_test;
 
-    /** Every file and folder below root: a file with its bytes, a folder with a marker. */
-    inline std::map<juce::String, std::vector<uint8_t>> snapshot (const juce::File& root)
-    {
-        std::map<juce::String, std::vector<uint8_t>> result;
-
-        if (root.isDirectory())
-            for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
-                result[entry.getFile().getFullPathName()] = entry.isDirectory() ? std::vector<uint8_t> { 0xd1 }
-                                                                                : fileBytes (entry.getFile());
-        return result;
-    }
-
-    /** The names of the files directly in a folder, sorted ignoring case. */
-    inline juce::StringArray fileNamesIn (const juce::File& folder)
-    {
-        juce::StringArray names;
-        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
-            names.add (f.getFileName());
-        names.sort (true);
-        return names;
-    }
-
     /** The library of the tests: factory folders "A" (a1, a2, a3) and "B" (b1, b2), a user
         sub-folder "Mine" with the given presets, then the root user folder with the given presets.
         Every preset file holds a distinct payload; payloadOf gives it. */
@@ -59,28 +37,25 @@ namespace browser_test
             const char* b[] { "01_b1", "02_b2" };
 
             for (auto* name : a)
-                add (factoryRoot().getChildFile ("01_A"), name);
+                add (folders.factoryRoot().getChildFile ("01_A"), name);
 
             for (auto* name : b)
-                add (factoryRoot().getChildFile ("02_B"), name);
+                add (folders.factoryRoot().getChildFile ("02_B"), name);
 
             sub().createDirectory();
 
             for (const auto& name : subPresets)
                 add (sub(), name);
 
-            userRoot().createDirectory();
+            folders.userRoot().createDirectory();
 
             for (const auto& name : rootPresets)
-                add (userRoot(), name);
+                add (folders.userRoot(), name);
 
             library.rescan();
         }
 
-        juce::File factoryRoot() const  { return folders.sharedDataBase().getChildFile ("Brisvalde/Pivrel/Factory Presets"); }
-        juce::File userProduct() const  { return folders.userDataHome().getChildFile ("Brisvalde/Pivrel"); }
-        juce::File userRoot() const     { return userProduct().getChildFile ("User Presets"); }
-        juce::File sub() const          { return userRoot().getChildFile ("01_Mine"); }
+        juce::File sub() const          { return folders.userRoot().getChildFile ("01_Mine"); }
 
         /** Folder indices. */
         static constexpr int folderA = 0, folderB = 1, folderMine = 2, folderRoot = 3;
@@ -103,16 +78,8 @@ namespace browser_test
             return payloadOf (juce::File (library.getFolder (folder)->presets.getReference (preset).filePath));
         }
 
-        std::map<juce::String, std::vector<uint8_t>> everything() const
-        {
-            auto all = snapshot (folders.userDataHome());
-            auto shared = snapshot (folders.sharedDataBase());
-            all.insert (shared.begin(), shared.end());
-            return all;
-        }
-
         ScopedTemporaryDataFolders folders;
-        bool factoryFolderMade = factoryRoot().createDirectory().wasOk();   // before the library looks for it
+        bool factoryFolderMade = folders.factoryRoot().createDirectory().wasOk();   // before the library looks for it
         PresetLibrary library;
         int seed = 0;
         std::map<juce::String, int> seeds;
@@ -170,17 +137,22 @@ namespace browser_test
         std::shared_ptr<std::vector<Request>> requests = std::make_shared<std::vector<Request>>();
     };
 
-    /** A controller on a library tree with a fake provider and fake dialogs; its view sized as the
-        window sizes it. */
+    /** A controller on a library tree with a fake provider and fake dialogs, or the dialogs given;
+        its view sized as the window sizes it. */
     struct Browser
     {
-        explicit Browser (LibraryTree& t)
+        explicit Browser (LibraryTree& t, std::unique_ptr<PresetFileDialogs> dialogs = nullptr)
             : tree (t)
         {
-            auto fake = std::make_unique<FakeDialogs>();
-            requests = fake->requests;
+            if (dialogs == nullptr)
+            {
+                auto fake = std::make_unique<FakeDialogs>();
+                requests = fake->requests;
+                dialogs = std::move (fake);
+            }
+
             controller = std::make_unique<PresetManagerController> (&provider, &tree.library, PMRevealButtonStyle::forEditor(),
-                                                                   std::move (fake));
+                                                                   std::move (dialogs));
             view().setBounds (610, 45, 370, 335);
             provider.window.addAndMakeVisible (view().revealButton);
             view().revealButton.setBounds (977, 114, 239, 25);
@@ -214,7 +186,7 @@ namespace browser_test
 
         LibraryTree& tree;
         FakeProvider provider;
-        std::shared_ptr<std::vector<FakeDialogs::Request>> requests;
+        std::shared_ptr<std::vector<FakeDialogs::Request>> requests = std::make_shared<std::vector<FakeDialogs::Request>>();
         std::unique_ptr<PresetManagerController> controller;
     };
 

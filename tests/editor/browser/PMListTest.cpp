@@ -136,13 +136,7 @@ TEST (PMList, ShowsEmptyOnlyWithoutRows)
 {
     const auto darkTextPixels = [] (PMList& list)
     {
-        const auto image = paintToImage (list);
-        int count = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getAlpha() > 0x40)
-                    ++count;
-        return count;
+        return countPixels (paintToImage (list), [] (juce::Colour c) { return c.getAlpha() > 0x40; });
     };
 
     Column empty (0);

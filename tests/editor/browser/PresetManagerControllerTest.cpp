@@ -194,7 +194,7 @@ TEST (PresetManagerController, DeleteChecksTheEntryAgainBeforeRemovingAFile)
     ASSERT_TRUE (tree.library.setCurrentPreset (LibraryTree::folderRoot, 0));
     Browser browser (tree);
     auto& controller = *browser.controller;
-    const auto before = tree.everything();
+    const auto before = snapshot (tree.folders);
 
     struct Case { int folder, preset; const char* what; };
     const Case refused[] { { LibraryTree::folderA, 0, "factory" }, { LibraryTree::folderMine, 0, "user sub-folder" },
@@ -204,12 +204,12 @@ TEST (PresetManagerController, DeleteChecksTheEntryAgainBeforeRemovingAFile)
     for (const auto& c : refused)
     {
         controller.deletePreset (c.folder, c.preset);
-        EXPECT_EQ (tree.everything(), before) << c.what;
+        EXPECT_EQ (snapshot (tree.folders), before) << c.what;
         EXPECT_TRUE (tree.library.getCurrentPreset().isLibraryEntry) << c.what;
     }
 
     controller.deletePreset (LibraryTree::folderRoot, 0);
-    EXPECT_FALSE (tree.userRoot().getChildFile ("Alpha.pivrelpreset").exists());
+    EXPECT_FALSE (tree.folders.userRoot().getChildFile ("Alpha.pivrelpreset").exists());
     EXPECT_FALSE (tree.library.getCurrentPreset().isLibraryEntry);
     EXPECT_TRUE (tree.library.getFolders().getLast().presets.isEmpty());
     EXPECT_EQ (browser.view().presetList.getNumItems(), 0);
@@ -223,7 +223,7 @@ TEST (PresetManagerController, ChangeMessagesRescanOrApplyBase64Presets)
     auto& controller = *browser.controller;
 
     // "p": a new folder appears and the current preset is found again by name.
-    tree.add (tree.factoryRoot().getChildFile ("03_C"), "01_c1");
+    tree.add (tree.folders.factoryRoot().getChildFile ("03_C"), "01_c1");
     controller.presetsChanged (nullptr, "p");
     EXPECT_EQ (tree.library.getNumFolders(), 5);
     EXPECT_EQ (browser.view().folderList.getNumItems(), 5);
@@ -232,7 +232,7 @@ TEST (PresetManagerController, ChangeMessagesRescanOrApplyBase64Presets)
     EXPECT_EQ (tree.library.getCurrentPreset().folderIndex, 4);
 
     // "r": the root user folder is listed again, whatever folder was shown.
-    tree.add (tree.userRoot(), "Beta");
+    tree.add (tree.folders.userRoot(), "Beta");
     clickAt (*browser.view().folderList.getItem (0), 5, 5);
     controller.presetsChanged (nullptr, "r");
     EXPECT_EQ (browser.view().shownFolder, 4);

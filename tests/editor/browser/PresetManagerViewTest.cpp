@@ -2,10 +2,9 @@
 // header's walk through the presets, Save, Save As and delete.
 
 #include "tests/editor/browser/BrowserTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using namespace browser_test;
 
@@ -247,16 +246,16 @@ TEST (PresetManagerView, SaveIsOfferedExactlyForPresetsDirectlyInTheUserRoot)
     // Save over the sub-folder's "Pad" (listed without its prefix) writes nothing anywhere, even
     // when called while the button is off.
     ASSERT_TRUE (tree.library.setCurrentPreset (LibraryTree::folderMine, 0));
-    const auto before = tree.everything();
+    const auto before = snapshot (tree.folders);
     view.saveClicked();
-    EXPECT_EQ (tree.everything(), before);
+    EXPECT_EQ (snapshot (tree.folders), before);
     EXPECT_EQ (browser.provider.statesHandedOut, 0);
 
     // Save over the root preset writes the live state into its file.
     ASSERT_TRUE (tree.library.setCurrentPreset (LibraryTree::folderRoot, 0));
     browser.controller->refreshView();
     clickAt (save, 20, 12);
-    EXPECT_EQ (fileBytes (tree.userRoot().getChildFile ("Lead.pivrelpreset")), presetFile (Bytes { browser.provider.liveState }).data);
+    EXPECT_EQ (fileBytes (tree.folders.userRoot().getChildFile ("Lead.pivrelpreset")), presetFile (Bytes { browser.provider.liveState }).data);
     EXPECT_EQ (tree.library.getCurrentPreset().name, "Lead");
 
     // An imported state cannot be saved over.
@@ -292,8 +291,8 @@ TEST (PresetManagerView, SaveAsStartsFromTheCurrentNameAndAlwaysSavesIntoTheRoot
     clickAt (form.overwriteButton, 10, 10);
     EXPECT_EQ (form.getParentComponent(), nullptr);
     EXPECT_EQ (form.state, nullptr);
-    EXPECT_EQ (fileNamesIn (tree.userRoot()), juce::StringArray ({ "Lead.pivrelpreset" }));
-    EXPECT_EQ (fileBytes (tree.userRoot().getChildFile ("Lead.pivrelpreset")), presetFile (Bytes { browser.provider.liveState }).data);
+    EXPECT_EQ (fileNamesIn (tree.folders.userRoot()), juce::StringArray ({ "Lead.pivrelpreset" }));
+    EXPECT_EQ (fileBytes (tree.folders.userRoot().getChildFile ("Lead.pivrelpreset")), presetFile (Bytes { browser.provider.liveState }).data);
     EXPECT_EQ (view.shownFolder, LibraryTree::folderRoot);
     EXPECT_EQ (browser.presetColumn(), "[Lead]");
 
@@ -310,7 +309,7 @@ TEST (PresetManagerView, SaveAsStartsFromTheCurrentNameAndAlwaysSavesIntoTheRoot
     form.updateButtons();
     pressKey (form.nameInput, juce::KeyPress::returnKey);
     EXPECT_EQ (form.getParentComponent(), nullptr);
-    EXPECT_EQ (fileNamesIn (tree.userRoot()), juce::StringArray ({ "Brand New.pivrelpreset", "Lead.pivrelpreset" }));
+    EXPECT_EQ (fileNamesIn (tree.folders.userRoot()), juce::StringArray ({ "Brand New.pivrelpreset", "Lead.pivrelpreset" }));
     EXPECT_EQ (tree.library.getCurrentPreset().name, "Brand New");
 
     // Closing the browser with the form open frees the captured state; reopening shows no form.
@@ -352,43 +351,39 @@ TEST (PresetManagerView, HostileNamesInTheSaveAsFieldWriteNothing)
     // The home folder too: a name must not reach it through "~".
     const auto home = tree.folders.userDataHome().getParentDirectory().getChildFile ("home");
     home.getChildFile ("x").createDirectory();
-    const juce::String previousHome = std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "";
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ScopedEnvironment environment;
+    environment.set ("HOME", home.getFullPathName());
 
+    Browser browser (tree);
+    auto& view = browser.view();
+    auto& form = view.saveAsOverlay;
+    const auto before = snapshot (tree.folders);
+    const auto homeBefore = snapshot (home);
+
+    const juce::String hostile[] { "../x", "/x", "~/x", "a/b", "a\\b", "..", juce::String::repeatedString ("n", 300) };
+
+    for (const auto& name : hostile)
     {
-        Browser browser (tree);
-        auto& view = browser.view();
-        auto& form = view.saveAsOverlay;
-        const auto before = tree.everything();
-        const auto homeBefore = snapshot (home);
-
-        const juce::String hostile[] { "../x", "/x", "~/x", "a/b", "a\\b", "..", juce::String::repeatedString ("n", 300) };
-
-        for (const auto& name : hostile)
-        {
-            clickAt (view.panel.saveAsButton, 10, 10);
-            form.nameInput.setText (name, false);
-            form.updateButtons();
-            EXPECT_FALSE (form.saveButton.isButtonEnabled()) << name.quoted();
-            pressKey (form.nameInput, juce::KeyPress::returnKey);
-            clickAt (form.saveButton, 10, 10);
-
-            // Even a direct save with that name writes nothing.
-            view.save (form.folder, name, form.state.get());
-            EXPECT_EQ (tree.everything(), before) << name.quoted();
-            EXPECT_EQ (snapshot (home), homeBefore) << name.quoted();
-            form.state.reset();
-        }
-
-        // Typing is limited to what a file name can hold with its extension.
         clickAt (view.panel.saveAsButton, 10, 10);
-        form.nameInput.setText ({}, false);
-        form.nameInput.insertTextAtCaret (juce::String::repeatedString ("k", 300));
-        EXPECT_EQ (form.nameInput.getText().length(), 255 - 13);
-        view.backgroundClicked();
+        form.nameInput.setText (name, false);
+        form.updateButtons();
+        EXPECT_FALSE (form.saveButton.isButtonEnabled()) << name.quoted();
+        pressKey (form.nameInput, juce::KeyPress::returnKey);
+        clickAt (form.saveButton, 10, 10);
+
+        // Even a direct save with that name writes nothing.
+        view.save (form.folder, name, form.state.get());
+        EXPECT_EQ (snapshot (tree.folders), before) << name.quoted();
+        EXPECT_EQ (snapshot (home), homeBefore) << name.quoted();
+        form.state.reset();
     }
 
-    setenv ("HOME", previousHome.toRawUTF8(), 1);
+    // Typing is limited to what a file name can hold with its extension.
+    clickAt (view.panel.saveAsButton, 10, 10);
+    form.nameInput.setText ({}, false);
+    form.nameInput.insertTextAtCaret (juce::String::repeatedString ("k", 300));
+    EXPECT_EQ (form.nameInput.getText().length(), 255 - 13);
+    view.backgroundClicked();
 }
 
 TEST (PresetManagerView, AConfirmedDeleteRemovesExactlyTheFileAskedAbout)
@@ -408,17 +403,17 @@ TEST (PresetManagerView, AConfirmedDeleteRemovesExactlyTheFileAskedAbout)
 
     clickAt (dialogue.cancelButton, 10, 10);
     EXPECT_EQ (dialogue.getParentComponent(), nullptr);
-    EXPECT_EQ (fileNamesIn (tree.userRoot()), juce::StringArray ({ "Alpha.pivrelpreset", "Beta.pivrelpreset" }));
+    EXPECT_EQ (fileNamesIn (tree.folders.userRoot()), juce::StringArray ({ "Alpha.pivrelpreset", "Beta.pivrelpreset" }));
 
     // Ask about Beta, then a new file sorting first shifts the entries and another folder is shown.
     clickAt (view.presetList.getItem (1)->deleteButton, 10, 10);
-    tree.add (tree.userRoot(), "Aardvark");
+    tree.add (tree.folders.userRoot(), "Aardvark");
     browser.controller->presetsChanged (nullptr, "r");
     clickAt (*view.folderList.getItem (LibraryTree::folderA), 5, 5);
 
     clickAt (dialogue.confirmButton, 10, 10);
     EXPECT_EQ (dialogue.getParentComponent(), nullptr);
-    EXPECT_EQ (fileNamesIn (tree.userRoot()), juce::StringArray ({ "Aardvark.pivrelpreset", "Alpha.pivrelpreset" }));
+    EXPECT_EQ (fileNamesIn (tree.folders.userRoot()), juce::StringArray ({ "Aardvark.pivrelpreset", "Alpha.pivrelpreset" }));
     EXPECT_FALSE (tree.library.getCurrentPreset().isLibraryEntry) << "the deleted preset was current";
     EXPECT_EQ (view.revealButton.entry.name, "Beta");
     EXPECT_FALSE (view.panel.saveButton.isButtonEnabled());
@@ -427,8 +422,8 @@ TEST (PresetManagerView, AConfirmedDeleteRemovesExactlyTheFileAskedAbout)
 
     // A request about a file that is gone by the time of the answer deletes nothing.
     clickAt (view.presetList.getItem (1)->deleteButton, 10, 10);
-    tree.userRoot().getChildFile ("Alpha.pivrelpreset").deleteFile();
+    tree.folders.userRoot().getChildFile ("Alpha.pivrelpreset").deleteFile();
     browser.controller->presetsChanged (nullptr, "r");
     clickAt (dialogue.confirmButton, 10, 10);
-    EXPECT_EQ (fileNamesIn (tree.userRoot()), juce::StringArray ({ "Aardvark.pivrelpreset" }));
+    EXPECT_EQ (fileNamesIn (tree.folders.userRoot()), juce::StringArray ({ "Aardvark.pivrelpreset" }));
 }

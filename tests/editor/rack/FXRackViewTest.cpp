@@ -9,6 +9,7 @@
 #include "editor/panels/PivrelInsertView.h"
 #include "editor/rack/FXRackView.h"
 #include "tests/editor/WidgetTestSupport.h"
+#include "tests/editor/rack/RackTestSupport.h"
 #include "units/FXUnitType.h"
 
 #include <gtest/gtest.h>
@@ -17,47 +18,11 @@
 #include <string>
 #include <vector>
 
+using namespace rack_test;
 using namespace widget_test;
 
 namespace
 {
-    /** Records the row's reports as text: "unit 2", "swap 0 1", "begin 26", "value 26 0", "end 26". */
-    class RecordingRackListener : public FXRackView::Listener
-    {
-    public:
-        void slotUnitChanged (FXRackView*, FXRackSlotView* slot, int activate) override
-        {
-            calls.push_back ("unit " + std::to_string (slot->slotIndex) + " " + std::to_string (slot->getUnitType())
-                             + " " + std::to_string (activate));
-        }
-
-        void slotsSwapped (FXRackView*, FXRackSlotView* a, FXRackSlotView* b) override
-        {
-            calls.push_back ("swap " + std::to_string (a->slotIndex) + " " + std::to_string (b->slotIndex));
-        }
-
-        void parameterChanged (int rack, int index, FXUnitView*, float value) override
-        {
-            racks.push_back (rack);
-            calls.push_back ("value " + std::to_string (index) + " " + juce::String (value, 2).toStdString());
-        }
-
-        void parameterGestureBegin (int rack, int index, FXUnitView*) override
-        {
-            racks.push_back (rack);
-            calls.push_back ("begin " + std::to_string (index));
-        }
-
-        void parameterGestureEnd (int rack, int index, FXUnitView*) override
-        {
-            racks.push_back (rack);
-            calls.push_back ("end " + std::to_string (index));
-        }
-
-        std::vector<std::string> calls;
-        std::vector<int> racks;
-    };
-
     /** A row as the editor builds it: its slot picture, its listener, the large layout's size. */
     struct Row
     {

@@ -35,9 +35,6 @@ namespace
             ASSERT_TRUE (window.open (200, 120));
         }
 
-        void mouse (juce::Point<float> at, juce::ModifierKeys mods)   { window.mouse (at, mods); }
-        void wheel (juce::Point<float> at, float deltaY)             { window.wheel (at, deltaY); }
-
         BVImageKnob knob;
         HorizontalSwitch toggle;
         juce::Image picture { solidImage (42, 42) };
@@ -53,11 +50,11 @@ TEST_F (DesktopWindow, KnobDragAndWheelArriveAsBracketedGestures)
     const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
     knob.setValue (0.2f);
 
-    mouse ({ 41.0f, 70.0f }, {});
-    mouse ({ 41.0f, 70.0f }, button);
+    window.mouse ({ 41.0f, 70.0f }, {});
+    window.mouse ({ 41.0f, 70.0f }, button);
     for (int i = 1; i <= 10; ++i)
-        mouse ({ 41.0f, 70.0f - 4.0f * (float) i }, button);
-    mouse ({ 41.0f, 30.0f }, {});
+        window.mouse ({ 41.0f, 70.0f - 4.0f * (float) i }, button);
+    window.mouse ({ 41.0f, 30.0f }, {});
 
     EXPECT_NEAR (knob.getValue(), 0.2f + 40.0f * 0.45f / 60.0f, 1.0e-4f);
     ASSERT_GE (owner.calls.size(), 4u);
@@ -66,20 +63,17 @@ TEST_F (DesktopWindow, KnobDragAndWheelArriveAsBracketedGestures)
     EXPECT_NE (kinds.find ("begin show value"), std::string::npos) << kinds;
     EXPECT_NE (kinds.find ("value released end"), std::string::npos) << kinds;
 
-    mouse ({ 41.0f, 60.0f }, {});          // back over the knob
+    window.mouse ({ 41.0f, 60.0f }, {});          // back over the knob
     owner.calls.clear();
-    wheel ({ 41.0f, 60.0f }, 0.1f);
+    window.wheel ({ 41.0f, 60.0f }, 0.1f);
     EXPECT_EQ (owner.kinds(), "begin value end");
 }
 
 TEST_F (DesktopWindow, SwitchClickedThroughTheWindowTogglesOnce)
 {
-    const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-
-    mouse ({ 130.0f, 60.0f }, {});
+    window.mouse ({ 130.0f, 60.0f }, {});
     owner.calls.clear();
-    mouse ({ 130.0f, 60.0f }, button);
-    mouse ({ 130.0f, 60.0f }, {});
+    window.click ({ 130.0f, 60.0f });
 
     EXPECT_FLOAT_EQ (toggle.getValue(), 1.0f);
     EXPECT_EQ (owner.kinds(), "begin value end");

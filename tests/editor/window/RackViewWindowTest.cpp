@@ -5,6 +5,7 @@
 #include "editor/EmbeddedImages.h"
 #include "editor/FXUnitSelectorNames.h"
 #include "editor/rack/FXRackView.h"
+#include "tests/editor/rack/RackTestSupport.h"
 #include "tests/editor/window/RealWindow.h"
 #include "units/FXUnitType.h"
 
@@ -14,6 +15,8 @@
 #include <dlfcn.h>
 #include <string>
 #include <vector>
+
+using namespace window_test;
 
 namespace
 {
@@ -66,45 +69,6 @@ namespace
         int (*button) (void*, unsigned int, int, unsigned long) = nullptr;
     };
 
-    /** Dispatches messages and X events for a while. */
-    void pump (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (juce::Time::getMillisecondCounter() < end)
-        {
-            window_test::deliverPendingMessages();
-            juce::Thread::sleep (2);
-        }
-    }
-
-    /** Pumps until the condition holds or the time runs out; returns the condition. */
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int milliseconds = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            pump (10);
-
-        return condition();
-    }
-
-    class RecordingRackListener : public FXRackView::Listener
-    {
-    public:
-        void slotUnitChanged (FXRackView*, FXRackSlotView* s, int) override   { calls.push_back ("unit " + std::to_string (s->slotIndex)); }
-        void slotsSwapped (FXRackView*, FXRackSlotView* a, FXRackSlotView* b) override
-        {
-            calls.push_back ("swap " + std::to_string (a->slotIndex) + " " + std::to_string (b->slotIndex));
-        }
-        void parameterChanged (int, int index, FXUnitView*, float v) override  { calls.push_back ("value " + std::to_string (index) + " " + std::to_string ((int) v)); }
-        void parameterGestureBegin (int, int index, FXUnitView*) override      { calls.push_back ("begin " + std::to_string (index)); }
-        void parameterGestureEnd (int, int index, FXUnitView*) override        { calls.push_back ("end " + std::to_string (index)); }
-
-        std::vector<std::string> calls;
-    };
-
     juce::Component* findMenuWindow()
     {
         auto& desktop = juce::Desktop::getInstance();
@@ -120,22 +84,21 @@ namespace
     {
         void SetUp() override
         {
-            if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr || ! pointer.isAvailable())
+            if (! hasDisplay() || ! pointer.isAvailable())
                 GTEST_SKIP() << "no display with the XTest extension (run under xvfb-run)";
 
-            window.setWantsKeyboardFocus (true);
-            window.setBounds (20, 20, 952, 230);
-            window.addAndMakeVisible (rack);
+            window.content.setWantsKeyboardFocus (true);
+            window.content.setTopLeftPosition (20, 20);
+            window.content.addAndMakeVisible (rack);
             rack.setBounds (0, 0, 952, 230);
             rack.addListener (&listener);
-            window.addToDesktop (0);
-            window.setVisible (true);
-            ASSERT_TRUE (pumpUntil ([this] { return window.isShowing() && window.getPeer() != nullptr; }));
+            ASSERT_TRUE (window.open (952, 230));
+            ASSERT_TRUE (pumpUntil ([this] { return window.content.isShowing(); }));
 
             // Without a window manager nothing hands the window the focus; a popup menu closes
             // itself while no window of the process has it.
-            window.getPeer()->grabFocus();
-            window.grabKeyboardFocus();
+            window.peer->grabFocus();
+            window.content.grabKeyboardFocus();
             pump (100);
         }
 
@@ -143,9 +106,7 @@ namespace
         {
             juce::PopupMenu::dismissAllActiveMenus();
             pump (50);
-
-            if (window.isOnDesktop())
-                window.removeFromDesktop();
+            window.close();
         }
 
         juce::Point<int> onScreen (juce::Component& c, juce::Point<int> local)
@@ -164,9 +125,9 @@ namespace
         }
 
         FakePointer pointer;
-        juce::Component window;
+        RealWindow window;
         FXRackView rack { 0, loadEmbeddedImage ("pre_insert_background") };
-        RecordingRackListener listener;
+        rack_test::RecordingRackListener listener;
     };
 }
 
@@ -202,7 +163,8 @@ TEST_F (RackWindow, SelectorPopupListsTheUnitsAndAClickPicksOne)
     clickAt (onScreen (*delayItem, delayItem->getLocalBounds().getCentre()));
 
     ASSERT_TRUE (pumpUntil ([slot] { return slot->getUnitType() == FXUnitType::delay; })) << "the pick did not arrive";
-    EXPECT_EQ (listener.calls, (std::vector<std::string> { "unit 2", "begin 26", "value 26 0", "end 26" }));
+    EXPECT_EQ (listener.calls, (std::vector<std::string> { "unit 2 2 0", "begin 26", "value 26 0.00", "end 26" }));
+    EXPECT_EQ (listener.racks, (std::vector<int> { 0, 0, 0 }));
     EXPECT_EQ (slot->getUnitSelector().getText(), "DELAY");
     EXPECT_TRUE (slot->getOnOffSwitch().isVisible());
     EXPECT_TRUE (pumpUntil ([] { return findMenuWindow() == nullptr; })) << "the popup stayed open";

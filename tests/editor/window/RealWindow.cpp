@@ -43,6 +43,14 @@ namespace window_test
                                 juce::MouseInputSource::defaultPressure, 0.0f, time);
     }
 
+    void RealWindow::click (juce::Point<float> at)
+    {
+        mouse (at, {});
+        mouse (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        mouse (at, {});
+        deliverPendingMessages();
+    }
+
     void RealWindow::wheel (juce::Point<float> at, float deltaY)
     {
         time += 40;

@@ -11,6 +11,31 @@ namespace window_test
 
     using test_support::deliverPendingMessages;
 
+    /** Delivers messages (and with them the X server's events) for a while, as a host's message
+        loop would. */
+    inline void pump (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            deliverPendingMessages();
+            juce::Thread::sleep (2);
+        }
+    }
+
+    /** Pumps until the condition holds or the time runs out; returns the condition. */
+    template <typename Condition>
+    bool pumpUntil (Condition condition, int milliseconds = 3000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            pump (10);
+
+        return condition();
+    }
+
     /** A top-level window on the desktop whose children the test adds to `content`, driven
         through the peer's own event dispatch rather than by calling the handlers directly.
 
@@ -28,6 +53,10 @@ namespace window_test
 
         void mouse (juce::Point<float> at, juce::ModifierKeys mods, int step = 40);
         void wheel (juce::Point<float> at, float deltaY);
+
+        /** Moves the pointer to a point of the window, presses and releases the left button there,
+            then delivers the messages the click posted. */
+        void click (juce::Point<float> at);
         void key (const juce::KeyPress& key)           { peer->handleKeyPress (key); }
 
         /** Moves the event clock on, e.g. so that the next press starts a new click. */

@@ -20,7 +20,7 @@ namespace
             if (! window_test::hasDisplay())
                 GTEST_SKIP() << "no display (run under xvfb-run)";
 
-            host.automate (DelayParameter::time, 0.125f);   // 500 ms
+            host.setHostValue (DelayParameter::time, 0.125f);   // 500 ms
             setUpLikeTheEditor (slider, &host.parameter (DelayParameter::time), "ms", 4000.0);
             slider.setTopLeftPosition (20, 20);
             window.content.addAndMakeVisible (slider);
@@ -31,13 +31,8 @@ namespace
             the given final key. */
         void type (const juce::String& text, int finalKey = juce::KeyPress::returnKey)
         {
-            const juce::Point<float> box { 20.0f + 52.0f, 20.0f + 12.0f };
-            const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-
             window.wait (1000);   // apart from any click before: no double-click
-            window.mouse (box, {});
-            window.mouse (box, button);
-            window.mouse (box, {});
+            window.click ({ 20.0f + 52.0f, 20.0f + 12.0f });
 
             auto* editor = textBox (slider).getCurrentTextEditor();
             ASSERT_NE (editor, nullptr) << "a click did not open the text box's editor";
@@ -53,7 +48,7 @@ namespace
             window_test::deliverPendingMessages();
         }
 
-        RealProcessor host;
+        editor_test::EditorFixture host;   // a real processor in temporary data folders
         PivrelSyncSlider slider;
         window_test::RealWindow window;
     };
@@ -90,7 +85,7 @@ TEST_F (SliderInAWindow, RefusedOrCancelledTextShowsTheValueAgain)
 
 TEST_F (SliderInAWindow, TypedNoteIsCommittedInSyncMode)
 {
-    host.automate (DelayParameter::time, 0.65f);
+    host.setHostValue (DelayParameter::time, 0.65f);
     slider.setSyncMode (true, false);
     ASSERT_EQ (textBox (slider).getText(), "4th ");
     ParameterLog log (host.parameter (DelayParameter::time));

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+namespace test_support
+{
+    /** Counts the change messages a broadcaster delivers to it. */
+    struct ChangeCounter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
+
+        int count = 0;
+    };
+}
