@@ -2,6 +2,7 @@
 // what the user's actions send out, every host notification logged. The poll is called directly.
 
 #include "editor/DisplayScale.h"
+#include "editor/panels/PivrelSyncableView.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/WidgetTestSupport.h"
 #include "units/FXUnitFactory.h"
@@ -91,6 +92,19 @@ TEST_F (EditorBridge, aRequestedUnitTypeBuildsItsPanelAndAutomationMovesItsContr
     EXPECT_FLOAT_EQ (post1.getPanel()->getControlValue (3), 0.8f);
     EXPECT_EQ (processor->getRequestedSlotUnitType (2, 1), 16);
     EXPECT_TRUE (log->entries.empty()) << log->joined();
+}
+
+TEST_F (EditorBridge, aPanelBuiltAfterTheLastTempoChangeShowsTheHostsTempo)
+{
+    ProcessorInternals::setTempoBpm (*processor, 90.0);
+    poll();   // the tempo reaches the window while no panel shows it
+
+    processor->requestSlotUnitType (1, 2, FXUnitType::delay);
+    poll();
+
+    auto* panel = dynamic_cast<PivrelSyncableView*> (slot (1, 2).getPanel());
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getTempo(), 90.0);
 }
 
 TEST_F (EditorBridge, aPickWritesTheNewUnitsDefaultsAndTurnsTheSlotOnEachWriteBracketed)
