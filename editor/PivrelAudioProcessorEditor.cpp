@@ -108,6 +108,9 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
     mixLockToggle.setLookAndFeel (&mixLockLook);
     mixLockToggle.setButtonText ("MIX LOCK");
     mixLockToggle.onClick = [this] { audioProcessor.setMixLock (mixLockToggle.getToggleState() ? 1 : 0); };
+    // A click toggles it; it takes no keys, so it never holds the focus that typing needs (a
+    // focused button would also take the Return meant to commit a typed value).
+    mixLockToggle.setWantsKeyboardFocus (false);
     addTo (*this, mixLockToggle);
 
     tooLongDelayLabel.setText ("Too long delay", juce::dontSendNotification);

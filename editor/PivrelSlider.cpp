@@ -83,6 +83,25 @@ void PivrelSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseW
     juce::Slider::mouseWheelMove (e, fine);
 }
 
+void PivrelSlider::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+    keepTextBoxOutOfTheKeyboardFocus();
+}
+
+void PivrelSlider::enablementChanged()
+{
+    juce::Slider::enablementChanged();
+    keepTextBoxOutOfTheKeyboardFocus();
+}
+
+void PivrelSlider::keepTextBoxOutOfTheKeyboardFocus()
+{
+    for (auto* child : getChildren())
+        if (auto* box = dynamic_cast<juce::Label*> (child))
+            box->setWantsKeyboardFocus (false);
+}
+
 bool PivrelSlider::parseNumberWithUnit (const juce::String& text, double& result) const
 {
     auto t = text.trim();

@@ -49,6 +49,15 @@ public:
 
     double getValueFromText (const juce::String& text) override;
 
+    /** The text box is a label that opens a text field when clicked. The label itself takes no
+        typed input, so it never wants the keyboard focus: a window that loses the focus hands it
+        back, when it regains it, to whatever held it, and a label holding it would swallow the
+        keys meant for the field the user just clicked. (The framework makes an editable label
+        want the focus whenever it rebuilds the box or changes its editability, which happens
+        after a change of look and of enablement; both are answered here.) */
+    void lookAndFeelChanged() override;
+    void enablementChanged() override;
+
     /** Called with the slider after each user change has been sent to the parameter. */
     std::function<void (PivrelSlider*)> valueChangedCallback;
 
@@ -78,6 +87,8 @@ private:
         empty. */
     double valueForNormalised (double v) const;
     double getNormalisedSpan() const;
+
+    void keepTextBoxOutOfTheKeyboardFocus();
 
     /** Parses the free form of a typed value: a number with an optional unit. Returns false,
         leaving result alone, for anything else. */

@@ -9,6 +9,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev
     libgtest-dev libbenchmark-dev clang
     xvfb xauth
+    openbox xdotool
 )
 
 missing=()

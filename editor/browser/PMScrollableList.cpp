@@ -13,6 +13,9 @@ void PMScrollableList::ScrollerLookAndFeel::drawScrollbar (juce::Graphics& g, ju
 PMScrollableList::PMScrollableList()
     : juce::Viewport (juce::String())
 {
+    // The lists answer the mouse alone. A viewport holding the keyboard focus would get it back
+    // whenever the window regains the focus, and swallow the keys meant for the save-as field.
+    setWantsKeyboardFocus (false);
 }
 
 PMScrollableList::~PMScrollableList()

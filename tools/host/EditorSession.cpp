@@ -564,6 +564,20 @@ juce::Image EditorSession::capture()
     return parts->handle != 0 ? parts->x.capture (parts->handle) : juce::Image();
 }
 
+juce::uint64 EditorSession::getHostWindowId() const noexcept
+{
+    return (juce::uint64) parts->handle;
+}
+
+void EditorSession::holdUntilFileExists (const juce::File& file)
+{
+    while (! file.exists())
+    {
+        then (50, [] {});
+        run();
+    }
+}
+
 void EditorSession::then (int delayMilliseconds, std::function<void()> step)
 {
     parts->steps.then (delayMilliseconds, std::move (step));
@@ -613,6 +627,17 @@ ShowReport showEditor (PluginHost& host, const ShowOptions& options)
 
     if (options.openBrowser)
         session.then (settle, [&] { session.clickPresetName(); });
+
+    if (options.holdUntil != juce::File())
+    {
+        session.then (settle, [] {});
+        session.run();
+
+        if (options.holding)
+            options.holding (session.getHostWindowId());
+
+        session.holdUntilFileExists (options.holdUntil);
+    }
 
     double cpuAtStart = 0.0, messageThreadCpuAtStart = 0.0, windowCpuAtStart = 0.0;
     Clock::time_point idleStart;

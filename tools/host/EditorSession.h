@@ -18,6 +18,13 @@ struct ShowOptions
     double waitSeconds = 1.0;        ///< how long the window then sits untouched
     bool playAudio = false;          ///< feed the plug-in audio in real time while the window is open
     juce::File screenshot;           ///< a PNG of the window, taken at the end; none when empty
+
+    /** When set, the window stays open after it has been worked, for someone else to drive it
+        (a person, or a test with xdotool), until this file exists. */
+    juce::File holdUntil;
+
+    /** Called once when the hold begins, with the X id of the host's top-level window. */
+    std::function<void (juce::uint64 hostWindow)> holding;
 };
 
 /** What a show session measured. */
@@ -88,6 +95,12 @@ public:
 
     /** The window as the X server shows it now. */
     juce::Image capture();
+
+    /** The X id of the host's top-level window, which holds the plug-in's own; 0 when closed. */
+    juce::uint64 getHostWindowId() const noexcept;
+
+    /** Keeps the window open, its events handled, until the file exists; looked for every 50 ms. */
+    void holdUntilFileExists (const juce::File& file);
 
     /** Queues a step to run on the message thread after a delay; run() runs the queue. */
     void then (int delayMilliseconds, std::function<void()> step);

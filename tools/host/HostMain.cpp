@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -68,6 +69,12 @@ Show options:
   --wait SECONDS       how long the window sits untouched at the end; default 1
   --play               play audio through the plug-in in real time while the window is open
   --screenshot FILE    write what the window shows at the end as a PNG file
+  --hold-until FILE    after working the window, keep it open for someone else to drive
+                       (a person, or a test with xdotool) until FILE exists, then go on as
+                       usual. When the hold begins, prints "holding: window 0x..." with the X id
+                       of the host's top-level window; at the end, prints every parameter whose
+                       value differs from the one it had when the window opened, one line
+                       each: "changed: INDEX NAME = VALUE", then the value's text in brackets.
 
 Render options:
   -i, --input FILE     WAV or AIFF file to process (mono or stereo). Without it a 6-second
@@ -257,6 +264,7 @@ Options parseCommandLine (const juce::StringArray& args)
         }
         else if (arg == "--play")          options.show.playAudio = true;
         else if (arg == "--screenshot")    options.show.screenshot = fileArgument (arg);
+        else if (arg == "--hold-until")    options.show.holdUntil = fileArgument (arg);
         else if (arg.startsWith ("-") && arg.length() > 1)
             throw UsageError { "unknown option " + arg };
         else
@@ -643,6 +651,26 @@ int runRender (const Options& options)
 
     return 0;
 }
+
+std::vector<float> parameterValues (PluginHost& host)
+{
+    std::vector<float> values;
+
+    for (int i = 0; i < host.getNumParameters(); ++i)
+        values.push_back (host.getParameter (i));
+
+    return values;
+}
+
+/** What someone driving the window changed: each parameter whose value now differs. */
+void printChangedParameters (PluginHost& host, const std::vector<float>& before)
+{
+    for (int i = 0; i < host.getNumParameters() && i < (int) before.size(); ++i)
+        if (host.getParameter (i) != before[(size_t) i])
+            std::printf ("changed: %d %s = %s (%s)\n", i, host.getParameterName (i).toRawUTF8(),
+                         shortestText (host.getParameter (i)).c_str(), host.getParameterText (i).toRawUTF8());
+}
+
 int runShow (const Options& options)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
@@ -652,7 +680,17 @@ int runShow (const Options& options)
     host->prepare (host->getSampleRate(), options.blockSize);
     host->setTransport ({ options.tempo, true, 0.0 });
 
-    const auto report = pivrel::hosting::showEditor (*host, options.show);
+    const auto valuesAtOpen = parameterValues (*host);
+    auto show = options.show;
+
+    if (show.holdUntil != juce::File())
+        show.holding = [] (juce::uint64 window)
+        {
+            std::printf ("holding: window 0x%llx\n", (unsigned long long) window);
+            std::fflush (stdout);
+        };
+
+    const auto report = pivrel::hosting::showEditor (*host, show);
 
     if (report.windowSize.isEmpty())
         throw RunError { "the plug-in's editor could not be opened" };
@@ -678,6 +716,9 @@ int runShow (const Options& options)
 
         std::printf ("wrote %s\n", options.show.screenshot.getFullPathName().toRawUTF8());
     }
+
+    if (show.holdUntil != juce::File())
+        printChangedParameters (*host, valuesAtOpen);
 
     host->release();
     return 0;
