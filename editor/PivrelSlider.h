@@ -21,6 +21,9 @@
     The text box accepts a number, optionally followed by the slider's unit (the suffix without
     its blank, in any case); anything else is refused and the box shows the value again.
 
+    A drag's gesture that is still open when the slider is destroyed (the window closed during
+    the drag) is ended then, once.
+
     The parameter is not owned and must outlive the slider's use of it. Message thread only.
 */
 class PivrelSlider : public juce::Slider
@@ -29,9 +32,10 @@ public:
     PivrelSlider();
     ~PivrelSlider() override;
 
-    /** Shows a normalised value 0..1 (min + v * (max - min)) without notifying anyone; nothing
-        happens when that is the value already shown. Like the processor, it reads a value that
-        is not finite as 0 and holds others inside 0..1. */
+    /** Shows a normalised value 0..1 (min + v * (max - min), on the slider's steps) without
+        notifying anyone; nothing happens when the slider already shows that step, so the owner
+        may call it on every tick of a poll. Like the processor, it reads a value that is not
+        finite as 0 and holds others inside 0..1. */
     virtual void setNormalisedValue (float v);
 
     /** (value - min) / (max - min), limited to 0..1. */
@@ -77,11 +81,22 @@ private:
     /** The slider value of a normalised value: min + v * (max - min), a reversed range read as
         empty. */
     double valueForNormalised (double v) const;
+
+    /** The value the slider takes when set to a value: on its steps, inside its range. */
+    double shownValueFor (double value) const;
     double getNormalisedSpan() const;
 
     /** Parses the free form of a typed value: a number with an optional unit. Returns false,
         leaving result alone, for anything else. */
     bool parseNumberWithUnit (const juce::String& text, double& result) const;
+
+    /** Ends the innermost open gesture of the drag under way, if any. */
+    void endDragGesture();
+
+    /** The parameter of the drag under way and how many of its gestures are open (a wheel turn
+        during a mouse drag nests one); null and 0 between drags. */
+    juce::AudioProcessorParameter* parameterInDrag = nullptr;
+    int openDragGestures = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelSlider)
 };
