@@ -199,13 +199,8 @@ void PivrelAudioProcessorEditor::timerCallback()
 //==================================================================================================
 void PivrelAudioProcessorEditor::followParameter (PivrelSlider& slider, int index)
 {
-    if (slider.isDragging || slider.parameter == nullptr)
-        return;
-
-    // Compared with what the slider shows, on its steps (setNormalisedValue does nothing when it
-    // shows the host's value already), so that a value the host puts back after the user's own
-    // edit shows too.
-    slider.setNormalisedValue (getValue (index));
+    if (slider.parameter != nullptr)
+        slider.followHostValue (getValue (index));
 }
 
 void PivrelAudioProcessorEditor::valueChanged (EComponent* control, int index, float value)

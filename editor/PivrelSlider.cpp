@@ -61,6 +61,16 @@ void PivrelSlider::setNormalisedValue (float v)
     updateText();
 }
 
+void PivrelSlider::followHostValue (float hostValue)
+{
+    if (isDragging || (hostValue == lastHostValue && ! changedByUserSinceHostValue))
+        return;
+
+    lastHostValue = hostValue;
+    changedByUserSinceHostValue = false;
+    setNormalisedValue (hostValue);
+}
+
 float PivrelSlider::getNormalisedValue() const
 {
     const double span = getNormalisedSpan();
@@ -147,6 +157,7 @@ void PivrelSlider::sendValueAsGesture()
     if (parameter == nullptr)
         return;
 
+    changedByUserSinceHostValue = true;
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (getNormalisedValue());
     parameter->endChangeGesture();
@@ -184,6 +195,8 @@ void PivrelSlider::valueChanged()
 {
     // Only changes made with a notification arrive here, and this class and its owner set
     // every value of their own without one: what arrives is the user's.
+    changedByUserSinceHostValue = true;
+
     if (parameter != nullptr)
         parameter->setValueNotifyingHost (getNormalisedValue());
 

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <limits>
 
 /** A horizontal slider that edits one host parameter through its normalised value (the delay
     section's feedback slider, and the base of the delay-time slider).
@@ -37,6 +38,12 @@ public:
         may call it on every tick of a poll. Like the processor, it reads a value that is not
         finite as 0 and holds others inside 0..1. */
     virtual void setNormalisedValue (float v);
+
+    /** The owner's poll: shows the host's normalised value (setNormalisedValue) unless the user
+        holds the slider. It looks again only when the host's value is not the one it was last
+        given or the user has changed the slider since, so an unchanged tick costs a comparison;
+        a value the host puts back after the user's own change is shown. */
+    void followHostValue (float hostValue);
 
     /** (value - min) / (max - min), limited to 0..1. */
     virtual float getNormalisedValue() const;
@@ -89,6 +96,11 @@ private:
     /** Parses the free form of a typed value: a number with an optional unit. Returns false,
         leaving result alone, for anything else. */
     bool parseNumberWithUnit (const juce::String& text, double& result) const;
+
+    /** The host value followHostValue was last given (NaN before the first), and whether the
+        user has changed the slider since. */
+    float lastHostValue = std::numeric_limits<float>::quiet_NaN();
+    bool changedByUserSinceHostValue = false;
 
     /** Ends the innermost open gesture of the drag under way, if any. */
     void endDragGesture();
