@@ -34,9 +34,8 @@ public:
     ~PivrelSlider() override;
 
     /** Shows a normalised value 0..1 (min + v * (max - min), on the slider's steps) without
-        notifying anyone; nothing happens when the slider already shows that step, so the owner
-        may call it on every tick of a poll. Like the processor, it reads a value that is not
-        finite as 0 and holds others inside 0..1. */
+        notifying anyone; nothing happens when the slider already shows that step. Like the
+        processor, it reads a value that is not finite as 0 and holds others inside 0..1. */
     virtual void setNormalisedValue (float v);
 
     /** The owner's poll: shows the host's normalised value (setNormalisedValue) unless the user
@@ -88,10 +87,10 @@ private:
     /** The slider value of a normalised value: min + v * (max - min), a reversed range read as
         empty. */
     double valueForNormalised (double v) const;
+    double getNormalisedSpan() const;
 
     /** The value the slider takes when set to a value: on its steps, inside its range. */
     double shownValueFor (double value) const;
-    double getNormalisedSpan() const;
 
     /** Parses the free form of a typed value: a number with an optional unit. Returns false,
         leaving result alone, for anything else. */
