@@ -154,7 +154,8 @@ PivrelAudioProcessorEditor::~PivrelAudioProcessorEditor()
 
     mixLockToggle.setLookAndFeel (nullptr);
 
-    // A window closed in the middle of a drag still ends the host's gesture.
+    // A window closed in the middle of a drag still ends the host's gesture (the sliders end
+    // their own).
     for (int i = 0; i < (int) openGestures.size(); ++i)
         while (openGestures[(size_t) i] > 0)
             endGesture (i);
@@ -313,11 +314,9 @@ void PivrelAudioProcessorEditor::buildDelaySection()
 {
     setupSlider (timeSlider, DelayParameter::time, "ms", 4000.0);
     timeSlider.setSyncMode (getValue (DelayParameter::sync) >= 0.5f, false);
-    lastShownTime = getValue (DelayParameter::time);
     setupLabel (delayTimeLabel, "DELAY TIME", 18.0f);
     addTo (content, delayTimeLabel);
     setupSlider (feedbackSlider, DelayParameter::feedback, "%", 200.0);
-    lastShownFeedback = getValue (DelayParameter::feedback);
     setupLabel (feedbackLabel, "FEEDBACK", 18.0f);
     addTo (content, feedbackLabel);
 

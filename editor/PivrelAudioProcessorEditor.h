@@ -166,7 +166,7 @@ private:
     void setupSlider (PivrelSlider&, int parameterIndex, const juce::String& unit, double maximum);
 
     /** The poll's step for a slider: the host's value, unless the user holds the slider. */
-    void followParameter (PivrelSlider&, int parameterIndex, float& lastShown);
+    void followParameter (PivrelSlider&, int parameterIndex);
 
     /** Where a slot parameter's value overlay goes and what it says. */
     juce::Point<int> overlayAnchor (int rack, int index, FXUnitView* panel) const;
@@ -205,7 +205,6 @@ private:
     SharedEditorFonts::Reference sharedFonts;
     std::array<int, PivrelWindowInterface::numHostParameters> openGestures {};
     int numPictureLoads = 0;
-    float lastShownTime = -1.0f, lastShownFeedback = -1.0f;
     double lastTempo = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelAudioProcessorEditor)

@@ -123,10 +123,10 @@ void PivrelAudioProcessorEditor::timerCallback()
 
     // 3. The sliders: mode, value (unless the user holds them) and tempo.
     timeSlider.setSyncMode (getValue (DelayParameter::sync) >= 0.5f, false);
-    followParameter (timeSlider, DelayParameter::time, lastShownTime);
+    followParameter (timeSlider, DelayParameter::time);
     const auto tempo = audioProcessor.getTempoBpm();
     timeSlider.tempoBpm = tempo;
-    followParameter (feedbackSlider, DelayParameter::feedback, lastShownFeedback);
+    followParameter (feedbackSlider, DelayParameter::feedback);
 
     // 4. The rack rows: requested unit types, tempo (also for a panel just rebuilt), then the
     //    host values.
@@ -197,20 +197,10 @@ void PivrelAudioProcessorEditor::timerCallback()
 }
 
 //==================================================================================================
-void PivrelAudioProcessorEditor::followParameter (PivrelSlider& slider, int index, float& lastShown)
+void PivrelAudioProcessorEditor::followParameter (PivrelSlider& slider, int index)
 {
-    if (slider.isDragging || slider.parameter == nullptr)
-        return;
-
-    // Compared with what was shown last, not with the slider, whose whole steps rarely equal
-    // the host's value exactly.
-    const auto v = getValue (index);
-
-    if (v != lastShown)
-    {
-        lastShown = v;
-        slider.setNormalisedValue (v);
-    }
+    if (slider.parameter != nullptr)
+        slider.followHostValue (getValue (index));
 }
 
 void PivrelAudioProcessorEditor::valueChanged (EComponent* control, int index, float value)

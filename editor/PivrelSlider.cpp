@@ -15,6 +15,11 @@ PivrelSlider::PivrelSlider()
 
 PivrelSlider::~PivrelSlider()
 {
+    // juce::Slider ends a drag left open only in its own destructor, where stoppedDragging is
+    // no longer this class's: the host would keep the gesture open for good.
+    while (openDragGestures > 0)
+        endDragGesture();
+
     // The look-and-feel member dies before the juce::Slider part: detach it first.
     setLookAndFeel (nullptr);
 }
@@ -34,15 +39,36 @@ double PivrelSlider::valueForNormalised (double v) const
     return getMinimum() + v * getNormalisedSpan();
 }
 
+double PivrelSlider::shownValueFor (double value) const
+{
+    // juce::Slider's own rule for a range without a snapping function.
+    const auto start = getMinimum(), end = getMaximum(), step = getInterval();
+
+    if (step > 0.0)
+        value = start + step * std::floor ((value - start) / step + 0.5);
+
+    return (value <= start || end <= start) ? start : (value >= end ? end : value);
+}
+
 void PivrelSlider::setNormalisedValue (float v)
 {
-    const double target = valueForNormalised ((double) asProcessorReadsIt (v));
+    const double target = shownValueFor (valueForNormalised ((double) asProcessorReadsIt (v)));
 
     if (target == getValue())
         return;
 
     setValue (target, juce::dontSendNotification);
     updateText();
+}
+
+void PivrelSlider::followHostValue (float hostValue)
+{
+    if (isDragging || (hostValue == lastHostValue && ! changedByUserSinceHostValue))
+        return;
+
+    lastHostValue = hostValue;
+    changedByUserSinceHostValue = false;
+    setNormalisedValue (hostValue);
 }
 
 float PivrelSlider::getNormalisedValue() const
@@ -150,6 +176,7 @@ void PivrelSlider::sendValueAsGesture()
     if (parameter == nullptr)
         return;
 
+    changedByUserSinceHostValue = true;
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (getNormalisedValue());
     parameter->endChangeGesture();
@@ -157,20 +184,38 @@ void PivrelSlider::sendValueAsGesture()
 
 void PivrelSlider::startedDragging()
 {
-    if (parameter != nullptr)
-        parameter->beginChangeGesture();
+    if (parameter == nullptr)
+        return;
+
+    parameterInDrag = parameter;
+    ++openDragGestures;
+    parameter->beginChangeGesture();
 }
 
 void PivrelSlider::stoppedDragging()
 {
-    if (parameter != nullptr)
-        parameter->endChangeGesture();
+    endDragGesture();
+}
+
+void PivrelSlider::endDragGesture()
+{
+    if (openDragGestures == 0)
+        return;
+
+    auto* p = parameterInDrag;
+
+    if (--openDragGestures == 0)
+        parameterInDrag = nullptr;
+
+    p->endChangeGesture();
 }
 
 void PivrelSlider::valueChanged()
 {
     // Only changes made with a notification arrive here, and this class and its owner set
     // every value of their own without one: what arrives is the user's.
+    changedByUserSinceHostValue = true;
+
     if (parameter != nullptr)
         parameter->setValueNotifyingHost (getNormalisedValue());
 

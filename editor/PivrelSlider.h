@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <limits>
 
 /** A horizontal slider that edits one host parameter through its normalised value (the delay
     section's feedback slider, and the base of the delay-time slider).
@@ -21,6 +22,9 @@
     The text box accepts a number, optionally followed by the slider's unit (the suffix without
     its blank, in any case); anything else is refused and the box shows the value again.
 
+    A drag's gesture that is still open when the slider is destroyed (the window closed during
+    the drag) is ended then, once.
+
     The parameter is not owned and must outlive the slider's use of it. Message thread only.
 */
 class PivrelSlider : public juce::Slider
@@ -29,10 +33,16 @@ public:
     PivrelSlider();
     ~PivrelSlider() override;
 
-    /** Shows a normalised value 0..1 (min + v * (max - min)) without notifying anyone; nothing
-        happens when that is the value already shown. Like the processor, it reads a value that
-        is not finite as 0 and holds others inside 0..1. */
+    /** Shows a normalised value 0..1 (min + v * (max - min), on the slider's steps) without
+        notifying anyone; nothing happens when the slider already shows that step. Like the
+        processor, it reads a value that is not finite as 0 and holds others inside 0..1. */
     virtual void setNormalisedValue (float v);
+
+    /** The owner's poll: shows the host's normalised value (setNormalisedValue) unless the user
+        holds the slider. It looks again only when the host's value is not the one it was last
+        given or the user has changed the slider since, so an unchanged tick costs a comparison;
+        a value the host puts back after the user's own change is shown. */
+    void followHostValue (float hostValue);
 
     /** (value - min) / (max - min), limited to 0..1. */
     virtual float getNormalisedValue() const;
@@ -90,9 +100,25 @@ private:
 
     void keepTextBoxOutOfTheKeyboardFocus();
 
+    /** The value the slider takes when set to a value: on its steps, inside its range. */
+    double shownValueFor (double value) const;
+
     /** Parses the free form of a typed value: a number with an optional unit. Returns false,
         leaving result alone, for anything else. */
     bool parseNumberWithUnit (const juce::String& text, double& result) const;
+
+    /** The host value followHostValue was last given (NaN before the first), and whether the
+        user has changed the slider since. */
+    float lastHostValue = std::numeric_limits<float>::quiet_NaN();
+    bool changedByUserSinceHostValue = false;
+
+    /** Ends the innermost open gesture of the drag under way, if any. */
+    void endDragGesture();
+
+    /** The parameter of the drag under way and how many of its gestures are open (a wheel turn
+        during a mouse drag nests one); null and 0 between drags. */
+    juce::AudioProcessorParameter* parameterInDrag = nullptr;
+    int openDragGestures = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelSlider)
 };

@@ -59,10 +59,15 @@ TEST (PivrelSlider, NormalisedValuesMapOntoTheRangeInAStraightLine)
     EXPECT_EQ (slider.getValue(), 100.0);
     EXPECT_EQ (textBox (slider).getText(), "100 %");
 
-    // The same value again does nothing at all, not even a refresh of the text.
+    // The same value again does nothing at all, not even a refresh of the text; nor does a value
+    // that lands on the step already shown.
     textBox (slider).setText ("marker", juce::dontSendNotification);
     slider.setNormalisedValue (0.5f);
+    slider.setNormalisedValue (0.5012f);
     EXPECT_EQ (textBox (slider).getText(), "marker");
+    slider.setNormalisedValue (0.5026f);
+    EXPECT_EQ (slider.getValue(), 101.0);
+    slider.setNormalisedValue (0.5f);
 
     slider.setValue (200.0, juce::dontSendNotification);
     EXPECT_EQ (slider.getNormalisedValue(), 1.0f);
@@ -202,6 +207,22 @@ TEST_F (SliderWithProcessor, ADragIsOneGestureAndAltSwapsToVelocityMode)
     feedback.mouseUp (eventAt (feedback, { 160.0f, 46.0f }, 2010, juce::ModifierKeys::altModifier));
     EXPECT_EQ (feedback.getValue(), before);
     EXPECT_EQ (log.kinds(), "begin end");
+}
+
+TEST_F (SliderWithProcessor, AWheelTurnDuringADragNestsAGestureAndDestructionEndsWhatIsStillOpen)
+{
+    auto slider = std::make_unique<PivrelSlider>();
+    setUpLikeTheEditor (*slider, &host.parameter (DelayParameter::feedback), "%", 200.0);
+    ParameterLog log (host.parameter (DelayParameter::feedback));
+
+    const auto button = widget_test::leftButton();
+    slider->mouseDown (eventAt (*slider, { 60.0f, 46.0f }, 1000, button));
+    slider->mouseWheelMove (eventAt (*slider, { 60.0f, 46.0f }, 1010), wheelBy (1.0f));
+    EXPECT_EQ (log.kinds(), "begin value begin value end");
+
+    // Destroyed before the release (its window closed): the drag's own gesture ends, once.
+    slider.reset();
+    EXPECT_EQ (log.kinds(), "begin value begin value end end");
 }
 
 TEST_F (SliderWithProcessor, TheWheelMovesInFineStepsInsideAGesture)
