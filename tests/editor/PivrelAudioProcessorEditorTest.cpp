@@ -6,6 +6,7 @@
 #include "editor/EmbeddedImages.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/WidgetTestSupport.h"
+#include "tests/processor/PresetTestFiles.h"
 #include "tests/support/PendingMessages.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,20 @@ using namespace widget_test;
 namespace
 {
     struct Editor : public ::testing::Test, public EditorFixture {};
+
+    /** Whether the preset name in the window's header is drawn in the colour of a library
+        preset (some of its pixels are exactly that colour). */
+    bool headerShowsTheLibraryColour (PivrelAudioProcessorEditor& e)
+    {
+        const auto image = paintToImage (e.presetController.view.revealButton);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) == juce::Colour (0xff9bd9c3))
+                    return true;
+
+        return false;
+    }
 }
 
 //==================================================================================================
@@ -578,4 +593,76 @@ TEST_F (Editor, theBrowserReadsAndAppliesThePresetFormThroughTheWindow)
     EXPECT_EQ (editor->presetController.view.getParentComponent(), editor.get());
     EXPECT_EQ (editor->presetController.view.getBounds(), juce::Rectangle<int> (610, 45, 370, 335));
     editor->presetController.view.close();
+}
+
+//==================================================================================================
+TEST_F (Editor, aRestoredStateShowsThePresetItNamesOrThatItIsNoLibraryPreset)
+{
+    using namespace presettest;
+    writeFile (folders.defaultPresetFile(), presetFile (presetForm (distinctPreset (1))));
+    writeFile (folders.factoryRoot().getChildFile ("01_Basic/04_5th.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+    writeFile (folders.userRoot().getChildFile ("Mine.pivrelpreset"), presetFile (presetForm (distinctPreset (3))));
+    processor = std::make_unique<PivrelAudioProcessor>();
+    auto& library = processor->getPresetLibrary();
+
+    const auto hostStateNaming = [&] (const char* folder, const char* preset)
+    {
+        EXPECT_TRUE (library.selectPresetByName (folder, preset));
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        return state;
+    };
+
+    const auto naming5th = hostStateNaming ("Basic", "5th");
+    const auto namingMine = hostStateNaming ("User Presets", "Mine");
+    const juce::MemoryBlock namingNothing (namingMine.getData(), 453);   // stored while no library preset was current
+    const juce::MemoryBlock older (namingMine.getData(), 437);          // an older, shorter host state
+    ASSERT_EQ (namingMine.getSize(), 461u);
+
+    struct Case
+    {
+        const char* what;
+        const juce::MemoryBlock& state;
+        bool asProgramChunk;
+        const char* shownName;
+        bool libraryPreset;     // the header's colour, and what the library holds as current
+        bool saveEnabled;
+    };
+
+    const Case cases[] {
+        { "a host state naming a factory preset", naming5th,     false, "5th",  true,  false },
+        { "a host state naming a user preset",    namingMine,    false, "Mine", true,  true },
+        { "a host state naming no preset",        namingNothing, false, "Mine", false, false },
+        { "an older, shorter host state",         older,         false, "Mine", false, false },
+        { "a program chunk naming no preset",     namingNothing, true,  "Mine", false, false },
+        { "a program chunk naming a preset",      naming5th,     true,  "5th",  true,  false },
+    };
+
+    open();
+    auto& header = editor->presetController.view.revealButton;
+    auto& saveButton = editor->presetController.view.panel.saveButton;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // Before each restore the user preset "Mine" is current: the header names it and offers Save.
+        library.selectPresetByName ("User Presets", "Mine");
+        editor->presetController.refreshView();
+        ASSERT_EQ (header.entry.name, "Mine");
+        ASSERT_TRUE (saveButton.isButtonEnabled());
+
+        if (c.asProgramChunk)
+            processor->setCurrentProgramStateInformation (c.state.getData(), (int) c.state.getSize());
+        else
+            processor->setStateInformation (c.state.getData(), (int) c.state.getSize());
+
+        ProcessorInternals::dispatchPendingChangeMessages (*processor);
+
+        EXPECT_EQ (header.entry.name, c.shownName);
+        EXPECT_EQ (header.entry.isLibraryEntry, c.libraryPreset);
+        EXPECT_EQ (headerShowsTheLibraryColour (*editor), c.libraryPreset);
+        EXPECT_EQ (saveButton.isButtonEnabled(), c.saveEnabled);
+        EXPECT_EQ (library.getCurrentPreset().isLibraryEntry, c.libraryPreset);
+    }
 }
