@@ -18,6 +18,25 @@ namespace
 {
     struct Editor : public ::testing::Test, public EditorFixture {};
 
+    /** Stands in for the plug-in wrapper that holds an editor inside the host's window: the
+        editor tells its host a new size by calling the wrapper's parentSizeChanged. */
+    struct HostWrapperStandIn : public juce::Component
+    {
+        void parentSizeChanged() override   { ++sizeReports; }
+        int sizeReports = 0;
+    };
+
+    /** The zoom menu's item for a percentage. */
+    int indexOfZoomPercent (int percent)
+    {
+        for (int i = 0; i < BVWindowZoom::numItems; ++i)
+            if (BVWindowZoom::percentages[i] == percent)
+                return i;
+
+        ADD_FAILURE() << percent << " % is no zoom step";
+        return 0;
+    }
+
     /** Whether the preset name in the window's header is drawn in the colour of a library
         preset (some of its pixels are exactly that colour). */
     bool headerShowsTheLibraryColour (PivrelAudioProcessorEditor& e)
@@ -664,5 +683,81 @@ TEST_F (Editor, aRestoredStateShowsThePresetItNamesOrThatItIsNoLibraryPreset)
         EXPECT_EQ (headerShowsTheLibraryColour (*editor), c.libraryPreset);
         EXPECT_EQ (saveButton.isButtonEnabled(), c.saveEnabled);
         EXPECT_EQ (library.getCurrentPreset().isLibraryEntry, c.libraryPreset);
+    }
+}
+
+TEST_F (Editor, everyOpenWindowFollowsAZoomPickedOrAppliedInAnother)
+{
+    PivrelAudioProcessor secondProcessor;
+    open();
+    auto second = std::make_unique<PivrelAudioProcessorEditor> (secondProcessor);
+
+    HostWrapperStandIn firstHost, secondHost;
+    firstHost.addAndMakeVisible (*editor);
+    secondHost.addAndMakeVisible (*second);
+
+    const auto pick = [] (PivrelAudioProcessorEditor& e, int percent)
+    {
+        click (e.windowZoom.zoomButton, { 9.0f, 9.0f });
+        ASSERT_TRUE (e.windowZoom.isOpen());
+        click (e.windowZoom.items[indexOfZoomPercent (percent)], { 40.0f, 10.0f });
+    };
+
+    // Each window shows the step in force and has told its host a size once more since last asked.
+    int firstReports = 0, secondReports = 0;
+
+    const auto expectBothFollow = [&] (int percent)
+    {
+        EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), (float) percent * 0.01f);
+
+        for (auto* e : { editor.get(), second.get() })
+        {
+            EXPECT_EQ (e->windowZoom.getSelectedIndex(), indexOfZoomPercent (percent));
+            EXPECT_FLOAT_EQ (e->windowZoom.currentFactor, (float) percent * 0.01f);
+        }
+
+        EXPECT_EQ (firstHost.sizeReports, firstReports + 1);
+        EXPECT_EQ (secondHost.sizeReports, secondReports + 1);
+        firstReports = firstHost.sizeReports;
+        secondReports = secondHost.sizeReports;
+    };
+
+    {
+        SCOPED_TRACE ("150 % picked in the first window");
+        pick (*editor, 150);
+        expectBothFollow (150);
+    }
+
+    {
+        SCOPED_TRACE ("75 % picked in the second window");
+        pick (*second, 75);
+        expectBothFollow (75);
+    }
+
+    {
+        SCOPED_TRACE ("a third window opens on an instance whose settings say 175 %");
+        {
+            BVGlobalSettings writer ("Pivrel");
+            writer.setValue (BVGlobalSettings::zoomKey, "175");
+            ASSERT_TRUE (writer.save());
+        }
+
+        PivrelAudioProcessor thirdProcessor;
+        PivrelAudioProcessorEditor third (thirdProcessor);
+        EXPECT_EQ (third.windowZoom.getSelectedIndex(), indexOfZoomPercent (175));
+        expectBothFollow (175);
+    }
+
+    {
+        SCOPED_TRACE ("the second window closed and opened again");
+        second.reset();
+        second = std::make_unique<PivrelAudioProcessorEditor> (secondProcessor);
+        secondHost.addAndMakeVisible (*second);
+        EXPECT_EQ (second->windowZoom.getSelectedIndex(), indexOfZoomPercent (175)) << "it opens on the zoom in force";
+        EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), 1.75f);
+
+        firstReports = firstHost.sizeReports;
+        pick (*editor, 100);
+        expectBothFollow (100);
     }
 }
