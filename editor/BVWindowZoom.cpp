@@ -8,6 +8,14 @@
 namespace
 {
     constexpr const char* zoomItemTexts[BVWindowZoom::numItems] { "75%", "100%", "125%", "150%", "175%", "200%" };
+
+    /** Every menu that init has wired up and that is not destroyed yet, in the order they were
+        wired: the windows of the process that share the global scale factor. Message thread only. */
+    juce::Array<BVWindowZoom*>& wiredMenus()
+    {
+        static juce::Array<BVWindowZoom*> menus;
+        return menus;
+    }
 }
 
 //==================================================================================================
@@ -87,6 +95,11 @@ BVWindowZoom::BVWindowZoom()
     zoomButton.normalImage = loadEmbeddedImage (EmbeddedData::zoomButtonNormal());
 }
 
+BVWindowZoom::~BVWindowZoom()
+{
+    wiredMenus().removeAllInstancesOf (this);
+}
+
 void BVWindowZoom::init (juce::Component* parentToUse, BVGlobalSettings* settingsToUse)
 {
     parent = parentToUse;
@@ -105,7 +118,25 @@ void BVWindowZoom::init (juce::Component* parentToUse, BVGlobalSettings* setting
         addAndMakeVisible (item);
     }
 
-    const auto shownPercent = (int) std::lround (loadZoomFactor() * 100.0f);
+    markItemFor (loadZoomFactor());
+
+    if (parent != nullptr)
+        parent->addAndMakeVisible (zoomButton);
+
+    wiredMenus().addIfNotAlreadyThere (this);
+
+    const auto factor = loadZoomFactor();
+
+    if (factor != currentFactor)
+    {
+        currentFactor = factor;
+        applyGlobalFactor (factor, settings != nullptr ? settings->getValue (BVGlobalSettings::zoomKey, "100") : juce::String());
+    }
+}
+
+void BVWindowZoom::markItemFor (float factor)
+{
+    const auto shownPercent = (int) std::lround (factor * 100.0f);
     int shown = 1;
 
     for (int i = 0; i < numItems; ++i)
@@ -117,17 +148,34 @@ void BVWindowZoom::init (juce::Component* parentToUse, BVGlobalSettings* setting
         items[i].selected = (i == shown);
         items[i].repaint();
     }
+}
 
-    if (parent != nullptr)
-        parent->addAndMakeVisible (zoomButton);
+void BVWindowZoom::applyGlobalFactor (float factor, const juce::String& storedText)
+{
+    juce::Desktop::getInstance().setGlobalScaleFactor (factor);
 
-    const auto factor = loadZoomFactor();
+    // A follower's window may close while it answers (its host is free to do anything when told
+    // a new size), so each one is looked up again before it is told.
+    const auto others = wiredMenus();
 
-    if (factor != currentFactor)
+    for (auto* menu : others)
+        if (menu != this && wiredMenus().contains (menu))
+            menu->followFactor (factor, storedText);
+}
+
+void BVWindowZoom::followFactor (float factor, const juce::String& storedText)
+{
+    currentFactor = factor;
+    markItemFor (factor);
+
+    if (settings != nullptr && storedText.isNotEmpty())
     {
-        currentFactor = factor;
-        juce::Desktop::getInstance().setGlobalScaleFactor (factor);
+        settings->setValue (BVGlobalSettings::zoomKey, storedText);
+        settings->save();
     }
+
+    if (onZoomApplied)
+        onZoomApplied();
 }
 
 float BVWindowZoom::loadZoomFactor() const
@@ -155,15 +203,16 @@ void BVWindowZoom::selectZoom (int i)
     }
 
     const auto percent = percentages[i];
+    const auto storedText = juce::String (percent);
 
     if (settings != nullptr)
     {
-        settings->setValue (BVGlobalSettings::zoomKey, juce::String (percent));
+        settings->setValue (BVGlobalSettings::zoomKey, storedText);
         settings->save();
     }
 
     currentFactor = (float) percent * 0.01f;
-    juce::Desktop::getInstance().setGlobalScaleFactor (currentFactor);
+    applyGlobalFactor (currentFactor, storedText);
 
     hideMenu();
 

@@ -16,8 +16,12 @@ class BVGlobalSettings;
     the parent and then the list lie on top of the parent's children; while closed neither is a
     child of anything.
 
-    The global scale factor is process-wide: a pick rescales every window of the process, and
-    other menus' currentFactor is not updated. Message thread only.
+    The global scale factor is process-wide: a change rescales every window of the process. So
+    every menu that init has wired up hears of each factor another menu applies (a pick, or a
+    stored zoom applied by a new window): it takes the factor as its currentFactor, marks the
+    matching item, stores the zoom in its own settings as the other menu stored it (so that the
+    next window of its instance opens on it) and calls its onZoomApplied, so that its window tells
+    its own host the new size. A menu leaves that circle when it is destroyed. Message thread only.
 */
 class BVWindowZoom : public juce::Component
 {
@@ -69,12 +73,12 @@ public:
     };
 
     BVWindowZoom();
-    ~BVWindowZoom() override = default;
+    ~BVWindowZoom() override;
 
     /** Wires the menu up: remembers the parent (which must outlive the menu's use of it) and the
         settings (may be null: nothing is read or stored then), installs the handlers, marks the
         item of the stored zoom, adds the button to the parent and applies the stored zoom when it
-        differs from currentFactor. */
+        differs from currentFactor. From then on the menu follows the factors other menus apply. */
     void init (juce::Component* parentToUse, BVGlobalSettings* settingsToUse);
 
     /** The stored zoom as a factor: the "Zoom" value (default "100") read as a number, times
@@ -99,7 +103,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** Called after a pick applied its scale factor (the editor tells its host the new size). */
+    /** Called after a pick applied its scale factor, and after another menu applied one (the
+        editor tells its host the new size). */
     std::function<void()> onZoomApplied;
 
     const char* itemTexts[numItems];
@@ -112,6 +117,17 @@ public:
 
 private:
     void removeFromParent (juce::Component& c);
+
+    /** Marks the item whose percentage is the factor's, rounded; "100%" when none is. */
+    void markItemFor (float factor);
+
+    /** Sets the global scale factor and has every other wired-up menu follow it; storedText is
+        the "Zoom" text the factor was read from or written as. */
+    void applyGlobalFactor (float factor, const juce::String& storedText);
+
+    /** Takes a factor another menu applied: currentFactor, the marked item, the stored zoom (saved
+        at once), onZoomApplied. */
+    void followFactor (float factor, const juce::String& storedText);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BVWindowZoom)
 };

@@ -134,6 +134,15 @@ juce::AudioProcessorEditor* PivrelAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
+const juce::String PivrelAudioProcessor::getProgramName (int index)
+{
+    if (index != 0)
+        return {};
+
+    const auto current = presetLibrary.getCurrentPreset();
+    return current.isLibraryEntry && current.name.isNotEmpty() ? current.name : juce::String ("Default");
+}
+
 void PivrelAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     writeState (destination, false);

@@ -51,7 +51,14 @@ public:
     int getNumPrograms() override                               { return 1; }
     int getCurrentProgram() override                            { return 0; }
     void setCurrentProgram (int) override                       {}
-    const juce::String getProgramName (int) override            { return {}; }
+    /** The one program's name: the current library preset's, or "Default" while the running
+        state came from no library preset. Other indices name no program and give the empty text.
+        Any thread but the audio thread: it copies the current preset under the preset library's
+        lock (which the message thread holds while it changes the library), and the text it
+        returns may allocate. The framework calls it only from the host's program-name calls, on
+        the thread the host makes them from; block processing never calls it and never touches
+        the library, so the audio thread takes no lock for it. */
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override  {}
 
     void getStateInformation (juce::MemoryBlock& destination) override;

@@ -295,6 +295,12 @@ void PresetLibrary::detachCurrentPreset (const juce::String& newName)
     current.name = newName;
 }
 
+void PresetLibrary::detachCurrentPresetKeepingItsName()
+{
+    const juce::ScopedLock sl (lock);
+    current.isLibraryEntry = false;
+}
+
 bool PresetLibrary::detachCurrentPresetIfAt (int folderIndex, int presetIndex)
 {
     const juce::ScopedLock sl (lock);

@@ -126,6 +126,10 @@ public:
         fields stay (an imported or otherwise outside state). Message thread. */
     void detachCurrentPreset (const juce::String& newName);
 
+    /** The current preset stops being a library entry; its name and other fields stay (a state
+        restored from the host that names no library preset). Any thread. */
+    void detachCurrentPresetKeepingItsName();
+
     /** When the current preset is the entry at these indices, it stops being a library entry (its
         name and other fields stay) and the answer is true (a preset about to be deleted). Message
         thread. */

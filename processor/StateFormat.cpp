@@ -184,8 +184,9 @@ inline void PivrelAudioProcessor::applyPresetOnlyValues()
                 applyStoredValue (slotParameterIndex (r, s, pitchShifterRangeParameter), 1.0f);
 }
 
-/** The host form's trailer: the reserved bytes, the window's layout and rack row, the mix lock,
-    Feedback Mode and the current library preset, each missing one read as zero. */
+/** The host form's trailer: the reserved bytes, the window's layout and rack row, the mix lock and
+    Feedback Mode, each missing one read as zero; then the current library preset, which is the one
+    the name hashes find, or none when they find nothing or are missing. */
 inline void PivrelAudioProcessor::readHostTrailer (juce::MemoryInputStream& in)
 {
     in.readInt();
@@ -205,10 +206,16 @@ inline void PivrelAudioProcessor::readHostTrailer (juce::MemoryInputStream& in)
 
     applyStoredValue (DelayParameter::feedbackMode, in.isExhausted() ? 0.0f : in.readFloat());
 
-    if (! in.isExhausted())
+    // The hashes are the only thing that ties the restored sound to a library preset: a block
+    // without them (written while no library preset was current, or cut short) names none, so the
+    // preset that was current before no longer describes what plays.
+    if (in.isExhausted())
     {
-        const auto folderNameHash = in.readInt();
-        const auto presetNameHash = in.readInt();
-        presetLibrary.selectPresetByNameHashes (folderNameHash, presetNameHash);
+        presetLibrary.detachCurrentPresetKeepingItsName();
+        return;
     }
+
+    const auto folderNameHash = in.readInt();
+    const auto presetNameHash = in.readInt();
+    presetLibrary.selectPresetByNameHashes (folderNameHash, presetNameHash);
 }

@@ -6,6 +6,7 @@
 #include "editor/EmbeddedImages.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/WidgetTestSupport.h"
+#include "tests/processor/PresetTestFiles.h"
 #include "tests/support/PendingMessages.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,39 @@ using namespace widget_test;
 namespace
 {
     struct Editor : public ::testing::Test, public EditorFixture {};
+
+    /** Stands in for the plug-in wrapper that holds an editor inside the host's window: the
+        editor tells its host a new size by calling the wrapper's parentSizeChanged. */
+    struct HostWrapperStandIn : public juce::Component
+    {
+        void parentSizeChanged() override   { ++sizeReports; }
+        int sizeReports = 0;
+    };
+
+    /** The zoom menu's item for a percentage. */
+    int indexOfZoomPercent (int percent)
+    {
+        for (int i = 0; i < BVWindowZoom::numItems; ++i)
+            if (BVWindowZoom::percentages[i] == percent)
+                return i;
+
+        ADD_FAILURE() << percent << " % is no zoom step";
+        return 0;
+    }
+
+    /** Whether the preset name in the window's header is drawn in the colour of a library
+        preset (some of its pixels are exactly that colour). */
+    bool headerShowsTheLibraryColour (PivrelAudioProcessorEditor& e)
+    {
+        const auto image = paintToImage (e.presetController.view.revealButton);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) == juce::Colour (0xff9bd9c3))
+                    return true;
+
+        return false;
+    }
 }
 
 //==================================================================================================
@@ -578,4 +612,152 @@ TEST_F (Editor, theBrowserReadsAndAppliesThePresetFormThroughTheWindow)
     EXPECT_EQ (editor->presetController.view.getParentComponent(), editor.get());
     EXPECT_EQ (editor->presetController.view.getBounds(), juce::Rectangle<int> (610, 45, 370, 335));
     editor->presetController.view.close();
+}
+
+//==================================================================================================
+TEST_F (Editor, aRestoredStateShowsThePresetItNamesOrThatItIsNoLibraryPreset)
+{
+    using namespace presettest;
+    writeFile (folders.defaultPresetFile(), presetFile (presetForm (distinctPreset (1))));
+    writeFile (folders.factoryRoot().getChildFile ("01_Basic/04_5th.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+    writeFile (folders.userRoot().getChildFile ("Mine.pivrelpreset"), presetFile (presetForm (distinctPreset (3))));
+    processor = std::make_unique<PivrelAudioProcessor>();
+    auto& library = processor->getPresetLibrary();
+
+    const auto hostStateNaming = [&] (const char* folder, const char* preset)
+    {
+        EXPECT_TRUE (library.selectPresetByName (folder, preset));
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        return state;
+    };
+
+    const auto naming5th = hostStateNaming ("Basic", "5th");
+    const auto namingMine = hostStateNaming ("User Presets", "Mine");
+    const juce::MemoryBlock namingNothing (namingMine.getData(), 453);   // stored while no library preset was current
+    const juce::MemoryBlock older (namingMine.getData(), 437);          // an older, shorter host state
+    ASSERT_EQ (namingMine.getSize(), 461u);
+
+    struct Case
+    {
+        const char* what;
+        const juce::MemoryBlock& state;
+        bool asProgramChunk;
+        const char* shownName;
+        bool libraryPreset;     // the header's colour, and what the library holds as current
+        bool saveEnabled;
+    };
+
+    const Case cases[] {
+        { "a host state naming a factory preset", naming5th,     false, "5th",  true,  false },
+        { "a host state naming a user preset",    namingMine,    false, "Mine", true,  true },
+        { "a host state naming no preset",        namingNothing, false, "Mine", false, false },
+        { "an older, shorter host state",         older,         false, "Mine", false, false },
+        { "a program chunk naming no preset",     namingNothing, true,  "Mine", false, false },
+        { "a program chunk naming a preset",      naming5th,     true,  "5th",  true,  false },
+    };
+
+    open();
+    auto& header = editor->presetController.view.revealButton;
+    auto& saveButton = editor->presetController.view.panel.saveButton;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // Before each restore the user preset "Mine" is current: the header names it and offers Save.
+        library.selectPresetByName ("User Presets", "Mine");
+        editor->presetController.refreshView();
+        ASSERT_EQ (header.entry.name, "Mine");
+        ASSERT_TRUE (saveButton.isButtonEnabled());
+
+        if (c.asProgramChunk)
+            processor->setCurrentProgramStateInformation (c.state.getData(), (int) c.state.getSize());
+        else
+            processor->setStateInformation (c.state.getData(), (int) c.state.getSize());
+
+        ProcessorInternals::dispatchPendingChangeMessages (*processor);
+
+        EXPECT_EQ (header.entry.name, c.shownName);
+        EXPECT_EQ (header.entry.isLibraryEntry, c.libraryPreset);
+        EXPECT_EQ (headerShowsTheLibraryColour (*editor), c.libraryPreset);
+        EXPECT_EQ (saveButton.isButtonEnabled(), c.saveEnabled);
+        EXPECT_EQ (library.getCurrentPreset().isLibraryEntry, c.libraryPreset);
+    }
+}
+
+TEST_F (Editor, everyOpenWindowFollowsAZoomPickedOrAppliedInAnother)
+{
+    PivrelAudioProcessor secondProcessor;
+    open();
+    auto second = std::make_unique<PivrelAudioProcessorEditor> (secondProcessor);
+
+    HostWrapperStandIn firstHost, secondHost;
+    firstHost.addAndMakeVisible (*editor);
+    secondHost.addAndMakeVisible (*second);
+
+    const auto pick = [] (PivrelAudioProcessorEditor& e, int percent)
+    {
+        click (e.windowZoom.zoomButton, { 9.0f, 9.0f });
+        ASSERT_TRUE (e.windowZoom.isOpen());
+        click (e.windowZoom.items[indexOfZoomPercent (percent)], { 40.0f, 10.0f });
+    };
+
+    // Each window shows the step in force and has told its host a size once more since last asked.
+    int firstReports = 0, secondReports = 0;
+
+    const auto expectBothFollow = [&] (int percent)
+    {
+        EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), (float) percent * 0.01f);
+
+        for (auto* e : { editor.get(), second.get() })
+        {
+            EXPECT_EQ (e->windowZoom.getSelectedIndex(), indexOfZoomPercent (percent));
+            EXPECT_FLOAT_EQ (e->windowZoom.currentFactor, (float) percent * 0.01f);
+        }
+
+        EXPECT_EQ (firstHost.sizeReports, firstReports + 1);
+        EXPECT_EQ (secondHost.sizeReports, secondReports + 1);
+        firstReports = firstHost.sizeReports;
+        secondReports = secondHost.sizeReports;
+    };
+
+    {
+        SCOPED_TRACE ("150 % picked in the first window");
+        pick (*editor, 150);
+        expectBothFollow (150);
+    }
+
+    {
+        SCOPED_TRACE ("75 % picked in the second window");
+        pick (*second, 75);
+        expectBothFollow (75);
+    }
+
+    {
+        SCOPED_TRACE ("a third window opens on an instance whose settings say 175 %");
+        {
+            BVGlobalSettings writer ("Pivrel");
+            writer.setValue (BVGlobalSettings::zoomKey, "175");
+            ASSERT_TRUE (writer.save());
+        }
+
+        PivrelAudioProcessor thirdProcessor;
+        PivrelAudioProcessorEditor third (thirdProcessor);
+        EXPECT_EQ (third.windowZoom.getSelectedIndex(), indexOfZoomPercent (175));
+        expectBothFollow (175);
+    }
+
+    {
+        SCOPED_TRACE ("the second window closed and opened again");
+        second.reset();
+        second = std::make_unique<PivrelAudioProcessorEditor> (secondProcessor);
+        secondHost.addAndMakeVisible (*second);
+        EXPECT_EQ (second->windowZoom.getSelectedIndex(), indexOfZoomPercent (175)) << "it opens on the zoom in force";
+        EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), 1.75f);
+
+        firstReports = firstHost.sizeReports;
+        pick (*editor, 100);
+        expectBothFollow (100);
+    }
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "processor/PivrelAudioProcessor.h"
+#include "tests/processor/PresetTestFiles.h"
 #include "tests/support/ProcessorInternals.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TemporaryFolders.h"
 #include "units/FXUnitType.h"
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -118,17 +120,63 @@ TEST_F (ProcessorWithoutPresetFolders, AcceptsMonoOrStereoOnEachSideIndependentl
     }
 }
 
-TEST_F (ProcessorWithoutPresetFolders, HasOneEmptyProgramThatNothingChanges)
+TEST_F (ProcessorWithoutPresetFolders, HasOneProgramThatNothingChanges)
 {
     EXPECT_EQ (processor->getName(), "Pivrel");
     EXPECT_EQ (processor->getNumPrograms(), 1);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     processor->setCurrentProgram (3);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
-    EXPECT_EQ (processor->getProgramName (0), "");
-    EXPECT_EQ (processor->getProgramName (7), "");
+    EXPECT_EQ (processor->getProgramName (0), "Default") << "the built-in state, no library preset";
+    EXPECT_EQ (processor->getProgramName (7), "") << "no such program";
     EXPECT_TRUE (processor->hasEditor());
     EXPECT_FALSE (processor->isMidiEffect());
+}
+
+TEST (ProcessorProgram, TheProgramIsNamedAfterTheCurrentLibraryPresetOrDefault)
+{
+    using namespace presettest;
+    ScopedTemporaryDataFolders folders;
+    writeFile (folders.defaultPresetFile(), presetFile (presetForm (distinctPreset (1))));
+    writeFile (folders.factoryRoot().getChildFile ("01_Basic/04_5th.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+    writeFile (folders.userRoot().getChildFile ("A user preset with a long name.pivrelpreset"), presetFile (presetForm ({})));
+
+    PivrelAudioProcessor p;
+    auto& library = p.getPresetLibrary();
+
+    const auto hostStateWith = [&] (const juce::String& folder, const juce::String& preset)
+    {
+        library.selectPresetByName (folder, preset);
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        return state;
+    };
+
+    const auto stateNaming5th = hostStateWith ("Basic", "5th");
+    auto stateNamingNothing = hostStateWith ("Basic", "4th");
+    stateNamingNothing.setSize (453);
+    library.selectPresetByName ("Basic", "4th");
+
+    struct Step { const char* what; std::function<void()> action; const char* expected; };
+    const Step steps[] {
+        { "the preset a new instance starts on", [] {}, "4th" },
+        { "a preset picked in the browser", [&] { library.selectPresetByName ("Basic", "5th"); }, "5th" },
+        { "a user preset, named whole", [&] { library.selectPresetByName ("User Presets", "A user preset with a long name"); },
+          "A user preset with a long name" },
+        { "a host state naming 5th", [&] { p.setStateInformation (stateNaming5th.getData(), (int) stateNaming5th.getSize()); }, "5th" },
+        { "a host state naming no preset", [&] { p.setStateInformation (stateNamingNothing.getData(), (int) stateNamingNothing.getSize()); },
+          "Default" },
+        { "a program chunk naming 5th", [&] { p.setCurrentProgramStateInformation (stateNaming5th.getData(), (int) stateNaming5th.getSize()); },
+          "5th" },
+        { "an imported file", [&] { library.detachCurrentPreset ("From Elsewhere"); }, "Default" },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.action();
+        EXPECT_EQ (p.getProgramName (p.getCurrentProgram()), step.expected);
+    }
 }
 
 TEST_F (ProcessorWithoutPresetFolders, TheSlotHandOverSwitchesAtTheNextBlockAndClearsTheFlag)

@@ -223,21 +223,21 @@ TEST (StateFormat, OddBlocksAreAbsorbedFieldByField)
     };
 
     const Case cases[] {
-        { "empty block", {}, 0, { 0.0f, 0, 0, 0, true }, nullptr },
-        { "negative size", full, -5, { 0.0f, 0, 0, 0, true }, nullptr },
+        { "empty block", {}, 0, { 0.0f, 0, 0, 0, false }, nullptr },
+        { "negative size", full, -5, { 0.0f, 0, 0, 0, false }, nullptr },
         { "424 bytes read as host form", presetForm (distinctPreset (2)), 0,
-          { std::nanf (""), 0, 0, 0, true },
+          { std::nanf (""), 0, 0, 0, false },
           [] (PivrelAudioProcessor& p) { EXPECT_EQ (p.getParameterValue (feedbackModeIndex), 0.0f);
                                          EXPECT_EQ (p.getParameterValue (0), distinctPreset (2).values[0]); } },
         { "430 bytes", Bytes (presetForm (distinctPreset (2))).u32 (0).u8 (0).u8 (0), 0,
-          { std::nanf (""), 0, 0, 0, true }, nullptr },
-        { "453 bytes", full, 0, { std::nanf (""), 1, 2, 1, true },
+          { std::nanf (""), 0, 0, 0, false }, nullptr },
+        { "453 bytes", full, 0, { std::nanf (""), 1, 2, 1, false },
           [] (PivrelAudioProcessor& p) { EXPECT_EQ (p.getParameterValue (feedbackModeIndex), 1.0f); } },
-        { "slot types 19 and -1", badTypes, 0, { std::nanf (""), 0, 0, 0, true },
+        { "slot types 19 and -1", badTypes, 0, { std::nanf (""), 0, 0, 0, false },
           [] (PivrelAudioProcessor& p) { EXPECT_EQ (typeOf (p, 0), 0); EXPECT_EQ (typeOf (p, 1), 0);
                                          EXPECT_EQ (typeOf (p, 2), distinctPreset (2).types[2]); } },
         { "a block full of NaN", nan, 0, { 0.0f, 0, 1, -1, false }, nullptr },
-        { "infinities and extreme ints", infinities, 0, { 0.0f, 0, 1, 0, true }, nullptr },
+        { "infinities and extreme ints", infinities, 0, { 0.0f, 0, 1, 0, false }, nullptr },
     };
 
     const auto file = presetFile (presetForm (distinctPreset (1)));
@@ -305,25 +305,41 @@ TEST (StateFormat, ShownRowAndLayoutFollowTheirRules)
     }
 }
 
-TEST (StateFormat, HashesNamingNothingClearTheLibraryFlagAndNoHashesLeaveItAlone)
+TEST (StateFormat, ARestoredStateKeepsALibraryPresetCurrentOnlyWhenItsHashesNameOne)
 {
+    // Whatever the block, the current preset is "4th" from the library when it arrives: a state
+    // that names no library preset must not leave that name standing for another sound.
     const auto file = presetFile (presetForm (distinctPreset (1)));
-    TestPlugin plugin (&file);
-    auto& p = *plugin;
     const auto block = Bytes (presetForm ({})).append (hostTrailer (0, 1, 0, 0.0f));
 
-    read (p, block, false);
-    EXPECT_TRUE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
+    struct Case { const char* what; Bytes bytes; bool isLibraryEntry; };
+    const Case cases[] {
+        { "hashes naming Basic/4th", Bytes (block).i32 (nameHash ("Basic")).i32 (nameHash ("4th")), true },
+        { "hashes naming nothing", Bytes (block).i32 (nameHash ("Basic")).i32 (nameHash ("5th")), false },
+        { "a short preset hash, read as 0", Bytes (block).i32 (nameHash ("Basic")).u8 (1), false },
+        { "no hashes (453 bytes)", block, false },
+        { "a block of 449 bytes, without Feedback Mode",
+          Bytes (presetForm ({})).i32 (0).i32 (0).u8 (0).i32 (0).i32 (0).i32 (1).i32 (0), false },
+        { "the preset form given as a host state", presetForm (distinctPreset (3)), false },
+        { "an empty block", {}, false },
+    };
 
-    read (p, Bytes (block).i32 (nameHash ("Basic")).i32 (nameHash ("5th")), false);
-    EXPECT_FALSE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
-    EXPECT_EQ (p.getPresetLibrary().getCurrentPreset().name, "4th");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestPlugin plugin (&file);
+        auto& p = *plugin;
+        ASSERT_TRUE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
 
-    read (p, Bytes (block).i32 (nameHash ("Basic")).i32 (nameHash ("4th")), false);
-    EXPECT_TRUE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
+        read (p, c.bytes, false);
 
-    read (p, Bytes (block).i32 (nameHash ("Basic")).u8 (1), false);   // a short preset hash reads as 0
-    EXPECT_FALSE (p.getPresetLibrary().getCurrentPreset().isLibraryEntry);
+        const auto current = p.getPresetLibrary().getCurrentPreset();
+        EXPECT_EQ (current.isLibraryEntry, c.isLibraryEntry);
+        EXPECT_EQ (current.name, "4th") << "the record keeps its name either way";
+
+        // Written again, the block names the preset only while one is current: the format stays.
+        EXPECT_EQ (written (p, false).size(), c.isLibraryEntry ? 461u : 453u);
+    }
 }
 
 //==================================================================================================

@@ -135,9 +135,12 @@ namespace
             {
                 switch (step % 6)
                 {
-                    case 0:
+                    case 0:   // a project save, and the program name a host lists beside it
+                    {
                         processor.getStateInformation (saved);
+                        [[maybe_unused]] const auto name = processor.getProgramName (processor.getCurrentProgram());
                         break;
+                    }
 
                     case 1:   // the valid state as stored
                         processor.setStateInformation (saved.getData(), (int) saved.getSize());

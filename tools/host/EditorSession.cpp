@@ -68,7 +68,8 @@ namespace
     /** Counts the CPU time the message thread spends inside the plug-in's dispatcher while it is
         alive. On Linux a VST 2 plug-in's window does all its work inside those calls (the host's
         idle calls run its event loop: its timers, its poll, its paints), so this is the window's
-        own work, apart from what the host spends around it. One at a time per process. */
+        own work, apart from what the host spends around it. Clocks on instances of one binary
+        may overlap (they share its dispatcher and one count); other binaries, one at a time. */
     class DispatcherClock
     {
     public:

@@ -306,6 +306,35 @@ void PluginHost::setProgramState (const void* data, size_t numBytes)
 }
 
 //==============================================================================
+namespace
+{
+    /** A program-name buffer as VST 2 hosts pass it: the interface's 24 characters and the end,
+        with room to spare so that a plug-in writing too much shows as a long name, not a crash. */
+    struct ProgramNameBuffer
+    {
+        char text[24 + 1 + 64] {};
+        juce::String toString() const { return juce::String::fromUTF8 (text); }
+    };
+}
+
+juce::String PluginHost::getCurrentProgramName()
+{
+    ProgramNameBuffer buffer;
+    dispatch (effGetProgramName, 0, 0, buffer.text, 0.0f);
+    return buffer.toString();
+}
+
+std::optional<juce::String> PluginHost::getProgramName (int index)
+{
+    ProgramNameBuffer buffer;
+
+    if (dispatch (effGetProgramNameIndexed, index, -1, buffer.text, 0.0f) == 0)
+        return std::nullopt;
+
+    return buffer.toString();
+}
+
+//==============================================================================
 juce::AudioBuffer<float> renderOffline (PluginHost& host, const juce::AudioBuffer<float>& input,
                                         const ProgressCallback& progress)
 {

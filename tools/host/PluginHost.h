@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 
 namespace pivrel::hosting
 {
@@ -113,6 +114,15 @@ public:
     /** Gives the plug-in a block through the VST 2 program-chunk call, the only path over which a
         host can hand a plug-in a single preset. */
     void setProgramState (const void* data, size_t numBytes);
+
+    //==============================================================================
+    /** The name of the plug-in's current program, asked as a host asks for it to list presets
+        (VST 2 effGetProgramName, into a buffer of the interface's 24 characters and the end). */
+    juce::String getCurrentProgramName();
+
+    /** The name of a program by index (VST 2 effGetProgramNameIndexed); nothing when the plug-in
+        answers that it has no such program. */
+    std::optional<juce::String> getProgramName (int index);
 
     //==============================================================================
     /** The JUCE view of the hosted plug-in, for calls not wrapped here. */

@@ -105,6 +105,34 @@ TEST_F (EditorThroughBinaryTest, theHostSeesTheWindowFollowTheLayoutToggleAndThe
     EXPECT_GE (session.getFirstContentMilliseconds(), 0.0);
 }
 
+TEST_F (EditorThroughBinaryTest, aZoomPickedInOneOfTwoWindowsResizesBothHostWindows)
+{
+    // A second instance of the same binary in the same host process: the two share the plug-in's
+    // one desktop, and so its one global scale factor.
+    auto secondHost = loadPlugin();
+    ASSERT_NE (secondHost, nullptr);
+
+    hosting::EditorSession first (*host, false);
+    hosting::EditorSession second (*secondHost, false);
+    ASSERT_TRUE (first.isOpen());
+    ASSERT_TRUE (second.isOpen());
+
+    juce::Rectangle<int> firstZoomed, secondZoomed, firstBack, secondBack;
+
+    first.then (settle, [&] { first.clickZoomButton(); });
+    first.then (settle, [&] { first.clickZoomStep (150); });
+    first.then (settle, [&] { firstZoomed = first.getWindowSize(); secondZoomed = second.getWindowSize(); });
+    first.then (settle, [&] { second.clickZoomButton(); });
+    first.then (settle, [&] { second.clickZoomStep (100); });
+    first.then (settle, [&] { firstBack = first.getWindowSize(); secondBack = second.getWindowSize(); });
+    first.run();
+
+    EXPECT_EQ (firstZoomed, juce::Rectangle<int> (1836, 1080));
+    EXPECT_EQ (secondZoomed, juce::Rectangle<int> (1836, 1080)) << "the other host window follows";
+    EXPECT_EQ (firstBack, juce::Rectangle<int> (1224, 720)) << "and back, picked in the other window";
+    EXPECT_EQ (secondBack, juce::Rectangle<int> (1224, 720));
+}
+
 TEST_F (EditorThroughBinaryTest, aParameterSetByTheHostAppearsInTheWindow)
 {
     hosting::EditorSession session (*host, true);
