@@ -443,6 +443,16 @@ void PresetManagerView::saveClicked()
     if (! canSaveOver (current) || delegate == nullptr)
         return;
 
+    // With its own file gone, the name would lead the writer to a preset whose name differs only in
+    // letter case: that is replaced only when the user says so.
+    const auto target = findFileToReplace (library->userRootFolder(), current.name + "." + PresetLibrary::extension);
+
+    if (target != juce::File() && target.getFileName() != juce::File (current.filePath).getFileName())
+    {
+        saveAsClicked();
+        return;
+    }
+
     auto state = delegate->getState();
 
     if (state == nullptr)

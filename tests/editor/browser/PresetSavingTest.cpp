@@ -85,8 +85,20 @@ TEST (PresetSaving, SaveAndOverwriteReplaceTheFileNamedExactly)
 
     EXPECT_EQ (fileNamesIn (root, NameOrder::caseSensitive), juce::StringArray ({ "Pad.pivrelpreset", "pad.pivrelpreset" }));
 
+    // Save over "pad" after its file went: "Pad" is not replaced without asking.
+    const auto upperBefore = fileBytes (root.getChildFile ("Pad.pivrelpreset"));
+    view.showFolder (LibraryTree::folderRoot);
+    clickAt (*view.presetList.getItem (rowNamed (view, "pad")), 5, 5);
+    ASSERT_EQ (tree.library.getCurrentPreset().name, "pad");
+    root.getChildFile ("pad.pivrelpreset").deleteFile();
+    clickAt (view.panel.saveButton, 20, 12);
+    EXPECT_TRUE (formIsOpen (view));
+    EXPECT_TRUE (form.overwriteButton.isVisible());
+    EXPECT_EQ (form.hint, "Overwrites \"Pad\"");
+    EXPECT_EQ (fileBytes (root.getChildFile ("Pad.pivrelpreset")), upperBefore);
+    clickAt (form.cancelButton, 10, 10);
+
     // Without an exact match a name differing in case replaces that file, and the form says which.
-    tree.folders.userRoot().getChildFile ("pad.pivrelpreset").deleteFile();
     clickAt (view.panel.saveAsButton, 10, 10);
     typeName (view, "PAD");
     EXPECT_TRUE (form.overwriteButton.isVisible());
