@@ -1,5 +1,6 @@
 // The state calls a host makes while audio runs (host-form write and read, 461 bytes with a library
-// preset current), and a full library rescan over 100 preset files, the browser's heaviest call.
+// preset current), and a full library rescan over 100 preset files, the browser's heaviest call,
+// also as the browser makes it on opening and after each change (keeping the current preset).
 // Runs in private temporary data folders.
 
 #include "presets/PresetFileHeader.h"
@@ -81,8 +82,24 @@ namespace
 
         state.counters["presets"] = (double) p.getPresetLibrary().getFolders().getLast().presets.size();
     }
+
+    // What opening the browser and every save, delete and import now cost: the same scan, keeping
+    // the current preset.
+    void BM_RereadLibraryKeepingCurrent (benchmark::State& state)
+    {
+        auto& p = benchProcessor();
+        auto& library = p.getPresetLibrary();
+        library.rescan();
+        library.setCurrentPreset (library.getNumFolders() - 1, 50);
+
+        for (auto _ : state)
+            library.rereadFromDisk();
+
+        state.counters["current kept"] = library.getCurrentPreset().isLibraryEntry ? 1.0 : 0.0;
+    }
 }
 
 BENCHMARK (BM_WriteHostState);
 BENCHMARK (BM_ReadHostState);
 BENCHMARK (BM_RescanLibrary)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RereadLibraryKeepingCurrent)->Unit (benchmark::kMillisecond);

@@ -13,13 +13,24 @@ enum class PresetWriteResult
     notUserFolder,  ///< the folder index is not the root user folder's: nothing happened
     unsafeName,     ///< the name cannot be a file name in the folder: nothing happened
     writeFailed     ///< no file was written (any old file of that name is intact); the folder was
-                    ///< still rescanned and the name looked up
+                    ///< still rescanned, the current preset left as it was
 };
 
-/** True when name, followed by "." and the preset extension, is a plain file name that stays
-    inside its folder: not empty, not "." or "..", no "/" or "\\", no leading "~", no control
-    characters, and at most 255 bytes in UTF-8 with the extension. */
+/** Why name cannot be a preset's name, as one short sentence for the user, or an empty text when
+    it can. A name is refused when it is empty, made only of white space, starts with "." (a file
+    hidden on most systems; this covers "." and "..") or "~", holds "/", "\\" or a control
+    character, or is longer than 255 bytes in UTF-8 together with "." and the preset extension. */
+juce::String presetNameProblem (const juce::String& name);
+
+/** True when presetNameProblem finds nothing: name, followed by "." and the preset extension, is a
+    plain, visible file name that stays inside its folder. */
 bool isSafePresetName (const juce::String& name);
+
+/** What a save of fileName into folder would replace: the child of exactly that name when anything
+    stands there (a file, a folder, a link, even one that leads nowhere), else the first child, in
+    listing order, whose name equals fileName ignoring letter case, else juce::File(). Reads the
+    folder on disk. */
+juce::File findFileToReplace (const juce::File& folder, const juce::String& fileName);
 
 /** Saves a preset-form state as the preset `name` of the root user folder ("User Presets", the
     last folder of the library) and makes it the library's current preset. Any other folder index,
@@ -31,22 +42,34 @@ bool isSafePresetName (const juce::String& name);
     or unsafeName). The file is written to a temporary file in the target folder and renamed over
     the old file only once complete, so a failed write never loses an existing preset and leaves
     no temporary file. A file whose name differs from the new one only in letter case is that same
-    preset and is overwritten, so no second file appears. The folder is then rescanned and its first
-    entry whose name equals `name` ignoring case becomes current.
+    preset and is overwritten, so no second file appears; a file of exactly that name always comes
+    first (findFileToReplace). After a write the folder is rescanned and the entry of the file just
+    written becomes current. After a failed write the folder is rescanned too, but the current
+    preset stays the one it was: the running state is not what any file holds.
 
     The file lands in "User Presets" below the per-user data folder, which is created when missing.
     A part of that path that exists as a plain file stops the write with the line "Invalid path
     (pathname is file)" on standard output.
 
     Message thread; blocks on file work.
+
+    failureReason, when given, receives why nothing was saved (unsafeName, writeFailed) as words for
+    the user, such as "the folder is read-only"; it is left alone otherwise.
 */
 PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& state, const juce::String& name,
-                                   int folderIndex);
+                                   int folderIndex, juce::String* failureReason = nullptr);
 
 /** Writes bytes to a temporary file beside target and renames it over target, so target holds
-    either its old content or all of the new. On any failure (target's folder missing, a short
-    write, target a directory) the temporary file is removed and target is untouched. */
-bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes);
+    either its old content or all of the new. On any failure (target's folder missing or not
+    writable, a short write, target a directory) the temporary file is removed, target is untouched
+    and failureReason, when given, receives why in words for the user. */
+bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes,
+                            juce::String* failureReason = nullptr);
+
+/** Words for the user for what stops a file operation inside folder with the system error err
+    (an errno value), such as "the folder is read-only" or ""User Presets" is a file, not a
+    folder". Looks at the folder's path on disk. */
+juce::String describeFileFailure (const juce::File& folder, int err);
 
 /** Copies bytes that hold a preset (with or without header) and returns only their payload, or
     null when the library's acceptance rule rejects them or size is 0 or less. data may be null

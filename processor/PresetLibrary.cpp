@@ -57,7 +57,7 @@ void PresetLibrary::applyEntries (int folderIndex, juce::Array<PresetEntry> entr
 }
 
 //==================================================================================================
-void PresetLibrary::rescan()
+juce::Array<PresetFolder> PresetLibrary::scanFolders() const
 {
     juce::Array<PresetFolder> scanned;
 
@@ -86,11 +86,42 @@ void PresetLibrary::rescan()
                    userFolderName + "/" + dir.getFileName(), true);
 
     addFolder (true, userFolderName, userFolderName, false);
+    return scanned;
+}
+
+void PresetLibrary::rescan()
+{
+    auto scanned = scanFolders();
 
     const juce::ScopedLock sl (lock);
     folders = std::move (scanned);
     current.isLibraryEntry = false;
     current.name = "missing preset";
+}
+
+void PresetLibrary::rereadFromDisk()
+{
+    auto scanned = scanFolders();
+
+    const juce::ScopedLock sl (lock);
+    folders = std::move (scanned);
+
+    if (! current.isLibraryEntry)
+        return;
+
+    for (const auto& folder : folders)
+    {
+        for (const auto& entry : folder.presets)
+        {
+            if (entry.filePath == current.filePath)
+            {
+                current = entry;
+                return;
+            }
+        }
+    }
+
+    current.isLibraryEntry = false;
 }
 
 bool PresetLibrary::rescanFolder (int folderIndex, bool alwaysStripPrefix)

@@ -65,6 +65,12 @@ public:
         that does not exist. Message thread; reads the folder. */
     bool rescanFolder (int folderIndex, bool alwaysStripPrefix);
 
+    /** Rebuilds the whole folder list from disk as rescan does, but keeps the current preset: a
+        library entry whose file is still listed stays current with the indices it has now; one
+        whose file is gone stops being a library entry and keeps its name. Message thread; reads
+        the folders. */
+    void rereadFromDisk();
+
     /** Copies an entry into the current preset; false, changing nothing, for any index (negative
         ones included) that is not a position in the list. Message thread. */
     bool setCurrentPreset (int folderIndex, int presetIndex);
@@ -167,6 +173,7 @@ public:
     struct Internals;
 
 private:
+    juce::Array<PresetFolder> scanFolders() const;
     juce::File directoryOf (const PresetFolder& folder) const;
     juce::Array<PresetEntry> readEntries (const juce::File& directory, const PresetFolder& folder,
                                           bool alwaysStripPrefix) const;

@@ -53,6 +53,7 @@ PMSaveAs::PMSaveAs (Delegate* d)
     juce::Font font (EmbeddedFonts::overpassRegular());
     font.setHeight (18.0f);
     nameInput.setFont (font);
+    hintFont = font.withHeight (13.0f);
     nameInput.setInputRestrictions (longestName());
     nameInput.addListener (this);
 }
@@ -65,19 +66,36 @@ PMSaveAs::~PMSaveAs()
 void PMSaveAs::updateButtons()
 {
     const auto name = nameInput.getText();
-    const bool acceptable = name.length() >= 2 && isSafePresetName (name);
+    const auto problem = name.isEmpty() ? juce::String() : presetNameProblem (name);
+    const bool acceptable = name.length() >= 2 && problem.isEmpty();
+    auto newHint = problem;
+
+    if (problem.isEmpty() && name.length() == 1)
+        newHint = "A name needs two characters or more";
 
     if (acceptable && delegate != nullptr && delegate->nameExists (folder, name))
     {
+        const auto existing = delegate->existingPresetName (folder, name);
+
+        if (existing.isNotEmpty() && existing != name)
+            newHint = "Overwrites " + existing.quoted();
+
         overwriteButton.setVisible (true);
         saveButton.setVisible (false);
         saveButton.setButtonEnabled (false);
-        return;
+    }
+    else
+    {
+        overwriteButton.setVisible (false);
+        saveButton.setVisible (true);
+        saveButton.setButtonEnabled (acceptable);
     }
 
-    overwriteButton.setVisible (false);
-    saveButton.setVisible (true);
-    saveButton.setButtonEnabled (acceptable);
+    if (newHint != hint)
+    {
+        hint = newHint;
+        repaint();
+    }
 }
 
 void PMSaveAs::paint (juce::Graphics& g)
@@ -93,6 +111,20 @@ void PMSaveAs::paint (juce::Graphics& g)
 
     if (titleImage.isValid())
         g.drawImage (titleImage, { x0, y0 - 11.0f, 53.0f, 7.0f }, juce::RectanglePlacement::stretchToFit);
+
+    if (hint.isNotEmpty())
+    {
+        // On a plate of its own under the form's plate, as wide as the words need.
+        const auto plateBottom = (float) (getHeight() / 2.0 + 50.0);
+        const auto width = juce::jmin ((float) getWidth() - 16.0f, hintFont.getStringWidthFloat (hint) + 20.0f);
+        const juce::Rectangle<float> area ((float) getWidth() / 2.0f - width / 2.0f, plateBottom + 4.0f, width, 22.0f);
+
+        g.setColour (juce::Colour (0xff333333));
+        g.fillRoundedRectangle (area, 4.0f);
+        g.setColour (hintColour);
+        g.setFont (hintFont);
+        g.drawFittedText (hint, area.reduced (8.0f, 0.0f).toNearestInt(), juce::Justification::centred, 1, 0.85f);
+    }
 }
 
 void PMSaveAs::resized()
@@ -126,6 +158,15 @@ void PMSaveAs::textEditorEscapeKeyPressed (juce::TextEditor&)
 
 void PMSaveAs::buttonClicked (PMSimpleButton* button)
 {
+    if (button == &saveButton)
+    {
+        // A preset of that name may have appeared on disk since the name was typed.
+        updateButtons();
+
+        if (! saveButton.isVisible() || ! saveButton.isButtonEnabled())
+            return;
+    }
+
     if (button == &saveButton || button == &overwriteButton)
     {
         if (delegate != nullptr)

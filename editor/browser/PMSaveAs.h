@@ -18,9 +18,12 @@ public:
 
     It holds the state captured when it was opened until Save, Overwrite or Cancel (or Escape),
     then frees it; the owner removes the form. Save stays disabled for a name shorter than two
-    characters or one the preset writer would refuse (isSafePresetName); the field takes at most as
-    many characters as a file name can hold. Return acts as Save only while Save is shown and
-    enabled. Message thread only. */
+    characters or one the preset writer would refuse (presetNameProblem), and the line `hint` under
+    the plate says why; when Overwrite would replace a preset under a name that differs in letter
+    case, the hint names it. The field takes at most as many characters as a file name can hold.
+    Save asks the owner once more at the click, so a preset that appeared since the name was typed
+    turns it into Overwrite instead of being replaced. Return acts as Save only while Save is shown
+    and enabled. Message thread only. */
 class PMSaveAs : public juce::Component,
                  public PMSimpleButton::Delegate,
                  public juce::TextEditor::Listener
@@ -31,6 +34,8 @@ public:
     public:
         virtual ~Delegate() = default;
         virtual bool nameExists (int folder, const juce::String& name) = 0;
+        /** The name of the preset that saving name into folder would replace, or empty for none. */
+        virtual juce::String existingPresetName (int folder, const juce::String& name) = 0;
         virtual void cancelled() = 0;
         /** state stays owned by the form: use it during the call only. */
         virtual void save (int folder, const juce::String& name, juce::MemoryBlock* state) = 0;
@@ -39,7 +44,8 @@ public:
     explicit PMSaveAs (Delegate* delegate);
     ~PMSaveAs() override;
 
-    /** Shows Save or Overwrite for the field's text and enables Save when the name can be saved. */
+    /** Shows Save or Overwrite for the field's text, enables Save when the name can be saved and
+        sets the hint. */
     void updateButtons();
 
     void paint (juce::Graphics&) override;
@@ -57,6 +63,11 @@ public:
     std::unique_ptr<juce::MemoryBlock> state;
     PMSimpleButton cancelButton, saveButton, overwriteButton;
     int folder = 0;
+
+    /** The line under the plate: why the name is refused, or which preset Overwrite replaces. */
+    juce::String hint;
+    juce::Font hintFont;
+    juce::Colour hintColour { 0xffe0805a };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PMSaveAs)

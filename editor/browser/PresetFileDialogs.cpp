@@ -7,24 +7,27 @@ NativePresetFileDialogs::~NativePresetFileDialogs()
     chooser.reset();
 }
 
-void NativePresetFileDialogs::chooseFileToOpen (const juce::String& title, const juce::String& pattern, Callback callback)
+void NativePresetFileDialogs::chooseFileToOpen (const juce::String& title, const juce::String& pattern,
+                                                const juce::File& startIn, Callback callback)
 {
-    launch (title, pattern, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+    launch (title, pattern, startIn, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
             std::move (callback));
 }
 
-void NativePresetFileDialogs::chooseFileToSave (const juce::String& title, const juce::String& pattern, Callback callback)
+void NativePresetFileDialogs::chooseFileToSave (const juce::String& title, const juce::String& pattern,
+                                                const juce::File& startIn, Callback callback)
 {
-    launch (title, pattern,
+    launch (title, pattern, startIn,
             juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                 | juce::FileBrowserComponent::warnAboutOverwriting,
             std::move (callback));
 }
 
-void NativePresetFileDialogs::launch (const juce::String& title, const juce::String& pattern, int flags, Callback callback)
+void NativePresetFileDialogs::launch (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
+                                      int flags, Callback callback)
 {
     // Replacing the chooser closes a dialog that is still open; its callback is then never called.
-    chooser = std::make_unique<juce::FileChooser> (title, juce::File(), pattern, true, false, nullptr);
+    chooser = std::make_unique<juce::FileChooser> (title, startIn, pattern, true, false, nullptr);
 
     chooser->launchAsync (flags, [callback = std::move (callback)] (const juce::FileChooser& fc)
     {

@@ -19,11 +19,15 @@ public:
 
     virtual ~PresetFileDialogs() = default;
 
-    /** Asks for one existing file matching the wildcard pattern ("*.pivrelpreset"). */
-    virtual void chooseFileToOpen (const juce::String& title, const juce::String& pattern, Callback callback) = 0;
+    /** Asks for one existing file matching the wildcard pattern ("*.pivrelpreset"), starting in the
+        folder startIn. */
+    virtual void chooseFileToOpen (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
+                                   Callback callback) = 0;
 
-    /** Asks for a file name to save to, warning before an existing file is replaced. */
-    virtual void chooseFileToSave (const juce::String& title, const juce::String& pattern, Callback callback) = 0;
+    /** Asks for a file name to save to, starting in the folder startIn, warning before an existing
+        file is replaced. */
+    virtual void chooseFileToSave (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
+                                   Callback callback) = 0;
 };
 
 /** The operating system's file dialogs (or JUCE's own where there are none), through
@@ -34,11 +38,14 @@ public:
     NativePresetFileDialogs();
     ~NativePresetFileDialogs() override;
 
-    void chooseFileToOpen (const juce::String& title, const juce::String& pattern, Callback callback) override;
-    void chooseFileToSave (const juce::String& title, const juce::String& pattern, Callback callback) override;
+    void chooseFileToOpen (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
+                           Callback callback) override;
+    void chooseFileToSave (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
+                           Callback callback) override;
 
 private:
-    void launch (const juce::String& title, const juce::String& pattern, int flags, Callback callback);
+    void launch (const juce::String& title, const juce::String& pattern, const juce::File& startIn, int flags,
+                 Callback callback);
 
     std::unique_ptr<juce::FileChooser> chooser;
 

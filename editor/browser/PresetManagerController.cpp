@@ -4,12 +4,79 @@
 #include "presets/PresetFileWriter.h"
 #include "processor/PresetFileReader.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
     juce::String presetPattern()
     {
         return juce::String ("*.") + PresetLibrary::extension;
+    }
+
+    /** The folder of the last file chosen for an import or export in this process. Message thread. */
+    juce::File& lastDialogFolder()
+    {
+        static juce::File folder;
+        return folder;
+    }
+
+    /** Where the file dialogs start: the last folder used while it still exists, else the home
+        folder (never the process's working folder, which for a plug-in is the host's). */
+    juce::File dialogStartFolder()
+    {
+        const auto& last = lastDialogFolder();
+        return last.isDirectory() ? last : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
+
+    /** Why import refuses a file, in words for the user; empty when it holds a preset. */
+    juce::String whyNotImportable (const PresetLibrary& library, const juce::File& file)
+    {
+        struct stat info {};
+
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+            return errno == ENOENT ? "the file is gone" : describeFileFailure (file.getParentDirectory(), errno);
+
+        if (S_ISDIR (info.st_mode))
+            return "it is a folder";
+
+        if (! S_ISREG (info.st_mode))
+            return "it is not a regular file";
+
+        if (info.st_size == 0)
+            return "it is empty";
+
+        if ((unsigned long long) info.st_size > PresetFileReader::maximumFileSize)
+            return "it is too large to be a preset";
+
+        const auto bytes = PresetFileReader::readWholeFile (file);
+
+        if (bytes == nullptr)
+            return "it cannot be read";
+
+        if (library.findPresetPayload (bytes->getData(), bytes->getSize()))
+            return {};
+
+        const auto size = bytes->getSize();
+
+        if (PresetFormat::startsWithMagic (bytes->getData(), size))
+        {
+            const auto* data = static_cast<const juce::uint8*> (bytes->getData());
+
+            if (size < PresetFormat::headerSize
+                || (size_t) juce::ByteOrder::littleEndianInt (data + PresetFormat::totalSizeOffset) > size)
+                return "it is truncated";
+
+            return "it is damaged";
+        }
+
+        return "it is not a Pivrel preset";
+    }
+
+    bool hasPresetExtension (const juce::File& file)
+    {
+        return file.getFileExtension().equalsIgnoreCase (juce::String (".") + PresetLibrary::extension);
     }
 }
 
@@ -66,7 +133,7 @@ std::unique_ptr<juce::MemoryBlock> PresetManagerController::getState()
 //==================================================================================================
 void PresetManagerController::importPreset()
 {
-    dialogs->chooseFileToOpen ("Import Preset", presetPattern(),
+    dialogs->chooseFileToOpen ("Import Preset", presetPattern(), dialogStartFolder(),
                                [weak = juce::WeakReference<PresetManagerController> (this)] (const juce::File& file)
                                {
                                    if (auto* controller = weak.get())
@@ -79,10 +146,19 @@ void PresetManagerController::importChosen (const juce::File& file)
     if (file == juce::File())
         return;
 
+    lastDialogFolder() = file.getParentDirectory();
+
+    if (const auto why = whyNotImportable (*library, file); why.isNotEmpty())
+    {
+        view.showFailure ("Could not import", file.getFileName(), why);
+        return;
+    }
+
     if (const auto bytes = PresetFileReader::readWholeFile (file))
         if (const auto payload = unwrapPresetData (*library, bytes->getData(), (int) bytes->getSize()))
             applyImported (*payload, PresetLibrary::displayNameFromFileName (file.getFileName(), true));
 
+    view.rereadLibrary();
     view.close();
 }
 
@@ -106,7 +182,7 @@ void PresetManagerController::exportPreset()
     PresetFileHeader::addTo (*state, PresetFormat::headerVersion);
     std::shared_ptr<const juce::MemoryBlock> headered (std::move (state));
 
-    dialogs->chooseFileToSave ("Export Preset", presetPattern(),
+    dialogs->chooseFileToSave ("Export Preset", presetPattern(), dialogStartFolder(),
                                [weak = juce::WeakReference<PresetManagerController> (this), headered] (const juce::File& file)
                                {
                                    if (auto* controller = weak.get())
@@ -114,12 +190,35 @@ void PresetManagerController::exportPreset()
                                });
 }
 
-void PresetManagerController::exportChosen (const juce::File& file, const juce::MemoryBlock& headeredState)
+void PresetManagerController::exportChosen (const juce::File& chosen, const juce::MemoryBlock& headeredState)
 {
-    if (file == juce::File() || file.isDirectory())
+    if (chosen == juce::File())
         return;
 
-    replaceFileAtomically (file, headeredState);
+    lastDialogFolder() = chosen.getParentDirectory();
+    auto file = chosen;
+
+    // The dialog warned about the name as typed; a file that only the added extension names was
+    // never asked about, so it is not replaced.
+    if (! hasPresetExtension (file))
+    {
+        file = file.getSiblingFile (file.getFileName() + "." + PresetLibrary::extension);
+
+        if (file.exists() || file.isSymbolicLink())
+        {
+            view.showFailure ("Could not export", file.getFileName(), "a file of that name is already there");
+            return;
+        }
+    }
+
+    juce::String why;
+
+    if (file.isDirectory())
+        why = "it is a folder";
+    else if (replaceFileAtomically (file, headeredState, &why))
+        return;
+
+    view.showFailure ("Could not export", file.getFileName(), why);
 }
 
 //==================================================================================================
@@ -130,21 +229,31 @@ void PresetManagerController::deletePreset (int folderIndex, int presetIndex)
     if (! folder || ! folder->isUser || ! juce::isPositiveAndBelow (presetIndex, folder->presets.size()))
         return;
 
-    const auto path = folder->presets.getReference (presetIndex).filePath;
+    const auto& entry = folder->presets.getReference (presetIndex);
+    const auto path = entry.filePath;
 
     // Only presets lying directly in the root user folder are ever deleted.
     if (! library->isInUserRootFolder (path))
         return;
 
-    library->detachCurrentPresetIfAt (folderIndex, presetIndex);
-
     const juce::File file (path);
+    juce::String why;
 
-    if (! file.existsAsFile() || ! file.deleteFile())
+    if (file.isDirectory())
+        why = "a folder stands in its place";
+    else if (::unlink (path.toRawUTF8()) != 0 && errno != ENOENT)
+        why = describeFileFailure (file.getParentDirectory(), errno);
+
+    if (why.isNotEmpty())
+    {
+        view.showFailure ("Could not delete", entry.name, why);
         return;
+    }
 
-    library->rescanFolder (folderIndex, false);
-    view.showFolder (folderIndex);
+    // Gone, by this delete or before it: the preset that was running is no library preset now.
+    library->detachCurrentPresetIfAt (folderIndex, presetIndex);
+    view.rereadLibrary();
+    view.showFolder (library->getNumFolders() - 1);
 }
 
 //==================================================================================================

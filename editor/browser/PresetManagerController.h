@@ -12,11 +12,13 @@
     only through the PresetLibrary.
 
     Import and export use file dialogs that do not block; their answers are ignored once the
-    controller is gone. Import reads only a regular file of at most 64 KiB and closes the browser
-    once a file is chosen, accepted or not. Export captures the state at the click and writes it
-    with its header through a temporary file renamed over the chosen one, so a failed write keeps
-    an existing file; a chosen directory is refused. Failures are silent, as everywhere in the
-    browser. Message thread only.
+    controller is gone. Both dialogs start in the folder of the last file chosen in this process,
+    or in the home folder. Import reads only a regular file of at most 64 KiB and closes the browser
+    once it applied one; a refused file leaves the browser open and says why. Export captures the
+    state at the click, adds the preset extension to a name without it and writes the file with
+    its header through a temporary file renamed over the chosen one, so a failed write keeps an
+    existing file. A failed import, export or delete is told in the browser's message line, and
+    leaves the current preset as it was. Message thread only.
 */
 class PresetManagerController : public PresetManagerView::Delegate,
                                 public PresetChangeObserver::Delegate
@@ -62,7 +64,8 @@ public:
     /** Applies an import chosen in the dialog (or nothing for juce::File()). */
     void importChosen (const juce::File& file);
 
-    /** Writes an export chosen in the dialog (or nothing for juce::File()). */
+    /** Writes an export chosen in the dialog (or nothing for juce::File()), as file plus the preset
+        extension when it lacks one. */
     void exportChosen (const juce::File& file, const juce::MemoryBlock& headeredState);
 
     PresetDataProvider* provider;

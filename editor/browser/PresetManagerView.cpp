@@ -83,6 +83,7 @@ PresetManagerView::PresetManagerView (PresetLibrary* lib, juce::Component* paren
 
     setCurrentPresetInfo (library->getCurrentPreset());
     addAndMakeVisible (panel);
+    addChildComponent (messageLine);
     setVisible (false);
 }
 
@@ -159,6 +160,9 @@ void PresetManagerView::resized()
     folderScroller.setBounds (19, 71, (int) columns.a, (int) (float) (h - 91));
     presetScroller.setBounds ((int) columns.c, 71, (int) columns.b, (int) (float) (h - 91));
 
+    // Over the bottom of both columns, inside their plates.
+    messageLine.setBounds (21, h - 21 - 2 - 24, w - 42, 24);
+
     const juce::Rectangle<int> overlay (13, 13, juce::roundToInt ((float) w - 24.0f - 2.0f),
                                         juce::roundToInt ((float) h - 24.0f - 2.0f));
     saveAsOverlay.setBounds (overlay);
@@ -171,6 +175,9 @@ void PresetManagerView::open()
     if (parentComponent == nullptr)
         return;
 
+    messageLine.clear();
+    rereadLibrary();
+
     background.setBounds (0, 0, parentComponent->getWidth(), parentComponent->getHeight());
     parentComponent->addAndMakeVisible (background);
     parentComponent->addAndMakeVisible (this);
@@ -182,6 +189,7 @@ void PresetManagerView::close()
     removeChildComponent (&saveAsOverlay);
     removeChildComponent (&dialogue);
     pendingDeletePath = {};
+    messageLine.clear();
 
     if (parentComponent != nullptr)
     {
@@ -193,6 +201,46 @@ void PresetManagerView::close()
 bool PresetManagerView::isOpen() const
 {
     return parentComponent != nullptr && getParentComponent() == parentComponent;
+}
+
+void PresetManagerView::showMessage (const juce::String& text)
+{
+    messageLine.show (text);
+}
+
+void PresetManagerView::showFailure (const juce::String& action, const juce::String& name, const juce::String& reason)
+{
+    messageLine.showFailure (action, name, reason);
+}
+
+void PresetManagerView::rereadLibrary()
+{
+    const auto shown = library->getFolder (shownFolder);
+    const int folderY = folderScroller.getViewPositionY();
+
+    library->rereadFromDisk();
+
+    // The same folder by its place on disk; its index may have moved.
+    int target = -1;
+
+    if (shown)
+    {
+        target = folderCount() - 1;
+
+        for (const auto& folder : library->getFolders())
+            if (folder.isUser == shown->isUser && folder.path == shown->path)
+                target = folder.index;
+    }
+
+    rebuildFolders();
+    folderScroller.updateListSize();
+    folderList.resized();
+    folderList.setSelectedIndex (target);
+
+    // Listed as the same folder, so the preset column keeps its place.
+    shownFolder = target;
+    showFolder (target);
+    folderScroller.setViewPosition (0, folderY);
 }
 
 void PresetManagerView::backgroundClicked()
@@ -320,6 +368,8 @@ void PresetManagerView::step (int direction)
 //==================================================================================================
 void PresetManagerView::itemSelected (int listId, int index)
 {
+    messageLine.clear();
+
     if (listId == 0)
     {
         const int y = folderScroller.getViewPositionY();
@@ -346,6 +396,7 @@ void PresetManagerView::deleteRequested (int listId, int index)
     if (listId != 1)
         return;
 
+    messageLine.clear();
     const auto presets = presetsOf (shownFolder);
     const bool exists = juce::isPositiveAndBelow (index, presets.size());
 
@@ -386,17 +437,42 @@ void PresetManagerView::dialogueResult (int, int result, int folder, int preset)
 //==================================================================================================
 void PresetManagerView::saveClicked()
 {
+    messageLine.clear();
     const auto current = library->getCurrentPreset();
 
     if (! canSaveOver (current) || delegate == nullptr)
         return;
 
-    if (auto state = delegate->getState())
-        writePresetFile (*library, *state, current.name, current.folderIndex);
+    // With its own file gone, the name would lead the writer to a preset whose name differs only in
+    // letter case: that is replaced only when the user says so.
+    const auto target = findFileToReplace (library->userRootFolder(), current.name + "." + PresetLibrary::extension);
+
+    if (target != juce::File() && target.getFileName() != juce::File (current.filePath).getFileName())
+    {
+        saveAsClicked();
+        return;
+    }
+
+    auto state = delegate->getState();
+
+    if (state == nullptr)
+        return;
+
+    juce::String why;
+
+    if (writePresetFile (*library, *state, current.name, current.folderIndex, &why) == PresetWriteResult::written)
+    {
+        rereadLibrary();
+        return;
+    }
+
+    showFolder (shownFolder);
+    showFailure ("Could not save", current.name, why);
 }
 
 void PresetManagerView::saveAsClicked()
 {
+    messageLine.clear();
     auto state = delegate != nullptr ? delegate->getState() : nullptr;
     const auto current = library->getCurrentPreset();
 
@@ -411,23 +487,40 @@ void PresetManagerView::saveAsClicked()
 
 void PresetManagerView::importClicked()
 {
+    messageLine.clear();
+
     if (delegate != nullptr)
         delegate->importPreset();
 }
 
 void PresetManagerView::exportClicked()
 {
+    messageLine.clear();
+
     if (delegate != nullptr)
         delegate->exportPreset();
 }
 
 bool PresetManagerView::nameExists (int folder, const juce::String& name)
 {
+    return existingPresetName (folder, name).isNotEmpty();
+}
+
+juce::String PresetManagerView::existingPresetName (int folder, const juce::String& name)
+{
+    // The root user folder is asked on disk: another instance, or the user by hand, may have put a
+    // file there that the list does not hold.
+    if (folder == folderCount() - 1 && isSafePresetName (name))
+    {
+        const auto file = findFileToReplace (library->userRootFolder(), name + "." + PresetLibrary::extension);
+        return file == juce::File() ? juce::String() : file.getFileNameWithoutExtension();
+    }
+
     for (const auto& entry : presetsOf (folder))
         if (entry.name.equalsIgnoreCase (name))
-            return true;
+            return entry.name;
 
-    return false;
+    return {};
 }
 
 void PresetManagerView::cancelled()
@@ -437,10 +530,27 @@ void PresetManagerView::cancelled()
 
 void PresetManagerView::save (int folder, const juce::String& name, juce::MemoryBlock* state)
 {
+    messageLine.clear();
+
     // The writer refuses a name that is no safe file name and then writes nothing.
+    juce::String why = "the plug-in gave no state";
+    auto result = PresetWriteResult::writeFailed;
+
     if (state != nullptr)
-        writePresetFile (*library, *state, name, folder);
+        result = writePresetFile (*library, *state, name, folder, &why);
+
+    if (result == PresetWriteResult::notUserFolder)
+        why = "presets are saved only into " + library->getUserFolderName().quoted();
 
     removeChildComponent (&saveAsOverlay);
+
+    if (result == PresetWriteResult::written)
+    {
+        rereadLibrary();
+        showFolder (folderCount() - 1);
+        return;
+    }
+
     showFolder (folder);
+    showFailure ("Could not save", name, why);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/browser/PMList.h"
+#include "editor/browser/PMMessageLine.h"
 #include "editor/browser/PMModalDialogue.h"
 #include "editor/browser/PMPanel.h"
 #include "editor/browser/PMRevealButton.h"
@@ -31,7 +32,12 @@ public:
 
     Save is offered only for a preset lying directly in the root user folder, and only such presets
     get a bin. The header's arrows step over folders without presets, and each arrow is enabled
-    exactly when its step has a target. Message thread only.
+    exactly when its step has a target.
+
+    The folders are read again from disk whenever the browser opens and after every save (so that
+    presets another instance saved appear), and Save As asks before replacing whatever stands on
+    disk under the typed name at that moment. A save, delete, import or export that fails says why
+    in `messageLine` and leaves the current preset and the header as they were. Message thread only.
 */
 class PresetManagerView : public juce::Component,
                           public PMRevealButton::Delegate,
@@ -79,6 +85,7 @@ public:
 
     // PMSaveAs::Delegate
     bool nameExists (int folder, const juce::String& name) override;
+    juce::String existingPresetName (int folder, const juce::String& name) override;
     void cancelled() override;
     void save (int folder, const juce::String& name, juce::MemoryBlock* state) override;
 
@@ -123,6 +130,17 @@ public:
 
     bool isOpen() const;
 
+    /** Reads the folders and presets from disk again, keeping the current preset when its file is
+        still there, and lists the shown folder again (the root user folder when it is gone). */
+    void rereadLibrary();
+
+    /** Tells the user something in one line over the bottom of the columns, until the next action. */
+    void showMessage (const juce::String& text);
+
+    /** The same for a failed action on a named preset or file: action "name": reason, with a long
+        name shortened so that the reason shows whole. */
+    void showFailure (const juce::String& action, const juce::String& name, const juce::String& reason);
+
     /** True when Save may write over entry: a library preset lying directly in the root user folder. */
     bool canSaveOver (const PresetEntry& entry) const;
 
@@ -134,6 +152,7 @@ public:
     PMScrollableList folderScroller, presetScroller;
     PMList folderList, presetList;
     PMPanel panel;
+    PMMessageLine messageLine;
     int shownFolder = -1;
     PresetLibrary* library;
     juce::Component* parentComponent;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 
 using namespace presettest;
 
@@ -126,6 +128,7 @@ TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
     const juce::String unsafe[] {
         "", ".", "..", "a/b", "../escape", "../../Factory Presets/01_Basic/x", "/tmp/abs", "a\\b", "~", "~user",
         "line\nbreak", "tab\tin", juce::String::charToString (0x7f), juce::String::charToString (0x01),
+        " ", "  ", "     ", ".hidden", "..dots", ".pivrelpreset",
         juce::String::repeatedString ("x", 243),
         juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 122),   // 244 bytes in UTF-8
     };
@@ -142,7 +145,7 @@ TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
     EXPECT_EQ (snapshot (dirs), before);
 
     // Names that are odd but stay plain file names in the folder are written.
-    const juce::String fine[] { "a.b", " spaced ", "x~", "..dots", juce::String::fromUTF8 ("\xc3\x9cmlaut"),
+    const juce::String fine[] { "a.b", " spaced ", "x~", "dots..", juce::String::fromUTF8 ("\xc3\x9cmlaut"),
                                 juce::String::repeatedString ("y", 242) };
 
     for (const auto& name : fine)
@@ -153,6 +156,161 @@ TEST (PresetFileWriter, UnsafeNamesLeaveEveryFolderUnchanged)
         EXPECT_TRUE (dirs.userRoot().getChildFile (name + ".pivrelpreset").existsAsFile()) << name.quoted();
         EXPECT_EQ (library.getCurrentPreset().name, name);
     }
+}
+
+TEST (PresetFileWriter, ARefusedNameComesWithItsReason)
+{
+    ScopedTemporaryDataFolders dirs;
+    PresetLibrary library;
+    library.rescan();
+
+    struct Case { juce::String name; const char* reason; };
+    const Case cases[] {
+        { "   ", "A name needs more than spaces" },
+        { ".hidden", "A name cannot start with \".\"" },
+        { ".", "A name cannot start with \".\"" },
+        { "..", "A name cannot start with \".\"" },
+        { "a/b", "A name cannot contain \"/\" or \"\\\"" },
+        { "a\\b", "A name cannot contain \"/\" or \"\\\"" },
+        { "~x", "A name cannot start with \"~\"" },
+        { "tab\tin", "A name cannot contain control characters" },
+        { juce::String::repeatedString ("x", 243), "The name is too long" },
+        { "", "Type a name" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (presetNameProblem (c.name), juce::String (c.reason)) << c.name.quoted();
+
+        auto state = stateBlock();
+        juce::String reason;
+        EXPECT_EQ (writePresetFile (library, state, c.name, rootFolderIndex (library), &reason), PresetWriteResult::unsafeName);
+        EXPECT_EQ (reason, juce::String (c.reason)) << c.name.quoted();
+    }
+
+    EXPECT_EQ (presetNameProblem ("Lead 2"), juce::String());
+}
+
+TEST (PresetFileWriter, SavesIntoTheFileWhoseNameMatchesExactlyBeforeOneDifferingInCase)
+{
+    // On a file system that tells case apart, "Pad" and "pad" are two presets.
+    ScopedTemporaryDataFolders dirs;
+    const auto upper = dirs.userRoot().getChildFile ("Pad.pivrelpreset");
+    const auto lower = dirs.userRoot().getChildFile ("pad.pivrelpreset");
+    writeFile (upper, presetFile (presetForm (distinctPreset (1))));
+    writeFile (lower, presetFile (presetForm (distinctPreset (2))));
+
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_EQ (library.getFolders().getLast().presets.size(), 2);
+
+    struct Case { const char* name; juce::File written, untouched; };
+    const Case cases[] { { "pad", lower, upper }, { "Pad", upper, lower }, { "pad", lower, upper } };
+    int seed = 10;
+
+    for (const auto& c : cases)
+    {
+        const auto untouchedBefore = fileBytes (c.untouched);
+        auto state = stateBlock (++seed);
+
+        EXPECT_EQ (writePresetFile (library, state, c.name, rootFolderIndex (library)), PresetWriteResult::written) << c.name;
+        EXPECT_EQ (fileBytes (c.written), presetFile (presetForm (distinctPreset (seed))).data) << c.name;
+        EXPECT_EQ (fileBytes (c.untouched), untouchedBefore) << c.name;
+        EXPECT_EQ (library.getCurrentPreset().name, c.name);
+        EXPECT_EQ (library.getCurrentPreset().filePath, c.written.getFullPathName()) << c.name;
+    }
+
+    EXPECT_EQ (fileNamesIn (dirs.userRoot(), NameOrder::caseSensitive), juce::StringArray ({ "Pad.pivrelpreset", "pad.pivrelpreset" }));
+
+    // Only without an exact match does a name differing in case lead to the existing file.
+    EXPECT_EQ (findFileToReplace (dirs.userRoot(), "PAD.pivrelpreset").getParentDirectory(), dirs.userRoot());
+    EXPECT_EQ (findFileToReplace (dirs.userRoot(), "pad.pivrelpreset"), lower);
+    EXPECT_EQ (findFileToReplace (dirs.userRoot(), "Pad.pivrelpreset"), upper);
+    EXPECT_EQ (findFileToReplace (dirs.userRoot(), "Lead.pivrelpreset"), juce::File());
+}
+
+TEST (PresetFileWriter, AFailedWriteSaysWhyAndMovesNoCurrentPreset)
+{
+    // Each way of failing holds for a privileged user too: a plain file where a folder of the path
+    // should be, or a folder where the preset file should be.
+    struct Case
+    {
+        const char* what;
+        std::function<void (ScopedTemporaryDataFolders&)> breakFolders;
+        const char* reason;
+    };
+
+    const auto moveAside = [] (const juce::File& f)
+    {
+        ASSERT_TRUE (f.moveFileTo (f.getSiblingFile (f.getFileName() + " aside")));
+        writeFile (f, Bytes().text ("a plain file"));
+    };
+
+    const Case cases[] {
+        { "\"User Presets\" a plain file", [&] (ScopedTemporaryDataFolders& d) { moveAside (d.userRoot()); },
+          "\"User Presets\" is a file, not a folder" },
+        { "the per-user data folder a plain file", [&] (ScopedTemporaryDataFolders& d) { moveAside (d.userRoot().getParentDirectory()); },
+          "\"Pivrel\" is a file, not a folder" },
+        { "a folder under the preset's name",
+          [] (ScopedTemporaryDataFolders& d)
+          {
+              const auto target = d.userRoot().getChildFile ("Lead.pivrelpreset");
+              target.deleteFile();
+              target.getChildFile ("inside").create();
+          },
+          "a folder of that name is in the way" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScopedTemporaryDataFolders dirs;
+        writeFile (dirs.factoryRoot().getChildFile ("01_Basic/01_A.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+        writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+
+        PresetLibrary library;
+        library.rescan();
+        ASSERT_TRUE (library.setCurrentPreset (0, 0));
+        const int root = rootFolderIndex (library);
+
+        c.breakFolders (dirs);
+        const auto before = snapshot (dirs);
+
+        auto state = stateBlock (3);
+        juce::String reason;
+        testing::internal::CaptureStdout();
+        const auto result = writePresetFile (library, state, "Lead", root, &reason);
+        testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ (result, PresetWriteResult::writeFailed) << c.what;
+        EXPECT_EQ (reason, juce::String (c.reason)) << c.what;
+        EXPECT_EQ (snapshot (dirs), before) << c.what << ": nothing written, nothing left behind";
+        EXPECT_EQ (library.getCurrentPreset().name, "A") << c.what;
+        EXPECT_EQ (library.getCurrentPreset().folderIndex, 0) << c.what;
+    }
+
+    // A write cut short: the old "Lead" stays, and so does the current preset, though "Lead" is listed.
+    ScopedTemporaryDataFolders dirs;
+    writeFile (dirs.factoryRoot().getChildFile ("01_Basic/01_A.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+    writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_TRUE (library.setCurrentPreset (0, 0));
+
+    auto state = stateBlock (3);
+    juce::String reason;
+    auto result = PresetWriteResult::written;
+
+    {
+        ScopedFileSizeLimit limit (100);
+        ASSERT_TRUE (limit.isActive());
+        result = writePresetFile (library, state, "Lead", rootFolderIndex (library), &reason);
+    }
+
+    EXPECT_EQ (result, PresetWriteResult::writeFailed);
+    EXPECT_EQ (reason, "the disk refused a file that large");
+    EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), presetFile (presetForm (distinctPreset (2))).data);
+    EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
+    EXPECT_EQ (library.getCurrentPreset().name, "A") << "a failed save makes no preset current";
 }
 
 TEST (PresetFileWriter, FactoryFoldersAndBadIndicesChangeNothing)

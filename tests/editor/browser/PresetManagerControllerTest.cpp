@@ -3,6 +3,7 @@
 
 #include "tests/editor/browser/BrowserTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -87,15 +88,23 @@ TEST (PresetManagerController, ImportAppliesAFileFromAnywhereAndClosesTheBrowser
     EXPECT_EQ (browser.presetColumn(), "b1 b2");
 }
 
-TEST (PresetManagerController, ImportRefusesWhatIsNotASmallRegularPresetFileAndStillCloses)
+TEST (PresetManagerController, ImportRefusesWhatIsNotAPresetAndSaysWhyInTheOpenBrowser)
 {
     LibraryTree tree;
     Browser browser (tree);
     auto& view = browser.view();
     const auto folder = elsewhere (tree);
 
+    const auto empty = folder.getChildFile ("empty.pivrelpreset");
+    writeFile (empty, Bytes());
+
     const auto tenBytes = folder.getChildFile ("ten.pivrelpreset");
     writeFile (tenBytes, Bytes().text ("0123456789"));
+
+    const auto truncated = folder.getChildFile ("truncated.pivrelpreset");
+    auto cut = presetFile (presetForm (distinctPreset (4)));
+    cut.data.resize (300);
+    writeFile (truncated, cut);
 
     // A megabyte of preset bytes: a valid header size field, far beyond any preset.
     const auto huge = folder.getChildFile ("huge.pivrelpreset");
@@ -110,15 +119,145 @@ TEST (PresetManagerController, ImportRefusesWhatIsNotASmallRegularPresetFileAndS
     const auto fifo = folder.getChildFile ("fifo.pivrelpreset");
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
 
-    for (const auto& file : { tenBytes, huge, directory, fifo, folder.getChildFile ("missing.pivrelpreset") })
+    struct Case { juce::File file; const char* reason; };
+    const Case cases[] {
+        { empty, "it is empty" },
+        { tenBytes, "it is not a Pivrel preset" },
+        { truncated, "it is truncated" },
+        { huge, "it is too large to be a preset" },
+        { directory, "it is a folder" },
+        { fifo, "it is not a regular file" },
+        { folder.getChildFile ("missing.pivrelpreset"), "the file is gone" },
+    };
+
+    for (const auto& c : cases)
     {
         view.open();
         clickAt (view.panel.importButton, 10, 10);
-        browser.answer (file);
-        EXPECT_TRUE (browser.provider.applied.empty()) << file.getFileName();
-        EXPECT_FALSE (view.isOpen()) << file.getFileName();
-        EXPECT_EQ (tree.library.getCurrentPreset().name, "missing preset") << "unchanged: " << file.getFileName();
+        browser.answer (c.file);
+        const auto name = c.file.getFileName();
+        EXPECT_TRUE (browser.provider.applied.empty()) << name;
+        EXPECT_TRUE (view.isOpen()) << name << ": the browser stays open to say why";
+        EXPECT_TRUE (view.messageLine.isVisible()) << name;
+        EXPECT_EQ (view.messageLine.getText(), "Could not import " + name.quoted() + ": " + c.reason);
+        EXPECT_EQ (tree.library.getCurrentPreset().name, "missing preset") << "unchanged: " << name;
+        view.close();
+        EXPECT_FALSE (view.messageLine.isVisible());
     }
+}
+
+TEST (PresetManagerController, ExportAddsTheExtensionAndReplacesOnlyAFileTheDialogNamed)
+{
+    LibraryTree tree;
+    Browser browser (tree);
+    auto& view = browser.view();
+    const auto folder = elsewhere (tree);
+    const auto saved = presetFile (Bytes { browser.provider.liveState }).data;
+    view.open();
+
+    struct Case { const char* typed; const char* written; };
+    const Case cases[] { { "Typed", "Typed.pivrelpreset" }, { "Upper.PIVRELPRESET", "Upper.PIVRELPRESET" },
+                         { "My.Lead", "My.Lead.pivrelpreset" }, { "Plain.pivrelpreset", "Plain.pivrelpreset" } };
+
+    for (const auto& c : cases)
+    {
+        clickAt (view.panel.exportButton, 10, 10);
+        browser.answer (folder.getChildFile (c.typed));
+        EXPECT_EQ (fileBytes (folder.getChildFile (c.written)), saved) << c.typed;
+        EXPECT_FALSE (view.messageLine.isVisible()) << c.typed;
+    }
+
+    EXPECT_EQ (fileNamesIn (folder), juce::StringArray ({ "My.Lead.pivrelpreset", "Plain.pivrelpreset", "Typed.pivrelpreset", "Upper.PIVRELPRESET" }));
+
+    // "Taken" was asked about, "Taken.pivrelpreset" never was: it stays.
+    const auto taken = folder.getChildFile ("Taken.pivrelpreset");
+    writeFile (taken, Bytes().text ("someone else's"));
+    clickAt (view.panel.exportButton, 10, 10);
+    browser.answer (folder.getChildFile ("Taken"));
+    EXPECT_EQ (fileBytes (taken), Bytes().text ("someone else's").data);
+    EXPECT_EQ (view.messageLine.getText(), "Could not export \"Taken.pivrelpreset\": a file of that name is already there");
+}
+
+TEST (PresetManagerController, AFailedExportOrDeleteSaysWhyAndChangesNothing)
+{
+    LibraryTree tree ({ "Old" });
+    ASSERT_TRUE (tree.library.setCurrentPreset (LibraryTree::folderRoot, 0));
+    Browser browser (tree);
+    auto& view = browser.view();
+    const auto folder = elsewhere (tree);
+    view.open();
+
+    // Export below a plain file, and onto a folder.
+    const auto blocker = folder.getChildFile ("blocker");
+    writeFile (blocker, Bytes().text ("a plain file"));
+    const auto directory = folder.getChildFile ("folder.pivrelpreset");
+    directory.createDirectory();
+    const auto before = snapshot (folder);
+
+    struct Case { juce::File target; const char* message; };
+    const Case cases[] {
+        { blocker.getChildFile ("out.pivrelpreset"), "Could not export \"out.pivrelpreset\": \"blocker\" is a file, not a folder" },
+        { directory, "Could not export \"folder.pivrelpreset\": it is a folder" },
+    };
+
+    for (const auto& c : cases)
+    {
+        clickAt (view.panel.exportButton, 10, 10);
+        browser.answer (c.target);
+        EXPECT_EQ (view.messageLine.getText(), juce::String (c.message));
+        EXPECT_EQ (snapshot (folder), before) << c.message;
+    }
+
+    // Delete of a preset whose file became a folder since the list was read.
+    const auto header = view.revealButton.entry;
+    const auto old = tree.folders.userRoot().getChildFile ("Old.pivrelpreset");
+    old.deleteFile();
+    old.getChildFile ("inside").create();
+
+    view.showFolder (LibraryTree::folderRoot);
+    clickAt (view.presetList.getItem (0)->deleteButton, 10, 10);
+    clickAt (view.dialogue.confirmButton, 10, 10);
+
+    EXPECT_EQ (view.messageLine.getText(), "Could not delete \"Old\": a folder stands in its place");
+    EXPECT_TRUE (old.getChildFile ("inside").existsAsFile());
+    EXPECT_TRUE (tree.library.getCurrentPreset().isLibraryEntry) << "the current preset stays as it was";
+    EXPECT_EQ (tree.library.getCurrentPreset().name, "Old");
+    EXPECT_EQ (view.revealButton.entry.name, header.name);
+    EXPECT_TRUE (view.revealButton.entry.isLibraryEntry);
+    EXPECT_TRUE (view.panel.saveButton.isButtonEnabled());
+}
+
+TEST (PresetManagerController, TheFileDialogsStartInTheHomeFolderOrTheLastOneUsed)
+{
+    LibraryTree tree;
+    const auto home = tree.folders.userDataHome().getParentDirectory().getChildFile ("home");
+    home.createDirectory();
+    ScopedEnvironment environment;
+    environment.set ("HOME", home.getFullPathName());
+
+    Browser browser (tree);
+    auto& view = browser.view();
+    view.open();
+
+    clickAt (view.panel.importButton, 10, 10);
+    EXPECT_EQ (browser.requests->back().startIn, home);
+    EXPECT_NE (browser.requests->back().startIn, juce::File::getCurrentWorkingDirectory());
+
+    // A file chosen elsewhere: both dialogs start there from now on, in any browser.
+    const auto folder = elsewhere (tree);
+    browser.answer (folder.getChildFile ("none.pivrelpreset"));
+    clickAt (view.panel.exportButton, 10, 10);
+    EXPECT_EQ (browser.requests->back().startIn, folder);
+    browser.answer ({});
+
+    Browser another (tree);
+    another.view().importClicked();
+    EXPECT_EQ (another.requests->back().startIn, folder);
+
+    // Once that folder is gone, home again.
+    folder.deleteRecursively();
+    clickAt (view.panel.exportButton, 10, 10);
+    EXPECT_EQ (browser.requests->back().startIn, home);
 }
 
 TEST (PresetManagerController, ExportWritesTheLiveStateWithItsHeaderAtTheClick)

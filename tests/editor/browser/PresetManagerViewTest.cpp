@@ -326,6 +326,7 @@ TEST (PMSaveAs, EscapeFreesTheStateBeforeCancelledIsCalled)
     struct Owner : public PMSaveAs::Delegate
     {
         bool nameExists (int, const juce::String&) override    { return false; }
+        juce::String existingPresetName (int, const juce::String&) override { return {}; }
         void cancelled() override                                { stateWhenCancelled = form->state.get(); ++cancels; }
         void save (int, const juce::String&, juce::MemoryBlock*) override {}
         PMSaveAs* form = nullptr;

@@ -5,8 +5,11 @@
 
 #include "tests/editor/browser/BrowserTestSupport.h"
 #include "tests/editor/window/RealWindow.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace browser_test;
 using namespace window_test;
@@ -106,4 +109,47 @@ TEST_F (BrowserWindow, TheImportDialogOpensAndTheBrowserCanGoAwayWhileItIsOpen)
     EXPECT_EQ (numberOfDesktopWindows(), windowsBefore) << "the dialog went with the browser";
     EXPECT_EQ (provider.window.getNumChildComponents(), 0);
     EXPECT_TRUE (provider.applied.empty());
+}
+
+TEST_F (BrowserWindow, TheImportDialogStartsInTheHomeFolderNotTheWorkingFolder)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the desktop's own dialog is used, whose folder cannot be read here";
+
+    const auto home = tree->folders.userDataHome().getParentDirectory().getChildFile ("home");
+    home.createDirectory();
+    ScopedEnvironment environment;
+    environment.set ("HOME", home.getFullPathName());
+
+    auto& view = browser->view();
+    window.click (centreInWindow (view.revealButton));
+    const int windowsBefore = numberOfDesktopWindows();
+    window.click (centreInWindow (view.panel.importButton));
+    pumpUntil ([windowsBefore] { return numberOfDesktopWindows() > windowsBefore; }, 200);
+
+    juce::FileBrowserComponent* files = nullptr;
+
+    for (int i = 0; i < numberOfDesktopWindows() && files == nullptr; ++i)
+    {
+        std::function<juce::FileBrowserComponent* (juce::Component&)> find = [&find] (juce::Component& c) -> juce::FileBrowserComponent*
+        {
+            if (auto* found = dynamic_cast<juce::FileBrowserComponent*> (&c))
+                return found;
+
+            for (auto* child : c.getChildren())
+                if (auto* found = find (*child))
+                    return found;
+
+            return nullptr;
+        };
+
+        files = find (*juce::Desktop::getInstance().getComponent (i));
+    }
+
+    ASSERT_NE (files, nullptr) << "the dialog is shown";
+    EXPECT_EQ (files->getRoot(), home);
+    EXPECT_NE (files->getRoot(), juce::File::getCurrentWorkingDirectory());
+
+    browser->controller.reset();
+    deliverPendingMessages();
 }
