@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/browser/PresetFileDialogWindow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -26,8 +28,9 @@ public:
     virtual void chooseFileToSave (const juce::String& title, const juce::String& pattern, Callback callback) = 0;
 };
 
-/** The operating system's file dialogs (or JUCE's own where there are none), through
-    juce::FileChooser::launchAsync. */
+/** The operating system's file dialogs through juce::FileChooser::launchAsync (a dialog program
+    such as zenity, run as a child process), or the browser's own PresetFileDialogWindow where the
+    system has none. Neither is modal; either goes with this object. */
 class NativePresetFileDialogs : public PresetFileDialogs
 {
 public:
@@ -41,6 +44,7 @@ private:
     void launch (const juce::String& title, const juce::String& pattern, int flags, Callback callback);
 
     std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<PresetFileDialogWindow> ownWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NativePresetFileDialogs)
 };
