@@ -668,6 +668,7 @@ int runRender (const Options& options)
 
     return 0;
 }
+
 /** Opens the window, opens what is named in it, and closes the window with it still open, as many
     times as asked; after each close the plug-in idles for the given time as under a host. */
 int runCloseWithSomethingOpen (PluginHost& host, pivrel::hosting::LeftOpen what, int repeat, int idleMilliseconds)
