@@ -5,6 +5,7 @@ NativePresetFileDialogs::NativePresetFileDialogs() = default;
 NativePresetFileDialogs::~NativePresetFileDialogs()
 {
     chooser.reset();
+    ownWindow.reset();
 }
 
 void NativePresetFileDialogs::chooseFileToOpen (const juce::String& title, const juce::String& pattern,
@@ -26,7 +27,20 @@ void NativePresetFileDialogs::chooseFileToSave (const juce::String& title, const
 void NativePresetFileDialogs::launch (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
                                       int flags, Callback callback)
 {
-    // Replacing the chooser closes a dialog that is still open; its callback is then never called.
+    // Replacing a chooser or a window closes a dialog that is still open; its callback is then
+    // never called.
+    chooser.reset();
+    ownWindow.reset();
+
+    // Without a dialog program JUCE would open its own dialog modally, which the host's close
+    // call must never meet (see PresetFileDialogWindow).
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+    {
+        const auto saving = (flags & juce::FileBrowserComponent::saveMode) != 0;
+        ownWindow = std::make_unique<PresetFileDialogWindow> (title, pattern, saving, startIn, std::move (callback));
+        return;
+    }
+
     chooser = std::make_unique<juce::FileChooser> (title, startIn, pattern, true, false, nullptr);
 
     chooser->launchAsync (flags, [callback = std::move (callback)] (const juce::FileChooser& fc)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/browser/PresetFileDialogWindow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -30,8 +32,9 @@ public:
                                    Callback callback) = 0;
 };
 
-/** The operating system's file dialogs (or JUCE's own where there are none), through
-    juce::FileChooser::launchAsync. */
+/** The operating system's file dialogs through juce::FileChooser::launchAsync (a dialog program
+    such as zenity, run as a child process), or the browser's own PresetFileDialogWindow where the
+    system has none. Neither is modal; either goes with this object. */
 class NativePresetFileDialogs : public PresetFileDialogs
 {
 public:
@@ -48,6 +51,7 @@ private:
                  Callback callback);
 
     std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<PresetFileDialogWindow> ownWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NativePresetFileDialogs)
 };

@@ -5,6 +5,7 @@
 #include "platform/WindowManagerAtoms.h"
 #include "presets/PresetFormat.h"
 #include "tools/host/EditorSession.h"
+#include "tools/host/LeftOpen.h"
 #include "tools/host/PluginHost.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 #include <unistd.h>
 
@@ -75,6 +77,15 @@ Show options:
                        of the host's top-level window; at the end, prints every parameter whose
                        value differs from the one it had when the window opened, one line
                        each: "changed: INDEX NAME = VALUE", then the value's text in brackets.
+  --leave-open WHAT    instead of the above: open the window, open WHAT in it and let the host
+                       close the window with it open, then idle the plug-in as a host does.
+                       WHAT is load-dialog, export-dialog, save-as, delete (the first preset the
+                       browser lists; needs one in the user folder), unit-menu or zoom-menu.
+                       The window must open in the large layout at 100 %. The plug-in is closed
+                       after the last round.
+  --repeat N           with --leave-open: do that N times, 1 to 1000; default 1
+  --idle-after MS      with --leave-open: how long the host idles the plug-in after each close
+                       (its own message loop and effEditIdle every 20 ms), 0 to 60000; default 1000
 
 Render options:
   -i, --input FILE     WAV or AIFF file to process (mono or stereo). Without it a 6-second
@@ -119,6 +130,9 @@ struct Options
     double tailSeconds = 0.0;
     bool quiet = false;
     pivrel::hosting::ShowOptions show;
+    std::optional<pivrel::hosting::LeftOpen> leaveOpen;
+    int repeat = 1;
+    int idleAfterClosing = 1000;
 };
 
 double parseNumber (const juce::String& text, const juce::String& option)
@@ -142,6 +156,14 @@ int parseInteger (const juce::String& text, const juce::String& option, int mini
                            + juce::String (maximum) + ", not \"" + text + "\"" };
 
     return (int) value;
+}
+
+pivrel::hosting::LeftOpen parseLeftOpen (const juce::String& name)
+{
+    if (const auto what = pivrel::hosting::leftOpenNamed (name))
+        return *what;
+
+    throw UsageError { "--leave-open takes " + pivrel::hosting::namesOfLeftOpen().joinIntoString (", ") };
 }
 
 Options parseCommandLine (const juce::StringArray& args)
@@ -265,6 +287,9 @@ Options parseCommandLine (const juce::StringArray& args)
         else if (arg == "--play")          options.show.playAudio = true;
         else if (arg == "--screenshot")    options.show.screenshot = fileArgument (arg);
         else if (arg == "--hold-until")    options.show.holdUntil = fileArgument (arg);
+        else if (arg == "--leave-open")    options.leaveOpen = parseLeftOpen (next (arg));
+        else if (arg == "--repeat")        options.repeat = parseInteger (next (arg), arg, 1, 1000);
+        else if (arg == "--idle-after")    options.idleAfterClosing = parseInteger (next (arg), arg, 0, 60000);
         else if (arg.startsWith ("-") && arg.length() > 1)
             throw UsageError { "unknown option " + arg };
         else
@@ -671,6 +696,36 @@ void printChangedParameters (PluginHost& host, const std::vector<float>& before)
                          shortestText (host.getParameter (i)).c_str(), host.getParameterText (i).toRawUTF8());
 }
 
+/** Opens the window, opens what is named in it, and closes the window with it still open, as many
+    times as asked; after each close the plug-in idles for the given time as under a host. */
+int runCloseWithSomethingOpen (PluginHost& host, pivrel::hosting::LeftOpen what, int repeat, int idleMilliseconds)
+{
+    constexpr int settle = 300;
+
+    for (int round = 1; round <= repeat; ++round)
+    {
+        {
+            pivrel::hosting::EditorSession session (host, false);
+
+            if (! session.isOpen())
+                throw RunError { "the plug-in's editor could not be opened" };
+
+            session.then (settle, [] {});
+            pivrel::hosting::queueOpening (session, what, settle);
+            session.then (settle, [] {});
+            session.run();
+        }
+
+        pivrel::hosting::idleAfterClosing (host, idleMilliseconds);
+        std::printf ("closed the window with %s open (%d of %d)\n",
+                     pivrel::hosting::namesOfLeftOpen()[(int) what].toRawUTF8(), round, repeat);
+        std::fflush (stdout);
+    }
+
+    host.release();
+    return 0;
+}
+
 int runShow (const Options& options)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
@@ -679,6 +734,9 @@ int runShow (const Options& options)
     const auto host = loadAndSetUp (options, options.sampleRate > 0.0 ? options.sampleRate : 44100.0);
     host->prepare (host->getSampleRate(), options.blockSize);
     host->setTransport ({ options.tempo, true, 0.0 });
+
+    if (options.leaveOpen)
+        return runCloseWithSomethingOpen (*host, *options.leaveOpen, options.repeat, options.idleAfterClosing);
 
     const auto valuesAtOpen = parameterValues (*host);
     auto show = options.show;

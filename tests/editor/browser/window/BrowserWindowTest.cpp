@@ -99,6 +99,7 @@ TEST_F (BrowserWindow, TheImportDialogOpensAndTheBrowserCanGoAwayWhileItIsOpen)
     // The dialog is up and the click has returned: nothing waits for it.
     pumpUntil ([windowsBefore] { return numberOfDesktopWindows() > windowsBefore; }, 200);
     EXPECT_GT (numberOfDesktopWindows(), windowsBefore) << "the import dialog is shown";
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << "a host may close the window meanwhile";
     EXPECT_TRUE (view.isOpen());
     EXPECT_TRUE (provider.applied.empty());
 
