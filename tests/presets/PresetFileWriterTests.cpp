@@ -240,16 +240,10 @@ TEST (PresetFileWriter, AFailedWriteSaysWhyAndMovesNoCurrentPreset)
         const char* reason;
     };
 
-    const auto moveAside = [] (const juce::File& f)
-    {
-        ASSERT_TRUE (f.moveFileTo (f.getSiblingFile (f.getFileName() + " aside")));
-        writeFile (f, Bytes().text ("a plain file"));
-    };
-
     const Case cases[] {
-        { "\"User Presets\" a plain file", [&] (ScopedTemporaryDataFolders& d) { moveAside (d.userRoot()); },
+        { "\"User Presets\" a plain file", [] (ScopedTemporaryDataFolders& d) { ASSERT_TRUE (replaceWithPlainFile (d.userRoot())); },
           "\"User Presets\" is a file, not a folder" },
-        { "the per-user data folder a plain file", [&] (ScopedTemporaryDataFolders& d) { moveAside (d.userRoot().getParentDirectory()); },
+        { "the per-user data folder a plain file", [] (ScopedTemporaryDataFolders& d) { ASSERT_TRUE (replaceWithPlainFile (d.userRoot().getParentDirectory())); },
           "\"Pivrel\" is a file, not a folder" },
         { "a folder under the preset's name",
           [] (ScopedTemporaryDataFolders& d)

@@ -111,6 +111,17 @@ namespace presettest
             file.replaceWithData (bytes.ptr(), bytes.size());
     }
 
+    /** Moves a folder aside and leaves a plain file under its name: a path that every write below
+        it fails on, for a privileged user too. Returns false when the folder could not be moved. */
+    inline bool replaceWithPlainFile (const juce::File& folder)
+    {
+        if (! folder.moveFileTo (folder.getSiblingFile (folder.getFileName() + " aside")))
+            return false;
+
+        writeFile (folder, Bytes().text ("a plain file"));
+        return true;
+    }
+
     inline std::vector<uint8_t> toVector (const juce::MemoryBlock& block)
     {
         const auto* p = static_cast<const uint8_t*> (block.getData());

@@ -279,16 +279,10 @@ TEST (PresetSaving, AFailedSaveSaysWhyAndLeavesTheCurrentPresetAndTheHeader)
         const char* reason;
     };
 
-    const auto moveAside = [] (const juce::File& f)
-    {
-        ASSERT_TRUE (f.moveFileTo (f.getSiblingFile (f.getFileName() + " aside")));
-        writeFile (f, Bytes().text ("a plain file"));
-    };
-
     const Fault faults[] {
-        { "\"User Presets\" a plain file", [&] (LibraryTree& t) { moveAside (t.folders.userRoot()); },
+        { "\"User Presets\" a plain file", [] (LibraryTree& t) { ASSERT_TRUE (replaceWithPlainFile (t.folders.userRoot())); },
           "\"User Presets\" is a file, not a folder" },
-        { "a parent a plain file", [&] (LibraryTree& t) { moveAside (t.folders.userRoot().getParentDirectory()); },
+        { "a parent a plain file", [] (LibraryTree& t) { ASSERT_TRUE (replaceWithPlainFile (t.folders.userRoot().getParentDirectory())); },
           "\"Pivrel\" is a file, not a folder" },
         { "a folder under the preset's name", [] (LibraryTree& t)
           {

@@ -164,15 +164,16 @@ TEST_F (PresetFileDialogWindowTest, TheBrowsersDialogsGoUnansweredWithTheirOwner
         GTEST_SKIP() << "this system has a file dialog program; its dialogs are child processes";
 
     auto dialogs = std::make_unique<NativePresetFileDialogs>();
-    dialogs->chooseFileToOpen ("Import Preset", "*.pivrelpreset", answers.record());
+    dialogs->chooseFileToOpen ("Import Preset", "*.pivrelpreset", folder, answers.record());
     deliverPendingMessages();
 
     ASSERT_EQ (shownDialogs().size(), 1u);
     EXPECT_EQ (shownDialogs()[0]->getName(), "Import Preset");
+    EXPECT_EQ (shownDialogs()[0]->getBrowser().getRoot(), folder);
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 
     // A second dialog replaces the first, which never answers.
-    dialogs->chooseFileToSave ("Export Preset", "*.pivrelpreset", answers.record());
+    dialogs->chooseFileToSave ("Export Preset", "*.pivrelpreset", folder, answers.record());
     deliverPendingMessages();
     ASSERT_EQ (shownDialogs().size(), 1u);
     EXPECT_EQ (shownDialogs()[0]->getName(), "Export Preset");
