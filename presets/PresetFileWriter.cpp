@@ -129,6 +129,11 @@ bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& b
         done += (size_t) n;
     }
 
+    // The new content reaches the disk before the rename makes it the preset, so a power cut
+    // leaves the old file or the whole new one.
+    if (err == 0 && ::fsync (fd) != 0)
+        err = errno;
+
     if (::close (fd) != 0 && err == 0)
         err = errno;
 
