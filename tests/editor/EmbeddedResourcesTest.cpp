@@ -3,6 +3,7 @@
 #include "editor/EmbeddedImages.h"
 #include "editor/EmbeddedResources.h"
 #include "tests/editor/WidgetTestSupport.h"
+#include "tests/support/PendingMessages.h"
 
 #include "PivrelBinaryData.h"
 
@@ -116,6 +117,10 @@ TEST (EmbeddedImages, RepeatedLoadsShareOneDecodedPicture)
 
 TEST (EmbeddedImages, HoldsKeepEachPictureDecodedOnceUntilTheLastGoes)
 {
+    // A window closed earlier in this process keeps its pictures until the message loop turns.
+    test_support::deliverPendingMessages();
+    ASSERT_EQ (EmbeddedImageHold::getNumStoredImages(), 0);
+
     juce::Image first;
 
     {
