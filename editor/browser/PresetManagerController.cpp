@@ -30,7 +30,8 @@ namespace
         return last.isDirectory() ? last : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     }
 
-    /** Why import refuses a file, in words for the user; empty when it holds a preset. */
+    /** Why import refuses a file, in words for the user; empty when it holds a preset (or was
+        replaced by one since it was refused). */
     juce::String whyNotImportable (const PresetLibrary& library, const juce::File& file)
     {
         struct stat info {};
@@ -148,16 +149,18 @@ void PresetManagerController::importChosen (const juce::File& file)
 
     lastDialogFolder() = file.getParentDirectory();
 
-    if (const auto why = whyNotImportable (*library, file); why.isNotEmpty())
+    const auto bytes = PresetFileReader::readWholeFile (file);
+    const auto payload = bytes != nullptr ? unwrapPresetData (*library, bytes->getData(), (int) bytes->getSize()) : nullptr;
+
+    if (payload == nullptr)
     {
-        view.showFailure ("Could not import", file.getFileName(), why);
+        // Only a refused file is looked at again, to tell the user why.
+        const auto why = whyNotImportable (*library, file);
+        view.showFailure ("Could not import", file.getFileName(), why.isNotEmpty() ? why : juce::String ("it is not a Pivrel preset"));
         return;
     }
 
-    if (const auto bytes = PresetFileReader::readWholeFile (file))
-        if (const auto payload = unwrapPresetData (*library, bytes->getData(), (int) bytes->getSize()))
-            applyImported (*payload, PresetLibrary::displayNameFromFileName (file.getFileName(), true));
-
+    applyImported (*payload, PresetLibrary::displayNameFromFileName (file.getFileName(), true));
     view.rereadLibrary();
     view.close();
 }
