@@ -231,6 +231,13 @@ TEST (PresetFileWriter, SavesIntoTheFileWhoseNameMatchesExactlyBeforeOneDifferin
 
 TEST (PresetFileWriter, AFailedWriteSaysWhyAndMovesNoCurrentPreset)
 {
+    // The factory preset "A", current in each case, and the user preset "Lead" that is saved over.
+    const auto writeFactoryAAndUserLead = [] (ScopedTemporaryDataFolders& d)
+    {
+        writeFile (d.factoryRoot().getChildFile ("01_Basic/01_A.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+        writeFile (d.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+    };
+
     // Each way of failing holds for a privileged user too: a plain file where a folder of the path
     // should be, or a folder where the preset file should be.
     struct Case
@@ -258,8 +265,7 @@ TEST (PresetFileWriter, AFailedWriteSaysWhyAndMovesNoCurrentPreset)
     for (const auto& c : cases)
     {
         ScopedTemporaryDataFolders dirs;
-        writeFile (dirs.factoryRoot().getChildFile ("01_Basic/01_A.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
-        writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+        writeFactoryAAndUserLead (dirs);
 
         PresetLibrary library;
         library.rescan();
@@ -284,8 +290,7 @@ TEST (PresetFileWriter, AFailedWriteSaysWhyAndMovesNoCurrentPreset)
 
     // A write cut short: the old "Lead" stays, and so does the current preset, though "Lead" is listed.
     ScopedTemporaryDataFolders dirs;
-    writeFile (dirs.factoryRoot().getChildFile ("01_Basic/01_A.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
-    writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+    writeFactoryAAndUserLead (dirs);
     PresetLibrary library;
     library.rescan();
     ASSERT_TRUE (library.setCurrentPreset (0, 0));
