@@ -581,6 +581,12 @@ void EditorSession::pointer (float logicalX, float logicalY, int type, unsigned 
                            type, state);
 }
 
+void EditorSession::moveWindowTo (juce::Point<int> topLeft)
+{
+    if (parts->window != nullptr)
+        parts->window->setTopLeftPosition (topLeft);
+}
+
 void EditorSession::pressKey (unsigned long keySymbol)
 {
     if (parts->handle != 0)
@@ -618,9 +624,9 @@ void EditorSession::clickPresetName()
         click (Targets::largePresetNameX, Targets::largePresetNameY);
 }
 
-juce::Image EditorSession::capture()
+juce::Image EditorSession::capture (juce::Rectangle<int> part)
 {
-    return parts->handle != 0 ? parts->x.capture (parts->handle) : juce::Image();
+    return parts->handle != 0 ? parts->x.capture (parts->handle, part) : juce::Image();
 }
 
 juce::uint64 EditorSession::getHostWindowId() const noexcept

@@ -88,6 +88,9 @@ public:
     /** A pointer motion with no button held, onto a point of the plug-in's window. */
     void moveTo (float logicalX, float logicalY);
 
+    /** Moves the host's window, its top-left corner to a point of the screen. */
+    void moveWindowTo (juce::Point<int> topLeft);
+
     /** A key (an X key symbol, such as XK_Escape) pressed and released in the plug-in's window. */
     void pressKey (unsigned long keySymbol);
 
@@ -106,8 +109,9 @@ public:
     /** Clicks the preset name, which opens the preset browser. */
     void clickPresetName();
 
-    /** The window as the X server shows it now. */
-    juce::Image capture();
+    /** The window as the X server shows it now (with whatever lies over it); with a part, in the
+        window's own pixels, only that part of it. */
+    juce::Image capture (juce::Rectangle<int> part = {});
 
     /** The X id of the host's top-level window, which holds the plug-in's own; 0 when closed. */
     juce::uint64 getHostWindowId() const noexcept;
