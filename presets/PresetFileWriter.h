@@ -40,9 +40,10 @@ juce::File findFileToReplace (const juce::File& folder, const juce::String& file
 
     The header is put in front of the state block in place (unless the call returns notUserFolder
     or unsafeName). The file is written by replaceFileAtomically, so a failed write never loses an
-    existing preset and leaves no temporary file, and a preset that is a link stays one. A file whose name differs from the new one only in letter case is that same
-    preset and is overwritten, so no second file appears; a file of exactly that name always comes
-    first (findFileToReplace). After a write the folder is rescanned and the entry of the file just
+    existing preset and leaves no temporary file, and a preset that is a link stays one. A file
+    whose name differs from the new one only in letter case is that same preset and is
+    overwritten, so no second file appears; a file of exactly that name always comes first
+    (findFileToReplace). After a write the folder is rescanned and the entry of the file just
     written becomes current. After a failed write the folder is rescanned too, but the current
     preset stays the one it was: the running state is not what any file holds.
 
