@@ -443,11 +443,13 @@ void PresetManagerView::saveClicked()
     if (! canSaveOver (current) || delegate == nullptr)
         return;
 
-    // With its own file gone, the name would lead the writer to a preset whose name differs only in
-    // letter case: that is replaced only when the user says so.
-    const auto target = findFileToReplace (library->userRootFolder(), current.name + "." + PresetLibrary::extension);
+    // Save writes the current preset's own file. With that file gone, another file listed under
+    // its name (one differing in letter case, or in the case of its extension) is replaced only
+    // when the user says so.
+    const juce::File own (current.filePath);
 
-    if (target != juce::File() && target.getFileName() != juce::File (current.filePath).getFileName())
+    if (! (own.exists() || own.isSymbolicLink())
+        && findFileToReplace (library->userRootFolder(), current.name + "." + PresetLibrary::extension) != juce::File())
     {
         saveAsClicked();
         return;
@@ -460,7 +462,7 @@ void PresetManagerView::saveClicked()
 
     juce::String why;
 
-    if (writePresetFile (*library, *state, current.name, current.folderIndex, &why) == PresetWriteResult::written)
+    if (overwritePresetFile (*library, *state, current, &why) == PresetWriteResult::written)
     {
         rereadLibrary();
         return;
