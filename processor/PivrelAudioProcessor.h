@@ -165,7 +165,8 @@ private:
     //==============================================================================================
     // Members, in the order they are built.
 
-    /** The per-user settings file ("Zoom"). Message thread only. */
+    /** The per-user settings file ("Zoom"), one record shared by every instance of the process.
+        Message thread only. */
     BVGlobalSettings globalSettings { "Pivrel" };
 
     /** The delay engine; its buffer is sized by prepareToPlay. Other threads change its delay only
