@@ -34,7 +34,7 @@ public:
         virtual std::unique_ptr<juce::MemoryBlock> getState() = 0;
         /** Applies preset-form state bytes that the user chose in the browser to the plug-in,
             which tells the host as of a user's edit. The browser makes the preset current (or
-            names it) right after this returns. */
+            names it) around this call, before the message loop turns again. */
         virtual void setState (const void* data, int size) = 0;
         /** The plug-in window. */
         virtual juce::Component* getComponent() = 0;
