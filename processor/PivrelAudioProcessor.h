@@ -198,5 +198,27 @@ private:
     std::array<juce::AudioParameterFloat*, numHostParameters> hostParameters {};
     int numHostParametersAdded = 0;
 
+    /** Tells the host that the program changed, on the message loop's next turn after a preset
+        read that started in the window: the host then asks for the program's name, which by then
+        is the preset that the window made current. Built last, so it goes first and no notice
+        reaches a processor that is being destroyed. Message thread. */
+    struct ProgramChangeNotice final : private juce::AsyncUpdater
+    {
+        explicit ProgramChangeNotice (juce::AudioProcessor& p) : processor (p) {}
+        ~ProgramChangeNotice() override                { cancelPendingUpdate(); }
+
+        void post()                                    { triggerAsyncUpdate(); }
+
+    private:
+        void handleAsyncUpdate() override
+        {
+            processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+        }
+
+        juce::AudioProcessor& processor;
+    };
+
+    ProgramChangeNotice programChangeNotice { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelAudioProcessor)
 };

@@ -603,14 +603,15 @@ TEST_F (Editor, theBrowserReadsAndAppliesThePresetFormThroughTheWindow)
     EXPECT_EQ (editor->getViewParent(), editor.get());
     EXPECT_EQ (editor->getComponent(), editor.get());
 
-    // A preset whose Feedback (parameter 2) is 0.75, applied without telling the host.
+    // A preset whose Feedback (parameter 2) is 0.75: the host hears of the one value it changes
+    // as of a user's edit.
     juce::MemoryBlock changed (*state);
     const float feedback = 0.75f;
     std::memcpy (static_cast<char*> (changed.getData()) + 2 * sizeof (float), &feedback, sizeof (float));
     editor->setState (changed.getData(), (int) changed.getSize());
 
     EXPECT_FLOAT_EQ (hostValue (DelayParameter::feedback), 0.75f);
-    EXPECT_TRUE (log->entries.empty()) << log->joined();
+    EXPECT_EQ (log->joined(), "begin 2, value 2 0.7500, end 2");
     poll();
     EXPECT_FLOAT_EQ (editor->feedbackSlider.getNormalisedValue(), 0.75f);
 
