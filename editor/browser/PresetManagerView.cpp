@@ -185,6 +185,7 @@ void PresetManagerView::open()
 
 void PresetManagerView::close()
 {
+    closingClickCatcher.dismiss();
     saveAsOverlay.state.reset();
     removeChildComponent (&saveAsOverlay);
     removeChildComponent (&dialogue);
@@ -411,6 +412,9 @@ void PresetManagerView::deleteRequested (int listId, int index)
 
 void PresetManagerView::dialogueResult (int, int result, int folder, int preset)
 {
+    // Either button closes the dialogue once this returns.
+    closingClickCatcher.catchRestOfLastClick (*this);
+
     const auto path = pendingDeletePath;
     pendingDeletePath = {};
 
@@ -526,6 +530,7 @@ juce::String PresetManagerView::existingPresetName (int folder, const juce::Stri
 void PresetManagerView::cancelled()
 {
     removeChildComponent (&saveAsOverlay);
+    closingClickCatcher.catchRestOfLastClick (*this);
 }
 
 void PresetManagerView::save (int folder, const juce::String& name, juce::MemoryBlock* state)
@@ -543,6 +548,7 @@ void PresetManagerView::save (int folder, const juce::String& name, juce::Memory
         why = "presets are saved only into " + library->getUserFolderName().quoted();
 
     removeChildComponent (&saveAsOverlay);
+    closingClickCatcher.catchRestOfLastClick (*this);
 
     if (result == PresetWriteResult::written)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/browser/PMClosingClickCatcher.h"
 #include "editor/browser/PMList.h"
 #include "editor/browser/PMMessageLine.h"
 #include "editor/browser/PMModalDialogue.h"
@@ -37,7 +38,11 @@ public:
     The folders are read again from disk whenever the browser opens and after every save (so that
     presets another instance saved appear), and Save As asks before replacing whatever stands on
     disk under the typed name at that moment. A save, delete, import or export that fails says why
-    in `messageLine` and leaves the current preset and the header as they were. Message thread only.
+    in `messageLine` and leaves the current preset and the header as they were.
+
+    The click that closes an overlay (its Delete, Cancel, Save or Overwrite), and the rest of a
+    double click on it, never reach what the overlay covered (`closingClickCatcher`). Message
+    thread only.
 */
 class PresetManagerView : public juce::Component,
                           public PMRevealButton::Delegate,
@@ -153,6 +158,7 @@ public:
     PMList folderList, presetList;
     PMPanel panel;
     PMMessageLine messageLine;
+    PMClosingClickCatcher closingClickCatcher;
     int shownFolder = -1;
     PresetLibrary* library;
     juce::Component* parentComponent;
