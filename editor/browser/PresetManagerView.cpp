@@ -186,6 +186,8 @@ void PresetManagerView::open()
 void PresetManagerView::close()
 {
     closingClickCatcher.dismiss();
+    folderScroller.releaseKeyboardFocus();
+    presetScroller.releaseKeyboardFocus();
     saveAsOverlay.state.reset();
     removeChildComponent (&saveAsOverlay);
     removeChildComponent (&dialogue);
@@ -407,7 +409,14 @@ void PresetManagerView::deleteRequested (int listId, int index)
     dialogue.preset = index;
     dialogue.title.setText ("Delete preset?", juce::dontSendNotification);
     dialogue.message.setText (exists ? presets.getReference (index).name : juce::String(), juce::dontSendNotification);
-    addAndMakeVisible (dialogue);
+    showOverlay (dialogue);
+}
+
+void PresetManagerView::showOverlay (juce::Component& overlay)
+{
+    folderScroller.releaseKeyboardFocus();
+    presetScroller.releaseKeyboardFocus();
+    addAndMakeVisible (overlay);
 }
 
 void PresetManagerView::dialogueResult (int, int result, int folder, int preset)
@@ -486,7 +495,7 @@ void PresetManagerView::saveAsClicked()
     saveAsOverlay.nameInput.setText (current.name, true);
     saveAsOverlay.updateButtons();
     saveAsOverlay.resized();
-    addAndMakeVisible (saveAsOverlay);
+    showOverlay (saveAsOverlay);
 }
 
 void PresetManagerView::importClicked()

@@ -41,8 +41,9 @@ public:
     in `messageLine` and leaves the current preset and the header as they were.
 
     The click that closes an overlay (its Delete, Cancel, Save or Overwrite), and the rest of a
-    double click on it, never reach what the overlay covered (`closingClickCatcher`). Message
-    thread only.
+    double click on it, never reach what the overlay covered (`closingClickCatcher`). Neither
+    column holds or wants the keyboard focus while an overlay is shown or the browser is closed,
+    until the next press in it. Message thread only.
 */
 class PresetManagerView : public juce::Component,
                           public PMRevealButton::Delegate,
@@ -170,6 +171,9 @@ private:
     int folderCount() const;
     juce::Array<PresetEntry> presetsOf (int folder) const;
     void step (int direction);
+
+    /** Puts an overlay on top; the columns let go of the keys, which it covers. */
+    void showOverlay (juce::Component& overlay);
 
     juce::String pendingDeletePath;   ///< the file the open delete confirmation is about
 
