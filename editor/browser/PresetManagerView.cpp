@@ -185,6 +185,9 @@ void PresetManagerView::open()
 
 void PresetManagerView::close()
 {
+    closingClickCatcher.dismiss();
+    folderScroller.releaseKeyboardFocus();
+    presetScroller.releaseKeyboardFocus();
     saveAsOverlay.state.reset();
     removeChildComponent (&saveAsOverlay);
     removeChildComponent (&dialogue);
@@ -406,11 +409,21 @@ void PresetManagerView::deleteRequested (int listId, int index)
     dialogue.preset = index;
     dialogue.title.setText ("Delete preset?", juce::dontSendNotification);
     dialogue.message.setText (exists ? presets.getReference (index).name : juce::String(), juce::dontSendNotification);
-    addAndMakeVisible (dialogue);
+    showOverlay (dialogue);
+}
+
+void PresetManagerView::showOverlay (juce::Component& overlay)
+{
+    folderScroller.releaseKeyboardFocus();
+    presetScroller.releaseKeyboardFocus();
+    addAndMakeVisible (overlay);
 }
 
 void PresetManagerView::dialogueResult (int, int result, int folder, int preset)
 {
+    // Either button closes the dialogue once this returns.
+    closingClickCatcher.catchRestOfLastClick (*this);
+
     const auto path = pendingDeletePath;
     pendingDeletePath = {};
 
@@ -484,7 +497,7 @@ void PresetManagerView::saveAsClicked()
     saveAsOverlay.nameInput.setText (current.name, true);
     saveAsOverlay.updateButtons();
     saveAsOverlay.resized();
-    addAndMakeVisible (saveAsOverlay);
+    showOverlay (saveAsOverlay);
 }
 
 void PresetManagerView::importClicked()
@@ -528,6 +541,7 @@ juce::String PresetManagerView::existingPresetName (int folder, const juce::Stri
 void PresetManagerView::cancelled()
 {
     removeChildComponent (&saveAsOverlay);
+    closingClickCatcher.catchRestOfLastClick (*this);
 }
 
 void PresetManagerView::save (int folder, const juce::String& name, juce::MemoryBlock* state)
@@ -545,6 +559,7 @@ void PresetManagerView::save (int folder, const juce::String& name, juce::Memory
         why = "presets are saved only into " + library->getUserFolderName().quoted();
 
     removeChildComponent (&saveAsOverlay);
+    closingClickCatcher.catchRestOfLastClick (*this);
 
     if (result == PresetWriteResult::written)
     {
