@@ -32,7 +32,9 @@ public:
         virtual ~PresetDataProvider() = default;
         /** The plug-in's state in preset form (the 424-byte payload), or null. */
         virtual std::unique_ptr<juce::MemoryBlock> getState() = 0;
-        /** Applies preset-form state bytes to the plug-in. */
+        /** Applies preset-form state bytes that the user chose in the browser to the plug-in,
+            which tells the host as of a user's edit. The browser makes the preset current (or
+            names it) around this call, before the message loop turns again. */
         virtual void setState (const void* data, int size) = 0;
         /** The plug-in window. */
         virtual juce::Component* getComponent() = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/browser/PMClosingClickCatcher.h"
 #include "editor/browser/PMList.h"
 #include "editor/browser/PMMessageLine.h"
 #include "editor/browser/PMModalDialogue.h"
@@ -37,7 +38,12 @@ public:
     The folders are read again from disk whenever the browser opens and after every save (so that
     presets another instance saved appear), and Save As asks before replacing whatever stands on
     disk under the typed name at that moment. A save, delete, import or export that fails says why
-    in `messageLine` and leaves the current preset and the header as they were. Message thread only.
+    in `messageLine` and leaves the current preset and the header as they were.
+
+    The click that closes an overlay (its Delete, Cancel, Save or Overwrite), and the rest of a
+    double click on it, never reach what the overlay covered (`closingClickCatcher`). Neither
+    column holds or wants the keyboard focus while an overlay is shown or the browser is closed,
+    until the next press in it. Message thread only.
 */
 class PresetManagerView : public juce::Component,
                           public PMRevealButton::Delegate,
@@ -153,6 +159,7 @@ public:
     PMList folderList, presetList;
     PMPanel panel;
     PMMessageLine messageLine;
+    PMClosingClickCatcher closingClickCatcher;
     int shownFolder = -1;
     PresetLibrary* library;
     juce::Component* parentComponent;
@@ -164,6 +171,9 @@ private:
     int folderCount() const;
     juce::Array<PresetEntry> presetsOf (int folder) const;
     void step (int direction);
+
+    /** Puts an overlay on top; the columns let go of the keys, which it covers. */
+    void showOverlay (juce::Component& overlay);
 
     juce::String pendingDeletePath;   ///< the file the open delete confirmation is about
 

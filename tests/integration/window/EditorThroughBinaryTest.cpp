@@ -2,6 +2,7 @@
 // worked with X mouse clicks as a user would work it.
 
 #include "tests/integration/PluginBinaryTest.h"
+#include "editor/BVWindowZoom.h"
 #include "tools/host/EditorSession.h"
 
 #include <mutex>
@@ -58,6 +59,23 @@ namespace
                 sum += image.getPixelAt (x, y).getPerceivedBrightness();
 
         return area.isEmpty() ? 0.0f : (float) (sum / (double) (area.getWidth() * area.getHeight()));
+    }
+
+    /** The zoom step the open zoom menu of a window drawn at a scale marks: the one row lit in the
+        grey of a selected row, left of its text; -1 when no row or more than one is. */
+    int markedZoomStep (const juce::Image& window, float scale)
+    {
+        int marked = -1;
+
+        for (int i = 0; i < BVWindowZoom::numItems; ++i)
+        {
+            const auto row = juce::Rectangle<float> (13.0f, 37.0f + 20.0f * (float) i, 6.0f, 12.0f) * scale;
+
+            if (brightnessOf (window, row.toNearestInt()) > 0.2f)
+                marked = (marked == -1 ? BVWindowZoom::percentages[i] : -2);
+        }
+
+        return marked < 0 ? -1 : marked;
     }
 
     constexpr int settle = 400;
@@ -131,6 +149,78 @@ TEST_F (EditorThroughBinaryTest, aZoomPickedInOneOfTwoWindowsResizesBothHostWind
     EXPECT_EQ (secondZoomed, juce::Rectangle<int> (1836, 1080)) << "the other host window follows";
     EXPECT_EQ (firstBack, juce::Rectangle<int> (1224, 720)) << "and back, picked in the other window";
     EXPECT_EQ (secondBack, juce::Rectangle<int> (1224, 720));
+}
+
+TEST_F (EditorThroughBinaryTest, everyWindowOpensOnTheLastZoomPickedInAnyWindowOfTheProcess)
+{
+    // Three instances of the binary in one host process; the third is made before any pick.
+    auto secondHost = loadPlugin();
+    auto madeEarly = loadPlugin();
+    ASSERT_NE (secondHost, nullptr);
+    ASSERT_NE (madeEarly, nullptr);
+
+    const juce::Rectangle<int> at125 (1530, 900), at150 (1836, 1080), at100 (1224, 720);
+    const auto settingsFile = dataFolders.userDataHome().getChildFile ("Brisvalde/Pivrel/Pivrel.settings");
+
+    const auto zoomOnDisk = [&settingsFile]
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+        return juce::PropertiesFile (settingsFile, options).getValue ("Zoom", "none");
+    };
+
+    auto first = std::make_unique<hosting::EditorSession> (*host, false);
+    auto second = std::make_unique<hosting::EditorSession> (*secondHost, false);
+    ASSERT_TRUE (first->isOpen());
+    ASSERT_TRUE (second->isOpen());
+
+    juce::Rectangle<int> secondAtFirstPick;
+    first->then (settle, [&] { first->clickZoomButton(); });
+    first->then (settle, [&] { first->clickZoomStep (125); });
+    first->then (settle, [&] { secondAtFirstPick = second->getWindowSize(); });
+    first->run();
+    EXPECT_EQ (secondAtFirstPick, at125);
+
+    // The second window is closed while the first one picks again.
+    second.reset();
+    first->then (settle, [&] { first->clickZoomButton(); });
+    first->then (settle, [&] { first->clickZoomStep (150); });
+    first->then (settle, [] {});
+    first->run();
+
+    second = std::make_unique<hosting::EditorSession> (*secondHost, false);
+    ASSERT_TRUE (second->isOpen());
+    juce::Rectangle<int> firstAfter, secondReopened;
+    second->then (settle, [&] { firstAfter = first->getWindowSize(); secondReopened = second->getWindowSize(); });
+    second->run();
+
+    EXPECT_EQ (secondReopened, at150) << "the reopened window takes the last pick";
+    EXPECT_EQ (firstAfter, at150) << "and does not take the other one back";
+    EXPECT_EQ (zoomOnDisk(), "150");
+
+    // The instance made before the picks opens its first window, alone, on the last one and marks it.
+    second.reset();
+    first.reset();
+    hosting::EditorSession third (*madeEarly, false);
+    ASSERT_TRUE (third.isOpen());
+
+    juce::Rectangle<int> thirdAtOpen, thirdAfterwards;
+    juce::Image thirdMenu;
+    float thirdScale = 0.0f;
+    third.then (settle, [&] { thirdAtOpen = third.getWindowSize(); third.clickZoomButton(); });
+    third.then (settle, [&] { thirdMenu = third.capture(); thirdScale = third.getPluginScale(); third.clickZoomStep (75); });
+
+    // Back to 100 % through a step that is no marked one either way, as the next test expects it.
+    third.then (settle, [&] { third.clickZoomButton(); });
+    third.then (settle, [&] { third.clickZoomStep (100); });
+    third.then (settle, [&] { thirdAfterwards = third.getWindowSize(); });
+    third.run();
+
+    EXPECT_EQ (thirdAtOpen, at150);
+    ASSERT_TRUE (thirdMenu.isValid());
+    EXPECT_EQ (markedZoomStep (thirdMenu, thirdScale), 150);
+    EXPECT_EQ (thirdAfterwards, at100);
+    EXPECT_EQ (zoomOnDisk(), "100");
 }
 
 TEST_F (EditorThroughBinaryTest, aParameterSetByTheHostAppearsInTheWindow)

@@ -270,8 +270,10 @@ TEST_F (TypingUnderAWindowManagerTest, typedTimesFeedbacksAndPresetNamesArriveEa
     // Sync off, so that the delay time takes milliseconds.
     ASSERT_TRUE (showUnderOpenbox ({ "--param", "1=0" }));
 
-    struct Round { const char* time; const char* feedback; const char* name; };
-    const Round rounds[] { { "250", "75", "First" }, { "1000", "150", "Second" }, { "40", "5", "Third" } };
+    // The click into the name field selects the whole name it offers, so typing replaces it; one
+    // round relies on that, the others select it all again with ctrl+a as well.
+    struct Round { const char* time; const char* feedback; const char* name; bool selectAllAgain; };
+    const Round rounds[] { { "250", "75", "First", true }, { "1000", "150", "Second", false }, { "40", "5", "Third", true } };
 
     for (const auto& round : rounds)
     {
@@ -293,7 +295,10 @@ TEST_F (TypingUnderAWindowManagerTest, typedTimesFeedbacksAndPresetNamesArriveEa
         click (At::presetName);
         click (At::saveAsButton);
         clickToType (At::nameField);
-        key ("ctrl+a");
+
+        if (round.selectAllAgain)
+            key ("ctrl+a");
+
         type (round.name);
         click (At::saveButton);
 
