@@ -269,6 +269,53 @@ TEST_F (EditorThroughBinaryTest, aClickInTheWindowReachesTheHostInsideAGesture)
     EXPECT_NE (shownBefore, shownAfter);
 }
 
+// The host closes the window while the user drags the feedback slider; the button comes up
+// outside any window of the plug-in's. In the window the host opens next, the first drag works
+// like any other: it reaches the host inside a gesture of its own.
+TEST_F (EditorThroughBinaryTest, theFirstDragInAWindowReopenedAfterAClosedDragWorks)
+{
+    auto& feedback = *host->getInstance().getParameters()[2];
+    constexpr float trackY = 338.0f;    // the feedback slider's track in the large layout
+
+    HostSideLog closedDuringTheDrag (feedback);
+
+    {
+        hosting::EditorSession session (*host, false);
+        ASSERT_TRUE (session.isOpen());
+
+        session.then (settle, [&] { session.press (1060.0f, trackY); });
+        session.then (60, [&] { session.dragTo (1080.0f, trackY); });
+        session.then (60, [&] { session.dragTo (1100.0f, trackY); });
+        session.then (settle, [] {});
+        session.run();
+
+        const auto entries = juce::String (closedDuringTheDrag.joined());
+        EXPECT_TRUE (entries.startsWith ("begin, value")) << entries;
+        EXPECT_FALSE (entries.contains ("end")) << "the drag is still under way: " << entries;
+
+        // The session's end is the host's close; the button comes up after it.
+    }
+
+    EXPECT_TRUE (juce::String (closedDuringTheDrag.joined()).endsWith (", end")) << "the close ends the drag's gesture";
+
+    HostSideLog reopened (feedback);
+    hosting::EditorSession session (*host, false);
+    ASSERT_TRUE (session.isOpen());
+
+    const auto before = host->getParameter (2);
+    session.then (settle, [&] { session.press (1120.0f, trackY); });
+    session.then (60, [&] { session.dragTo (1140.0f, trackY); });
+    session.then (60, [&] { session.release (1140.0f, trackY); });
+    session.then (settle, [] {});
+    session.run();
+
+    const auto entries = juce::String (reopened.joined());
+    EXPECT_GT (host->getParameter (2), before) << entries;
+    EXPECT_TRUE (entries.startsWith ("begin, value")) << entries;
+    EXPECT_TRUE (entries.endsWith (", end")) << entries;
+    EXPECT_EQ (entries.indexOf ("begin"), entries.lastIndexOf ("begin")) << entries;
+}
+
 TEST_F (EditorThroughBinaryTest, openingAndClosingFiftyTimesWhileAudioPlaysStaysClean)
 {
     for (int round = 0; round < 50; ++round)

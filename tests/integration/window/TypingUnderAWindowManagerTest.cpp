@@ -1,7 +1,8 @@
 // Typing into the plug-in's window from the real binary, hosted by the host stand-in on an X
 // server of the test's own with the openbox window manager running, driven from outside with
 // xdotool as a person would drive it: real pointer clicks that the window manager sees (and
-// answers by moving the X focus to the host's top-level window), then real keystrokes.
+// answers by moving the X focus to the host's top-level window), then real keystrokes, and the
+// clicks that follow them.
 
 #include "tests/integration/PluginBinaryTest.h"
 
@@ -24,6 +25,7 @@ namespace
         const juce::Point<int> timeBox { 1057, 207 }, feedbackBox { 1057, 304 };
         const juce::Point<int> presetName { 1096, 126 }, saveAsButton { 730, 77 };
         const juce::Point<int> nameField { 795, 215 }, saveButton { 867, 243 };
+        const juce::Point<int> firstUnitMenu { 246, 29 }, freezeBox { 1041, 400 }, freezeModeBox { 1148, 400 };
 
         /** Empty places that take no input: beside the maker's logo, and on the product logo. */
         const juce::Point<int> elsewhere[] { { 1000, 700 }, { 1100, 40 } };
@@ -207,43 +209,66 @@ protected:
         return answer.isNotEmpty() && answer.getLargeIntValue() == window.getHexValue64();
     }
 
+    void TearDown() override
+    {
+        // Whatever happened, the window is closed and the server ends.
+        holdFile.create();
+        host.reset();
+        PluginBinaryTest::TearDown();
+    }
+
+    /** Starts openbox on a server of the test's own (with the desktop's data folders, where its
+        themes are), then the host's show command in the foreground with the given options, and
+        clicks into the window until openbox makes it the active one. xvfb-run ends the server,
+        and with it openbox, when the host ends. False when any of it fails. */
+    bool showUnderOpenbox (const juce::StringArray& options)
+    {
+        const auto serverNumber = juce::String (300 + (int) (juce::Time::getMillisecondCounter() % 300));
+
+        juce::StringArray command { xvfbRun.getFullPathName(), "-a", "-n", serverNumber, "-f", authority.getFullPathName(),
+                                    "-s", "-screen 0 1600x1000x24", "/bin/sh", "-c",
+                                    "echo \"display: $DISPLAY\"; "
+                                    "env -u XDG_DATA_DIRS -u XDG_DATA_HOME \"$0\" --sm-disable >/dev/null 2>&1 & exec \"$@\"",
+                                    openbox.getFullPathName(), PIVREL_HOST_TOOL, "show", pluginBinary().getFullPathName() };
+        command.addArray (options);
+        command.addArray ({ "--wait", "0", "--hold-until", holdFile.getFullPathName() });
+        host = std::make_unique<RunningProcess> (command);
+
+        if (! host->started)
+            return false;
+
+        display = host->waitForLine ("display:", 30000);
+        window = host->waitForLine ("holding: window", 60000);
+
+        if (display.isEmpty() || window.isEmpty())
+        {
+            ADD_FAILURE() << host->getOutput();
+            return false;
+        }
+
+        // openbox runs and manages the window once it makes it the active one.
+        if (! waitForXdotool ({ "getactivewindow" }, [this] (const juce::String& active)
+                              {
+                                  click (At::elsewhere[0]);
+                                  return isTheHostWindow (active);
+                              }))
+        {
+            ADD_FAILURE() << "openbox did not take the window on";
+            return false;
+        }
+
+        return true;
+    }
+
     juce::File holdFile, authority;
     juce::String display, window;
+    std::unique_ptr<RunningProcess> host;
 };
 
 TEST_F (TypingUnderAWindowManagerTest, typedTimesFeedbacksAndPresetNamesArriveEachTime)
 {
-    const auto serverNumber = juce::String (300 + (int) (juce::Time::getMillisecondCounter() % 300));
-
-    // openbox on the server (with the desktop's data folders, where its themes are), then the host
-    // in the foreground, with Sync off so that the delay time takes milliseconds; xvfb-run ends
-    // the server (and with it openbox) when the host ends.
-    RunningProcess host ({ xvfbRun.getFullPathName(), "-a", "-n", serverNumber, "-f", authority.getFullPathName(),
-                           "-s", "-screen 0 1600x1000x24", "/bin/sh", "-c",
-                           "echo \"display: $DISPLAY\"; "
-                           "env -u XDG_DATA_DIRS -u XDG_DATA_HOME \"$0\" --sm-disable >/dev/null 2>&1 & exec \"$@\"",
-                           openbox.getFullPathName(), PIVREL_HOST_TOOL, "show", pluginBinary().getFullPathName(),
-                           "--param", "1=0", "--wait", "0", "--hold-until", holdFile.getFullPathName() });
-    ASSERT_TRUE (host.started);
-
-    // Whatever happens below, the window is closed and the server ends.
-    const struct CloseAtTheEnd
-    {
-        ~CloseAtTheEnd() { file.create(); }
-        juce::File file;
-    } closeAtTheEnd { holdFile };
-
-    display = host.waitForLine ("display:", 30000);
-    window = host.waitForLine ("holding: window", 60000);
-    ASSERT_TRUE (display.isNotEmpty() && window.isNotEmpty()) << host.getOutput();
-
-    // Clicks into the window until openbox makes it the active one: openbox runs and manages it.
-    ASSERT_TRUE (waitForXdotool ({ "getactivewindow" }, [this] (const juce::String& active)
-                                 {
-                                     click (At::elsewhere[0]);
-                                     return isTheHostWindow (active);
-                                 }))
-        << "openbox did not take the window on";
+    // Sync off, so that the delay time takes milliseconds.
+    ASSERT_TRUE (showUnderOpenbox ({ "--param", "1=0" }));
 
     // The click into the name field selects the whole name it offers, so typing replaces it; one
     // round relies on that, the others select it all again with ctrl+a as well.
@@ -295,10 +320,44 @@ TEST_F (TypingUnderAWindowManagerTest, typedTimesFeedbacksAndPresetNamesArriveEa
     }
 
     holdFile.create();
-    ASSERT_TRUE (host.finish (30000));
-    const auto output = host.getOutput();
+    ASSERT_TRUE (host->finish (30000));
+    const auto output = host->getOutput();
     EXPECT_TRUE (output.contains ("changed: 0 Time = 0.01 ")) << output;
     EXPECT_TRUE (output.contains ("changed: 2 Feedback = 0.025 ")) << output;
+}
+
+// A unit menu closed with Escape: the click that follows reaches the window, each time.
+TEST_F (TypingUnderAWindowManagerTest, theFirstClickAfterEscapeClosedAUnitMenuArrives)
+{
+    ASSERT_TRUE (showUnderOpenbox ({}));
+
+    const auto menuIsShown = [this]
+    {
+        return runXdotool ({ "search", "--onlyvisible", "--name", "^menu$" }).isNotEmpty();
+    };
+
+    for (const auto& box : { At::freezeBox, At::freezeModeBox })
+    {
+        click (At::firstUnitMenu);
+        ASSERT_TRUE (waitForXdotool ({ "search", "--onlyvisible", "--name", "^menu$" },
+                                     [] (const juce::String& found) { return found.isNotEmpty(); }))
+            << "the menu opens";
+
+        key ("Escape");
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+
+        while (menuIsShown() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (20);
+
+        ASSERT_FALSE (menuIsShown()) << "Escape closes it";
+        click (box);
+    }
+
+    holdFile.create();
+    ASSERT_TRUE (host->finish (30000));
+    const auto output = host->getOutput();
+    EXPECT_TRUE (output.contains ("changed: 3 Freeze = 1 ")) << output;
+    EXPECT_TRUE (output.contains ("changed: 4 ")) << output;
 }
 
 } // namespace pivrel::integration
