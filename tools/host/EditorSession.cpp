@@ -214,6 +214,66 @@ namespace
             send (ButtonRelease, Button1Mask, ButtonReleaseMask);
         }
 
+        /** Presses and releases a key for each letter or digit of the text, in the window. The
+            plug-in's windows take keys into the component that has their keyboard focus. */
+        void type (::Window window, const juce::String& text)
+        {
+            for (auto character : text)
+            {
+                const char name[] { (char) character, 0 };
+                const auto keycode = XKeysymToKeycode (display, XStringToKeysym (name));
+
+                if (keycode == 0)
+                    continue;
+
+                for (const auto type : { KeyPress, KeyRelease })
+                {
+                    XEvent event {};
+                    event.xkey.type = type;
+                    event.xkey.display = display;
+                    event.xkey.window = window;
+                    event.xkey.root = DefaultRootWindow (display);
+                    event.xkey.time = (Time) (++eventTime * 50);
+                    event.xkey.keycode = keycode;
+                    event.xkey.same_screen = True;
+                    XSendEvent (display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+                }
+
+                XFlush (display);
+            }
+        }
+
+        /** The shown top-level window of that title (a child of the root window), or 0. */
+        ::Window findShownTopLevel (const juce::String& title)
+        {
+            ::Window root = 0, parent = 0, *children = nullptr, found = 0;
+            unsigned int count = 0;
+
+            if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+                return 0;
+
+            for (unsigned int i = 0; i < count && found == 0; ++i)
+            {
+                XWindowAttributes attributes {};
+                XTextProperty name {};
+
+                if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable
+                     || XGetWMName (display, children[i], &name) == 0 || name.value == nullptr)
+                    continue;
+
+                // JUCE writes the title as UTF-8 text, which XFetchName does not hand out.
+                if (juce::String::fromUTF8 (reinterpret_cast<const char*> (name.value), (int) name.nitems) == title)
+                    found = children[i];
+
+                XFree (name.value);
+            }
+
+            if (children != nullptr)
+                XFree (children);
+
+            return found;
+        }
+
         /** The size of a window in its own pixels, or an empty rectangle if it is gone. */
         juce::Rectangle<int> getSize (::Window window)
         {
@@ -563,6 +623,24 @@ void EditorSession::clickPresetName()
 juce::Image EditorSession::capture()
 {
     return parts->handle != 0 ? parts->x.capture (parts->handle) : juce::Image();
+}
+
+void EditorSession::clickInWindowTitled (const juce::String& title, juce::Point<int> at)
+{
+    if (const auto window = parts->x.findShownTopLevel (title))
+        parts->x.click (window, at);
+}
+
+void EditorSession::typeInWindowTitled (const juce::String& title, const juce::String& text)
+{
+    if (const auto window = parts->x.findShownTopLevel (title))
+        parts->x.type (window, text);
+}
+
+juce::Image EditorSession::captureWindowTitled (const juce::String& title)
+{
+    const auto window = parts->x.findShownTopLevel (title);
+    return window != 0 ? parts->x.capture (window) : juce::Image();
 }
 
 juce::uint64 EditorSession::getHostWindowId() const noexcept

@@ -62,7 +62,8 @@ namespace
 
         std::unique_ptr<PresetFileDialogWindow> open (bool saving)
         {
-            auto dialog = std::make_unique<PresetFileDialogWindow> ("Pick", "*.pivrelpreset", saving, folder, answers.record());
+            auto dialog = std::make_unique<PresetFileDialogWindow> ("Pick", "*.pivrelpreset", saving, folder, juce::String(),
+                                                                   answers.record());
             deliverPendingMessages();
             return dialog;
         }
@@ -160,7 +161,7 @@ TEST_F (PresetFileDialogWindowTest, TheReplaceQuestionFollowsTheChosenName)
 
 TEST_F (PresetFileDialogWindowTest, TheBrowsersDialogsGoUnansweredWithTheirOwnerOrTheNextDialog)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
+    if (FileDialogProgram::find().isNotEmpty())
         GTEST_SKIP() << "this system has a file dialog program; its dialogs are child processes";
 
     auto dialogs = std::make_unique<NativePresetFileDialogs>();
@@ -173,7 +174,7 @@ TEST_F (PresetFileDialogWindowTest, TheBrowsersDialogsGoUnansweredWithTheirOwner
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 
     // A second dialog replaces the first, which never answers.
-    dialogs->chooseFileToSave ("Export Preset", "*.pivrelpreset", folder, answers.record());
+    dialogs->chooseFileToSave ("Export Preset", "*.pivrelpreset", folder, "Keep.pivrelpreset", answers.record());
     deliverPendingMessages();
     ASSERT_EQ (shownDialogs().size(), 1u);
     EXPECT_EQ (shownDialogs()[0]->getName(), "Export Preset");
