@@ -87,8 +87,8 @@ public:
                 nameBox = field;
         }
 
-        // The name box takes Return for itself (as the list's double-click: confirm() or a folder
-        // opened) and Escape too; Escape cancels from there as well.
+        // The name box keeps Return and Escape to itself: Return there acts as a double-click in
+        // the list does (confirm() for a file, a folder opened), and Escape is made to cancel.
         if (nameBox != nullptr)
             nameBox->onEscapeKey = [this] { window.cancel(); };
 

@@ -7,11 +7,13 @@
 /** The preset browser's own file dialog, used where the system has no file dialog program: a
     top-level window with a file browser, a confirm button ("Open" or "Save") and "Cancel".
 
-    It is never modal. A component that is modal when the host closes the plug-in's window makes
-    JUCE's VST 2 wrapper keep the editor past the host's close call, and the editor's window,
-    whose host window is gone by then, is destroyed later from a call that lets JUCE's own message
-    thread run into it. Without a modal component the editor, and this window with it, goes inside
-    the host's close call.
+    It is never modal, and nothing in it stays modal: the framework's folder box, whose label goes
+    modal while its text field shows, is let out of that state within the same pass of the event
+    loop. A component that is modal when the host closes the plug-in's window makes JUCE's VST 2
+    wrapper keep the editor past the host's close call, and the editor's window, whose host window
+    is gone by then, is destroyed later from a call that lets JUCE's own message thread run into
+    it (the host's close of the plug-in, which then ends in a crash). Without a modal component the
+    editor, and this window with it, goes inside the host's close call.
 
     It answers through the callback at most once: with the chosen file, or with juce::File() for
     Cancel or its close button; it hides itself as it answers. Destroying it closes it without an
