@@ -375,8 +375,8 @@ TEST_F (TypingUnderAWindowManagerTest, typedTimesFeedbacksAndPresetNamesArriveEa
 
 // Export's dialog belongs to the host's window: it is its transient and stays above it when the
 // host's window is clicked. It opens with the focus in the file name box, which holds the current
-// preset's name ("4th", the preset a new instance starts with) with the extension: Return saves
-// it there; Escape, from the same box, cancels a second one.
+// preset's name ("4th", the preset a new instance starts with) with the extension, all selected:
+// Return saves it there, a name typed replaces it, and Escape, from the same box, cancels.
 TEST_F (TypingUnderAWindowManagerTest, theExportDialogStaysAboveTheHostAndTakesReturnAndEscape)
 {
     ASSERT_NO_FATAL_FAILURE (startHost ({}));
@@ -404,12 +404,21 @@ TEST_F (TypingUnderAWindowManagerTest, theExportDialogStaysAboveTheHostAndTakesR
     ASSERT_TRUE (waitForXdotool ({ "version" }, [&exported] (const juce::String&) { return exported.getSize() == 440; }))
         << "home holds: " << home.findChildFiles (juce::File::findFiles, false).size() << " files";
 
+    // The proposed name is all selected: what is typed replaces it. (The click beside the dialog
+    // closed the browser; an export leaves it open.)
     click (At::presetName);
+    click (At::exportButton);
+    ASSERT_TRUE (waitForWindowTitled ("Export Preset").isNotEmpty());
+    type ("Other");
+    key ("Return");
+    const auto typed = home.getChildFile ("Other.pivrelpreset");
+    EXPECT_TRUE (waitForXdotool ({ "version" }, [&typed] (const juce::String&) { return typed.getSize() == 440; }));
+
     click (At::exportButton);
     ASSERT_TRUE (waitForWindowTitled ("Export Preset").isNotEmpty());
     key ("Escape");
     EXPECT_TRUE (waitUntilNoWindowTitled ("Export Preset"));
-    EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFiles), 1);
+    EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFiles), 2);
 }
 
 // Import's dialog opens with the focus in its list: Down picks the first file, Return imports it
