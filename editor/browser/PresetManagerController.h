@@ -11,9 +11,10 @@
     delete), reaching the plug-in's state only through its PresetDataProvider and the preset model
     only through the PresetLibrary.
 
-    Import and export use file dialogs that do not block; their answers are ignored once the
-    controller is gone. Both dialogs start in the folder of the last file chosen in this process,
-    or in the home folder. Import reads only a regular file of at most 64 KiB and closes the browser
+    Import and export use file dialogs that do not block, kept above the plug-in window; their
+    answers are ignored once the controller is gone. Both dialogs start in the folder of the last
+    file chosen in this process, or in the home folder; export proposes the current preset's name
+    there, with the preset extension. Import reads only a regular file of at most 64 KiB and closes the browser
     once it applied one; a refused file leaves the browser open and says why. Export captures the
     state at the click, adds the preset extension to a name without it and writes the file with
     its header through a temporary file renamed over the chosen one, so a failed write keeps an
@@ -44,7 +45,8 @@ public:
         virtual void presetLoaded (int folderNameHash, int presetNameHash) = 0;
     };
 
-    /** dialogs: the file dialogs to use; null gives the native ones. */
+    /** dialogs: the file dialogs to use; null gives the native ones, which belong to the provider's
+        window. */
     PresetManagerController (PresetDataProvider* provider, PresetLibrary* library, const PMRevealButtonStyle& style,
                              std::unique_ptr<PresetFileDialogs> dialogs = nullptr);
     ~PresetManagerController() override;

@@ -206,23 +206,49 @@ namespace
         void key (::Window window, juce::Point<int> at, KeySym symbol)
         {
             const auto [target, point] = deepestWindowAt (window, at);
+            sendKey (target, point, symbol);
+        }
 
-            for (const auto type : { KeyPress, KeyRelease })
+        /** Presses and releases a key for each letter or digit of the text, in the window. The
+            plug-in's windows take keys into the component that has their keyboard focus. */
+        void type (::Window window, const juce::String& text)
+        {
+            for (auto character : text)
             {
-                XEvent event {};
-                event.xkey.type = type;
-                event.xkey.display = display;
-                event.xkey.window = target;
-                event.xkey.root = DefaultRootWindow (display);
-                event.xkey.time = (Time) (++eventTime * 50);
-                event.xkey.x = point.x;
-                event.xkey.y = point.y;
-                event.xkey.keycode = XKeysymToKeycode (display, symbol);
-                event.xkey.same_screen = True;
-                XSendEvent (display, target, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+                const char name[] { (char) character, 0 };
+                sendKey (window, {}, XStringToKeysym (name));
+            }
+        }
+
+        /** The shown top-level window of that title (a child of the root window), or 0. */
+        ::Window findShownTopLevel (const juce::String& title)
+        {
+            ::Window root = 0, parent = 0, *children = nullptr, found = 0;
+            unsigned int count = 0;
+
+            if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+                return 0;
+
+            for (unsigned int i = 0; i < count && found == 0; ++i)
+            {
+                XWindowAttributes attributes {};
+                XTextProperty name {};
+
+                if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable
+                     || XGetWMName (display, children[i], &name) == 0 || name.value == nullptr)
+                    continue;
+
+                // JUCE writes the title as UTF-8 text, which XFetchName does not hand out.
+                if (juce::String::fromUTF8 (reinterpret_cast<const char*> (name.value), (int) name.nitems) == title)
+                    found = children[i];
+
+                XFree (name.value);
             }
 
-            XFlush (display);
+            if (children != nullptr)
+                XFree (children);
+
+            return found;
         }
 
         /** The size of a window in its own pixels, or an empty rectangle if it is gone. */
@@ -234,6 +260,33 @@ namespace
         }
 
     private:
+        /** A press and a release of a key, sent to one window with the pointer at a point of it;
+            a symbol without a key on this keyboard sends nothing. */
+        void sendKey (::Window target, juce::Point<int> point, KeySym symbol)
+        {
+            const auto keycode = XKeysymToKeycode (display, symbol);
+
+            if (keycode == 0)
+                return;
+
+            for (const auto type : { KeyPress, KeyRelease })
+            {
+                XEvent event {};
+                event.xkey.type = type;
+                event.xkey.display = display;
+                event.xkey.window = target;
+                event.xkey.root = DefaultRootWindow (display);
+                event.xkey.time = (Time) (++eventTime * 50);
+                event.xkey.x = point.x;
+                event.xkey.y = point.y;
+                event.xkey.keycode = keycode;
+                event.xkey.same_screen = True;
+                XSendEvent (display, target, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+            }
+
+            XFlush (display);
+        }
+
         /** The deepest window under a point of a window (the plug-in's own, over the host's),
             and the point in that window's pixels. */
         std::pair<::Window, juce::Point<int>> deepestWindowAt (::Window window, juce::Point<int> at)
@@ -627,6 +680,24 @@ void EditorSession::clickPresetName()
 juce::Image EditorSession::capture (juce::Rectangle<int> part)
 {
     return parts->handle != 0 ? parts->x.capture (parts->handle, part) : juce::Image();
+}
+
+void EditorSession::clickInWindowTitled (const juce::String& title, juce::Point<int> at)
+{
+    if (const auto window = parts->x.findShownTopLevel (title))
+        parts->x.click (window, at);
+}
+
+void EditorSession::typeInWindowTitled (const juce::String& title, const juce::String& text)
+{
+    if (const auto window = parts->x.findShownTopLevel (title))
+        parts->x.type (window, text);
+}
+
+juce::Image EditorSession::captureWindowTitled (const juce::String& title)
+{
+    const auto window = parts->x.findShownTopLevel (title);
+    return window != 0 ? parts->x.capture (window) : juce::Image();
 }
 
 juce::uint64 EditorSession::getHostWindowId() const noexcept

@@ -113,6 +113,18 @@ public:
         window's own pixels, only that part of it. */
     juce::Image capture (juce::Rectangle<int> part = {});
 
+    /** A left click at a point of the shown top-level window of that title (a window of the
+        plug-in's own, such as a file dialog), in that window's own pixels; nothing when no such
+        window shows. */
+    void clickInWindowTitled (const juce::String& title, juce::Point<int> at);
+
+    /** Presses and releases a key for each letter or digit of the text in the shown top-level
+        window of that title; nothing when no such window shows. */
+    void typeInWindowTitled (const juce::String& title, const juce::String& text);
+
+    /** What the shown top-level window of that title shows now; an invalid image when none shows. */
+    juce::Image captureWindowTitled (const juce::String& title);
+
     /** The X id of the host's top-level window, which holds the plug-in's own; 0 when closed. */
     juce::uint64 getHostWindowId() const noexcept;
 

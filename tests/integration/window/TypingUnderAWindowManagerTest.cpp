@@ -2,7 +2,9 @@
 // server of the test's own with the openbox window manager running, driven from outside with
 // xdotool as a person would drive it: real pointer clicks that the window manager sees (and
 // answers by moving the X focus to the host's top-level window), then real keystrokes, and the
-// clicks that follow them.
+// clicks that follow them. The preset browser's own file dialogs (the system has no dialog
+// program here) are driven the same way: they must stay above the host's window, open with the
+// focus where typing goes, and take Return and Escape.
 
 #include "tests/integration/PluginBinaryTest.h"
 
@@ -24,6 +26,10 @@ namespace
     {
         const juce::Point<int> timeBox { 1057, 207 }, feedbackBox { 1057, 304 };
         const juce::Point<int> presetName { 1096, 126 }, saveAsButton { 730, 77 };
+        const juce::Point<int> loadButton { 852, 77 }, exportButton { 924, 77 };
+
+        /** A place of the window that a file dialog, on the middle of the screen, leaves free. */
+        const juce::Point<int> besideTheDialogs { 100, 700 };
         const juce::Point<int> nameField { 795, 215 }, saveButton { 867, 243 };
         const juce::Point<int> firstUnitMenu { 246, 29 }, freezeBox { 1041, 400 }, freezeModeBox { 1148, 400 };
 
@@ -159,6 +165,106 @@ protected:
 
         holdFile = dataFolders.userDataHome().getSiblingFile ("close-the-window");
         authority = dataFolders.userDataHome().getSiblingFile ("Xauthority");
+        home = dataFolders.userDataHome().getSiblingFile ("home");
+        noPrograms = dataFolders.userDataHome().getSiblingFile ("no-programs");
+        ASSERT_TRUE (home.createDirectory() && noPrograms.createDirectory());
+    }
+
+    void TearDown() override
+    {
+        // Whatever happened, the window is closed and the server ends.
+        if (host != nullptr)
+        {
+            holdFile.create();
+            host.reset();
+        }
+
+        PluginBinaryTest::TearDown();
+    }
+
+    /** Starts the host on a server of the test's own with openbox on it, the window held open,
+        and waits until openbox has taken the window on. openbox gets the desktop's data folders,
+        where its themes are; xvfb-run ends the server (and with it openbox) when the host ends.
+        The host finds its home folder in the test's, and no dialog program on its PATH. */
+    void startHost (const juce::StringArray& hostArguments)
+    {
+        const auto serverNumber = juce::String (300 + (int) (juce::Time::getMillisecondCounter() % 300));
+        juce::StringArray command { xvfbRun.getFullPathName(), "-a", "-n", serverNumber, "-f", authority.getFullPathName(),
+                                    "-s", "-screen 0 1600x1000x24", "/bin/sh", "-c",
+                                    "echo \"display: $DISPLAY\"; "
+                                    "env -u XDG_DATA_DIRS -u XDG_DATA_HOME \"$0\" --sm-disable >/dev/null 2>&1 & exec \"$@\"",
+                                    openbox.getFullPathName(), "/usr/bin/env", "HOME=" + home.getFullPathName(),
+                                    "PATH=" + noPrograms.getFullPathName(), PIVREL_HOST_TOOL, "show",
+                                    pluginBinary().getFullPathName(), "--wait", "0", "--hold-until", holdFile.getFullPathName() };
+        command.addArray (hostArguments);
+        host = std::make_unique<RunningProcess> (command);
+        ASSERT_TRUE (host->started);
+
+        display = host->waitForLine ("display:", 30000);
+        window = host->waitForLine ("holding: window", 60000);
+        ASSERT_TRUE (display.isNotEmpty() && window.isNotEmpty()) << host->getOutput();
+
+        // Clicks into the window until openbox makes it the active one: openbox runs and manages it.
+        ASSERT_TRUE (waitForXdotool ({ "getactivewindow" }, [this] (const juce::String& active)
+                                     {
+                                         click (At::elsewhere[0]);
+                                         return isTheHostWindow (active);
+                                     }))
+            << "openbox did not take the window on";
+    }
+
+    /** Closes the window and waits for the host to end; its output. */
+    juce::String finishHost()
+    {
+        holdFile.create();
+        EXPECT_TRUE (host->finish (30000));
+        auto output = host->getOutput();
+        host.reset();
+        return output;
+    }
+
+    /** The id of the shown window of that title, once there is one (decimal, as xdotool gives it). */
+    juce::String waitForWindowTitled (const juce::String& title)
+    {
+        juce::String found;
+        waitForXdotool ({ "search", "--onlyvisible", "--name", "^" + title + "$" },
+                        [&found] (const juce::String& ids) { found = ids.upToFirstOccurrenceOf ("\n", false, false); return found.isNotEmpty(); });
+        return found;
+    }
+
+    /** Waits until no window of that title shows; whether none does. */
+    bool waitUntilNoWindowTitled (const juce::String& title)
+    {
+        return waitForXdotool ({ "search", "--onlyvisible", "--name", "^" + title + "$" },
+                               [] (const juce::String& ids) { return ids.isEmpty(); });
+    }
+
+    /** An X property of a window (of the root window for "root") as xprop prints it. */
+    juce::String windowProperty (const juce::String& id, const juce::String& property)
+    {
+        juce::StringArray command { "/usr/bin/env", "DISPLAY=" + display, "XAUTHORITY=" + authority.getFullPathName(), "xprop" };
+        command.addArray (id == "root" ? juce::StringArray { "-root" } : juce::StringArray { "-id", id });
+        command.add (property);
+        juce::ChildProcess xprop;
+
+        if (! xprop.start (command))
+            return {};
+
+        const auto output = xprop.readAllProcessOutput();
+        xprop.waitForProcessToFinish (10000);
+        return output.trim();
+    }
+
+    /** The windows openbox manages, bottom first, as their X ids. */
+    juce::Array<juce::int64> stackingOrder()
+    {
+        juce::Array<juce::int64> ids;
+        const auto listed = windowProperty ("root", "_NET_CLIENT_LIST_STACKING").fromFirstOccurrenceOf ("#", false, false);
+
+        for (const auto& id : juce::StringArray::fromTokens (listed, ",", {}))
+            ids.add (id.trim().getHexValue64());
+
+        return ids;
     }
 
     juce::String runXdotool (const juce::StringArray& arguments)
@@ -209,58 +315,7 @@ protected:
         return answer.isNotEmpty() && answer.getLargeIntValue() == window.getHexValue64();
     }
 
-    void TearDown() override
-    {
-        // Whatever happened, the window is closed and the server ends.
-        holdFile.create();
-        host.reset();
-        PluginBinaryTest::TearDown();
-    }
-
-    /** Starts openbox on a server of the test's own (with the desktop's data folders, where its
-        themes are), then the host's show command in the foreground with the given options, and
-        clicks into the window until openbox makes it the active one. xvfb-run ends the server,
-        and with it openbox, when the host ends. False when any of it fails. */
-    bool showUnderOpenbox (const juce::StringArray& options)
-    {
-        const auto serverNumber = juce::String (300 + (int) (juce::Time::getMillisecondCounter() % 300));
-
-        juce::StringArray command { xvfbRun.getFullPathName(), "-a", "-n", serverNumber, "-f", authority.getFullPathName(),
-                                    "-s", "-screen 0 1600x1000x24", "/bin/sh", "-c",
-                                    "echo \"display: $DISPLAY\"; "
-                                    "env -u XDG_DATA_DIRS -u XDG_DATA_HOME \"$0\" --sm-disable >/dev/null 2>&1 & exec \"$@\"",
-                                    openbox.getFullPathName(), PIVREL_HOST_TOOL, "show", pluginBinary().getFullPathName() };
-        command.addArray (options);
-        command.addArray ({ "--wait", "0", "--hold-until", holdFile.getFullPathName() });
-        host = std::make_unique<RunningProcess> (command);
-
-        if (! host->started)
-            return false;
-
-        display = host->waitForLine ("display:", 30000);
-        window = host->waitForLine ("holding: window", 60000);
-
-        if (display.isEmpty() || window.isEmpty())
-        {
-            ADD_FAILURE() << host->getOutput();
-            return false;
-        }
-
-        // openbox runs and manages the window once it makes it the active one.
-        if (! waitForXdotool ({ "getactivewindow" }, [this] (const juce::String& active)
-                              {
-                                  click (At::elsewhere[0]);
-                                  return isTheHostWindow (active);
-                              }))
-        {
-            ADD_FAILURE() << "openbox did not take the window on";
-            return false;
-        }
-
-        return true;
-    }
-
-    juce::File holdFile, authority;
+    juce::File holdFile, authority, home, noPrograms;
     juce::String display, window;
     std::unique_ptr<RunningProcess> host;
 };
@@ -268,7 +323,7 @@ protected:
 TEST_F (TypingUnderAWindowManagerTest, typedTimesFeedbacksAndPresetNamesArriveEachTime)
 {
     // Sync off, so that the delay time takes milliseconds.
-    ASSERT_TRUE (showUnderOpenbox ({ "--param", "1=0" }));
+    ASSERT_NO_FATAL_FAILURE (startHost ({ "--param", "1=0" }));
 
     // The click into the name field selects the whole name it offers, so typing replaces it; one
     // round relies on that, the others select it all again with ctrl+a as well.
@@ -319,9 +374,7 @@ TEST_F (TypingUnderAWindowManagerTest, typedTimesFeedbacksAndPresetNamesArriveEa
         EXPECT_FLOAT_EQ (payloadValue (preset, 2), juce::String (round.feedback).getFloatValue() / 200.0f);
     }
 
-    holdFile.create();
-    ASSERT_TRUE (host->finish (30000));
-    const auto output = host->getOutput();
+    const auto output = finishHost();
     EXPECT_TRUE (output.contains ("changed: 0 Time = 0.01 ")) << output;
     EXPECT_TRUE (output.contains ("changed: 2 Feedback = 0.025 ")) << output;
 }
@@ -329,7 +382,7 @@ TEST_F (TypingUnderAWindowManagerTest, typedTimesFeedbacksAndPresetNamesArriveEa
 // A unit menu closed with Escape: the click that follows reaches the window, each time.
 TEST_F (TypingUnderAWindowManagerTest, theFirstClickAfterEscapeClosedAUnitMenuArrives)
 {
-    ASSERT_TRUE (showUnderOpenbox ({}));
+    ASSERT_NO_FATAL_FAILURE (startHost ({}));
 
     const auto menuIsShown = [this]
     {
@@ -353,11 +406,92 @@ TEST_F (TypingUnderAWindowManagerTest, theFirstClickAfterEscapeClosedAUnitMenuAr
         click (box);
     }
 
-    holdFile.create();
-    ASSERT_TRUE (host->finish (30000));
-    const auto output = host->getOutput();
+    const auto output = finishHost();
     EXPECT_TRUE (output.contains ("changed: 3 Freeze = 1 ")) << output;
     EXPECT_TRUE (output.contains ("changed: 4 ")) << output;
+}
+
+// Export's dialog belongs to the host's window: it is its transient and stays above it when the
+// host's window is clicked. It opens with the focus in the file name box, which holds the current
+// preset's name ("4th", the preset a new instance starts with) with the extension, all selected:
+// Return saves it there, a name typed replaces it, and Escape, from the same box, cancels.
+TEST_F (TypingUnderAWindowManagerTest, theExportDialogStaysAboveTheHostAndTakesReturnAndEscape)
+{
+    ASSERT_NO_FATAL_FAILURE (startHost ({}));
+
+    click (At::presetName);
+    click (At::exportButton);
+    const auto dialog = waitForWindowTitled ("Export Preset");
+    ASSERT_TRUE (dialog.isNotEmpty());
+
+    EXPECT_EQ (windowProperty (dialog, "WM_TRANSIENT_FOR").fromFirstOccurrenceOf ("#", false, false).trim().getHexValue64(),
+               window.getHexValue64());
+
+    // The host's window clicked: openbox raises it, and its transient with it, above.
+    click (At::besideTheDialogs);
+    ASSERT_TRUE (waitForXdotool ({ "getactivewindow" }, [this] (const juce::String& active) { return isTheHostWindow (active); }));
+    const auto stacking = stackingOrder();
+    EXPECT_GT (stacking.indexOf (dialog.getLargeIntValue()), stacking.indexOf (window.getHexValue64())) << "the dialog went behind";
+
+    // Back to the dialog: the focus is where typing goes, on the proposed name.
+    runXdotool ({ "windowactivate", "--sync", dialog });
+    key ("Return");
+    ASSERT_TRUE (waitUntilNoWindowTitled ("Export Preset"));
+
+    const auto exported = home.getChildFile ("4th.pivrelpreset");
+    ASSERT_TRUE (waitForXdotool ({ "version" }, [&exported] (const juce::String&) { return exported.getSize() == 440; }))
+        << "home holds: " << home.findChildFiles (juce::File::findFiles, false).size() << " files";
+
+    // The proposed name is all selected: what is typed replaces it. (The click beside the dialog
+    // closed the browser; an export leaves it open.)
+    click (At::presetName);
+    click (At::exportButton);
+    ASSERT_TRUE (waitForWindowTitled ("Export Preset").isNotEmpty());
+    type ("Other");
+    key ("Return");
+    const auto typed = home.getChildFile ("Other.pivrelpreset");
+    EXPECT_TRUE (waitForXdotool ({ "version" }, [&typed] (const juce::String&) { return typed.getSize() == 440; }));
+
+    click (At::exportButton);
+    ASSERT_TRUE (waitForWindowTitled ("Export Preset").isNotEmpty());
+    key ("Escape");
+    EXPECT_TRUE (waitUntilNoWindowTitled ("Export Preset"));
+    EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFiles), 2);
+}
+
+// Import's dialog opens with the focus in its list: Down picks the first file, Return imports it
+// (the browser closes and the preset's values reach the host); Escape from the list cancels.
+TEST_F (TypingUnderAWindowManagerTest, theImportDialogsListTakesTheKeys)
+{
+    // A preset file (header, 94 parameter values, 12 slot types) whose Feedback (parameter 2) is 0.5.
+    juce::MemoryOutputStream preset;
+    preset.write ("sirBqhmJ", 8);
+    preset.writeInt (0x01000000);
+    preset.writeInt (16 + 424);
+
+    for (int i = 0; i < 94; ++i)
+        preset.writeFloat (i == 2 ? 0.5f : 0.0f);
+
+    for (int slot = 0; slot < 12; ++slot)
+        preset.writeInt (0);
+
+    ASSERT_TRUE (home.getChildFile ("Mine.pivrelpreset").replaceWithData (preset.getData(), preset.getDataSize()));
+    ASSERT_NO_FATAL_FAILURE (startHost ({}));
+
+    click (At::presetName);
+    click (At::loadButton);
+    ASSERT_TRUE (waitForWindowTitled ("Import Preset").isNotEmpty());
+    key ("Escape");
+    ASSERT_TRUE (waitUntilNoWindowTitled ("Import Preset"));
+
+    click (At::loadButton);
+    ASSERT_TRUE (waitForWindowTitled ("Import Preset").isNotEmpty());
+    key ("Down");
+    key ("Return");
+    EXPECT_TRUE (waitUntilNoWindowTitled ("Import Preset"));
+
+    const auto output = finishHost();
+    EXPECT_TRUE (output.contains ("changed: 2 Feedback = 0.5 ")) << output;
 }
 
 } // namespace pivrel::integration
