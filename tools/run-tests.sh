@@ -17,6 +17,20 @@ cmake --build "$build" -j "$jobs"
 # Everything that needs no display runs without one, as on a headless build machine.
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -j "$jobs" --output-on-failure -LE window
 
+# The thread-sanitizer tree (its own Clang-built copy of everything the stress runner links) builds
+# in the background at the lowest priority while the window tests run: those mostly wait for the X
+# server and their own timers, so the build takes the time they leave idle.
+tsan_build="$build/tsan"
+tsan_log="$build/tsan-build.log"
+# In a process group of its own, so that an early end of this script takes the whole build with it.
+setsid bash -c 'cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+                      -DPIVREL_THREAD_SANITIZER=ON -DPIVREL_SANITIZER_TESTS=OFF &&
+                nice -n 19 cmake --build "$2" -j "$3" --target pivrel_thread_stress_tests' \
+    tsan-build "$root" "$tsan_build" "$jobs" > "$tsan_log" 2>&1 &
+tsan_build_job=$!
+trap '[ -z "$tsan_build_job" ] || kill -- "-$tsan_build_job" 2>/dev/null || true' EXIT
+
 # The tests that need a real X window. They share one X server's pointer and focus and run one at a
 # time. A test that failed on real clicks the server lost under load gets two more tries; a crash
 # is never tried again: not a test that died by a signal, timed out or met a sanitizer, and not any
@@ -43,9 +57,6 @@ if [ -n "$(ctest --test-dir "$build" -N -L closing | grep -E 'Total Tests: [1-9]
 fi
 
 # The audio, host and message threads on one processor, everything built with ThreadSanitizer.
-tsan_build="$build/tsan"
-cmake -S "$root" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DPIVREL_THREAD_SANITIZER=ON -DPIVREL_SANITIZER_TESTS=OFF
-cmake --build "$tsan_build" -j "$jobs" --target pivrel_thread_stress_tests
+wait "$tsan_build_job" || { cat "$tsan_log"; echo "run-tests: the thread-sanitizer tree did not build" >&2; exit 1; }
+tsan_build_job=""
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$tsan_build" --output-on-failure -L threads
