@@ -16,22 +16,40 @@ juce::File PresetLibrary::directoryOf (const PresetFolder& folder) const
 }
 
 juce::Array<PresetEntry> PresetLibrary::readEntries (const juce::File& directory, const PresetFolder& folder,
-                                                     bool alwaysStripPrefix) const
+                                                     bool alwaysStripPrefix, const KnownFiles& before,
+                                                     KnownFiles& after) const
 {
     juce::Array<PresetEntry> entries;
     const bool keepWholeName = alwaysStripPrefix ? false : folder.isUser;
+    const auto listedAt = AppFolders::nowNs();
+    const auto listed = AppFolders::findSortedChildFilesWithStamps (directory, juce::String ("*.") + extension);
+    after.clear();
+    after.reserve (listed.size());
 
-    for (const auto& file : AppFolders::findSortedChildFiles (directory, juce::File::findFiles,
-                                                              juce::String ("*.") + extension))
+    const auto prefix = juce::File::addTrailingSeparator (directory.getFullPathName());
+
+    for (const auto& [fileName, stamp, hasStamp] : listed)
     {
-        const auto path = file.getFullPathName();
+        const auto path = prefix + fileName;
+        bool isValid = false;
 
-        if (! isValidPresetFile (path))
+        // A file left alone since it was read in this very state holds what it held then.
+        const auto known = hasStamp ? before.find (fileName) : before.end();
+
+        if (known != before.end() && known->second.settled && known->second.stamp == stamp)
+            isValid = known->second.isValid;
+        else
+            isValid = isValidPresetFile (path);
+
+        if (hasStamp)
+            after[fileName] = { stamp, isValid, stamp.isSettled (listedAt) };
+
+        if (! isValid)
             continue;
 
         PresetEntry entry;
         entry.isLibraryEntry = true;
-        entry.name = displayNameFromFileName (file.getFileName(), keepWholeName);
+        entry.name = displayNameFromFileName (fileName, keepWholeName);
         entry.presetIndex = entries.size();
         entry.folderIndex = folder.index;
         entry.isUser = folder.isUser;
@@ -57,9 +75,10 @@ void PresetLibrary::applyEntries (int folderIndex, juce::Array<PresetEntry> entr
 }
 
 //==================================================================================================
-juce::Array<PresetFolder> PresetLibrary::scanFolders() const
+juce::Array<PresetFolder> PresetLibrary::scanFolders (const PresetFolder* justRead)
 {
     juce::Array<PresetFolder> scanned;
+    std::unordered_map<juce::String, KnownFiles> known;
 
     const auto addFolder = [&] (bool isUser, const juce::String& name, const juce::String& path,
                                 bool alwaysStripPrefix)
@@ -69,7 +88,24 @@ juce::Array<PresetFolder> PresetLibrary::scanFolders() const
         folder.name = name;
         folder.path = path;
         folder.index = scanned.size();
-        folder.presets = readEntries (directoryOf (folder), folder, alwaysStripPrefix);
+
+        const auto directory = directoryOf (folder);
+        const auto key = directory.getFullPathName();
+
+        if (justRead != nullptr && ! alwaysStripPrefix && justRead->isUser == isUser && justRead->path == path)
+        {
+            folder.presets = justRead->presets;
+
+            for (auto& entry : folder.presets)
+                entry.folderIndex = folder.index;
+
+            known[key] = std::move (knownFiles[key]);
+        }
+        else
+        {
+            folder.presets = readEntries (directory, folder, alwaysStripPrefix, knownFiles[key], known[key]);
+        }
+
         scanned.add (std::move (folder));
     };
 
@@ -86,12 +122,15 @@ juce::Array<PresetFolder> PresetLibrary::scanFolders() const
                    userFolderName + "/" + dir.getFileName(), true);
 
     addFolder (true, userFolderName, userFolderName, false);
+
+    // Directories no longer scanned are forgotten.
+    knownFiles = std::move (known);
     return scanned;
 }
 
 void PresetLibrary::rescan()
 {
-    auto scanned = scanFolders();
+    auto scanned = scanFolders (nullptr);
 
     const juce::ScopedLock sl (lock);
     folders = std::move (scanned);
@@ -99,9 +138,10 @@ void PresetLibrary::rescan()
     current.name = "missing preset";
 }
 
-void PresetLibrary::rereadFromDisk()
+void PresetLibrary::rereadFromDisk (int justRescanned)
 {
-    auto scanned = scanFolders();
+    const auto justRead = justRescanned >= 0 ? getFolder (justRescanned) : std::nullopt;
+    auto scanned = scanFolders (justRead ? &*justRead : nullptr);
 
     const juce::ScopedLock sl (lock);
     folders = std::move (scanned);
@@ -145,8 +185,18 @@ bool PresetLibrary::rescanFolder (int folderIndex, bool alwaysStripPrefix)
     if (! directory.exists())
         return false;
 
-    applyEntries (folderIndex, readEntries (directory, folder, alwaysStripPrefix));
+    auto& known = knownFiles[directory.getFullPathName()];
+    KnownFiles after;
+    auto entries = readEntries (directory, folder, alwaysStripPrefix, known, after);
+    known = std::move (after);
+    applyEntries (folderIndex, std::move (entries));
     return true;
+}
+
+void PresetLibrary::setExpectedStateSize (int numBytes)
+{
+    expectedStateSize = numBytes;
+    knownFiles.clear();
 }
 
 bool PresetLibrary::setCurrentPreset (int folderIndex, int presetIndex)
