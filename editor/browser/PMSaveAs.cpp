@@ -161,6 +161,9 @@ void PMSaveAs::buttonClicked (PMSimpleButton* button)
     if (button == &saveButton)
     {
         // A preset of that name may have appeared on disk since the name was typed.
+        if (delegate != nullptr)
+            delegate->aboutToSave (folder);
+
         updateButtons();
 
         if (! saveButton.isVisible() || ! saveButton.isButtonEnabled())

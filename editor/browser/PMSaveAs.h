@@ -21,9 +21,9 @@ public:
     characters or one the preset writer would refuse (presetNameProblem), and the line `hint` under
     the plate says why; when Overwrite would replace a preset under a name that differs in letter
     case, the hint names it. The field takes at most as many characters as a file name can hold.
-    Save asks the owner once more at the click, so a preset that appeared since the name was typed
-    turns it into Overwrite instead of being replaced. Return acts as Save only while Save is shown
-    and enabled. Message thread only. */
+    Save asks the owner once more at the click, after telling it to look at the folder again, so a
+    preset that appeared since the name was typed turns it into Overwrite instead of being
+    replaced. Return acts as Save only while Save is shown and enabled. Message thread only. */
 class PMSaveAs : public juce::Component,
                  public PMSimpleButton::Delegate,
                  public juce::TextEditor::Listener
@@ -36,6 +36,9 @@ public:
         virtual bool nameExists (int folder, const juce::String& name) = 0;
         /** The name of the preset that saving name into folder would replace, or empty for none. */
         virtual juce::String existingPresetName (int folder, const juce::String& name) = 0;
+        /** Save was clicked: an owner that answers from what it saw of folder earlier looks at it
+            again now, before the form asks about the name a last time. */
+        virtual void aboutToSave (int /*folder*/) {}
         virtual void cancelled() = 0;
         /** state stays owned by the form: use it during the call only. */
         virtual void save (int folder, const juce::String& name, juce::MemoryBlock* state) = 0;

@@ -186,6 +186,7 @@ void PresetManagerView::open()
 void PresetManagerView::close()
 {
     saveAsOverlay.state.reset();
+    saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
     removeChildComponent (&dialogue);
     pendingDeletePath = {};
@@ -213,12 +214,12 @@ void PresetManagerView::showFailure (const juce::String& action, const juce::Str
     messageLine.showFailure (action, name, reason);
 }
 
-void PresetManagerView::rereadLibrary()
+void PresetManagerView::rereadLibrary (int justRescanned)
 {
     const auto shown = library->getFolder (shownFolder);
     const int folderY = folderScroller.getViewPositionY();
 
-    library->rereadFromDisk();
+    library->rereadFromDisk (justRescanned);
 
     // The same folder by its place on disk; its index may have moved.
     int target = -1;
@@ -264,15 +265,30 @@ void PresetManagerView::showFolder (int folder)
     const auto current = library->getCurrentPreset();
     const auto presets = presetsOf (folder);
 
-    presetList.clear();
+    std::vector<PMList::Row> rows;
+    rows.reserve ((size_t) presets.size());
+
+    // The entries of a folder lie in one directory, so whether they lie in the root user folder is
+    // asked once for each directory met.
+    juce::String directory;
+    bool inUserRoot = false;
 
     for (const auto& entry : presets)
     {
-        const bool deletable = entry.isUser && library->isInUserRootFolder (entry.filePath);
+        if (const auto parent = entry.filePath.upToLastOccurrenceOf ("/", false, false);
+            parent != directory || rows.empty())
+        {
+            directory = parent;
+            inUserRoot = library->isInUserRootFolder (entry.filePath);
+        }
+
         const bool selected = current.isLibraryEntry && current.folderIndex == folder
                               && current.presetIndex == entry.presetIndex;
-        presetList.addItem (entry.name, entry.presetIndex, deletable, selected);
+        rows.push_back ({ entry.name, entry.presetIndex, entry.isUser && inUserRoot, selected });
     }
+
+    // The rows already there are kept, so listing the same folder again costs little.
+    presetList.setItems (rows);
 
     setCurrentPresetInfo (current);
 
@@ -462,7 +478,8 @@ void PresetManagerView::saveClicked()
 
     if (writePresetFile (*library, *state, current.name, current.folderIndex, &why) == PresetWriteResult::written)
     {
-        rereadLibrary();
+        // The writer has just read the folder it wrote into.
+        rereadLibrary (current.folderIndex);
         return;
     }
 
@@ -479,6 +496,7 @@ void PresetManagerView::saveAsClicked()
     saveAsOverlay.entry = current;
     saveAsOverlay.state = std::move (state);
     saveAsOverlay.folder = folderCount() - 1;
+    listSaveAsFolder();
     saveAsOverlay.nameInput.setText (current.name, true);
     saveAsOverlay.updateButtons();
     saveAsOverlay.resized();
@@ -512,7 +530,8 @@ juce::String PresetManagerView::existingPresetName (int folder, const juce::Stri
     // file there that the list does not hold.
     if (folder == folderCount() - 1 && isSafePresetName (name))
     {
-        const auto file = findFileToReplace (library->userRootFolder(), name + "." + PresetLibrary::extension);
+        const auto file = findFileToReplace (library->userRootFolder(), name + "." + PresetLibrary::extension,
+                                             saveAsFolderListing);
         return file == juce::File() ? juce::String() : file.getFileNameWithoutExtension();
     }
 
@@ -523,8 +542,21 @@ juce::String PresetManagerView::existingPresetName (int folder, const juce::Stri
     return {};
 }
 
+void PresetManagerView::aboutToSave (int folder)
+{
+    if (folder == folderCount() - 1)
+        listSaveAsFolder();
+}
+
+void PresetManagerView::listSaveAsFolder()
+{
+    saveAsFolderListing = AppFolders::findSortedChildNames (library->userRootFolder(),
+                                                            juce::File::findFilesAndDirectories, "*");
+}
+
 void PresetManagerView::cancelled()
 {
+    saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
 }
 
@@ -542,11 +574,13 @@ void PresetManagerView::save (int folder, const juce::String& name, juce::Memory
     if (result == PresetWriteResult::notUserFolder)
         why = "presets are saved only into " + library->getUserFolderName().quoted();
 
+    saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
 
     if (result == PresetWriteResult::written)
     {
-        rereadLibrary();
+        // The writer has just read the folder it wrote into.
+        rereadLibrary (folder);
         showFolder (folderCount() - 1);
         return;
     }

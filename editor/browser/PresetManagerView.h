@@ -36,8 +36,11 @@ public:
 
     The folders are read again from disk whenever the browser opens and after every save (so that
     presets another instance saved appear), and Save As asks before replacing whatever stands on
-    disk under the typed name at that moment. A save, delete, import or export that fails says why
-    in `messageLine` and leaves the current preset and the header as they were. Message thread only.
+    disk under the typed name at the click of Save. While the user types, the form asks the disk
+    about the exact name only and takes names that differ in letter case from a listing of the
+    folder made when it opened; Save lists the folder again. A save, delete, import or export that
+    fails says why in `messageLine` and leaves the current preset and the header as they were.
+    Message thread only.
 */
 class PresetManagerView : public juce::Component,
                           public PMRevealButton::Delegate,
@@ -86,6 +89,7 @@ public:
     // PMSaveAs::Delegate
     bool nameExists (int folder, const juce::String& name) override;
     juce::String existingPresetName (int folder, const juce::String& name) override;
+    void aboutToSave (int folder) override;
     void cancelled() override;
     void save (int folder, const juce::String& name, juce::MemoryBlock* state) override;
 
@@ -131,8 +135,10 @@ public:
     bool isOpen() const;
 
     /** Reads the folders and presets from disk again, keeping the current preset when its file is
-        still there, and lists the shown folder again (the root user folder when it is gone). */
-    void rereadLibrary();
+        still there, and lists the shown folder again (the root user folder when it is gone). A
+        folder that the preset writer has just read is given as justRescanned and not read again
+        (PresetLibrary::rereadFromDisk). */
+    void rereadLibrary (int justRescanned = -1);
 
     /** Tells the user something in one line over the bottom of the columns, until the next action. */
     void showMessage (const juce::String& text);
@@ -166,6 +172,12 @@ private:
     void step (int direction);
 
     juce::String pendingDeletePath;   ///< the file the open delete confirmation is about
+
+    /** The root user folder's children as listed when the save-as form opened or its Save was last
+        clicked: names that differ from the typed one only in letter case are found here, so that
+        typing lists no folder. The exact name is asked on disk at each keystroke. */
+    juce::StringArray saveAsFolderListing;
+    void listSaveAsFolder();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerView)
 };
