@@ -193,7 +193,10 @@ juce::File findFileToReplace (const juce::File& folder, const juce::String& file
     if (existsOnDisk (exact))
         return exact;
 
-    return findFileToReplace (folder, fileName, AppFolders::findSortedChildNames (folder, juce::File::findFilesAndDirectories, "*"));
+    if (const auto twin = AppFolders::findFirstChildNamedIgnoringCase (folder, fileName); twin.isNotEmpty())
+        return folder.getChildFile (twin);
+
+    return {};
 }
 
 juce::File findFileToReplace (const juce::File& folder, const juce::String& fileName,

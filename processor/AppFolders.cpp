@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -119,7 +120,7 @@ namespace
     std::string sortKeyOf (const juce::String& name)
     {
         std::string key;
-        key.reserve (name.getNumBytesAsUTF8());
+        key.reserve (std::strlen (name.toRawUTF8()));
 
         for (auto p = name.getCharPointer(); ! p.isEmpty();)
         {
@@ -176,15 +177,20 @@ namespace
 
         while (const auto* entry = ::readdir (dir))
         {
+            const bool kindKnown = entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN;
+            bool isDirectory = entry->d_type == DT_DIR;
+
+            if (kindMatters && kindKnown && (isDirectory ? ! wantsDirectories : ! wantsFiles))
+                continue;
+
             const juce::String name (juce::CharPointer_UTF8 (entry->d_name));
 
             if (name.containsOnly (".") || ! matcher.matches (name))
                 continue;
 
             Child child;
-            bool isDirectory = entry->d_type == DT_DIR;
 
-            if (withStamps || (kindMatters && (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)))
+            if (withStamps || (kindMatters && ! kindKnown))
             {
                 struct stat info {};
                 child.hasStamp = ::fstatat (::dirfd (dir), entry->d_name, &info, 0) == 0;
@@ -244,6 +250,30 @@ juce::Array<juce::File> AppFolders::findSortedChildFiles (const juce::File& dire
         result.add (juce::File (prefix + child.name));
 
     return result;
+}
+
+juce::String AppFolders::findFirstChildNamedIgnoringCase (const juce::File& directory, const juce::String& name)
+{
+    if (name.isEmpty() || name.containsOnly ("."))
+        return {};
+
+    DIR* const dir = ::opendir (directory.getFullPathName().toRawUTF8());
+
+    if (dir == nullptr)
+        return {};
+
+    ++listingsMade;
+    const struct Closer { DIR* dir; ~Closer() { ::closedir (dir); } } closer { dir };
+
+    while (const auto* entry = ::readdir (dir))
+    {
+        const juce::String childName (juce::CharPointer_UTF8 (entry->d_name));
+
+        if (childName.equalsIgnoreCase (name))
+            return childName;
+    }
+
+    return {};
 }
 
 juce::StringArray AppFolders::findSortedChildNames (const juce::File& directory, int whatToLookFor,

@@ -61,6 +61,12 @@ public:
         static constexpr juce::int64 settleTimeNs = 2'000'000'000;
     };
 
+    /** The name of the first child, files and folders alike, in the order of findSortedChildFiles,
+        whose name equals name ignoring letter case; empty when there is none. Reads the directory
+        once and sorts nothing (children whose names differ only in case keep the directory's
+        order in a sorted listing too). */
+    static juce::String findFirstChildNamedIgnoringCase (const juce::File& directory, const juce::String& name);
+
     /** The names of the children that findSortedChildFiles finds, in the same order. */
     static juce::StringArray findSortedChildNames (const juce::File& directory, int whatToLookFor,
                                                    const juce::String& wildcard);

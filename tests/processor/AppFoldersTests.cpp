@@ -168,6 +168,14 @@ TEST (AppFolders, ListingsCountLinksAsWhatTheyLeadToAndStampEachFile)
         EXPECT_EQ (AppFolders::findSortedChildNames (dir, c.kind, "*").joinIntoString (" "), c.names) << c.kind;
     }
 
+    // One name looked up ignoring case, files and folders alike.
+    struct Lookup { const char* name; const char* found; };
+    const Lookup lookups[] { { "B_FILE", "b_file" }, { "c_TO_file", "C_to_file" }, { "D_DIR", "d_dir" },
+                             { "a_to_nowhere", "A_to_nowhere" }, { "missing", "" }, { "...", "" } };
+
+    for (const auto& l : lookups)
+        EXPECT_EQ (AppFolders::findFirstChildNamedIgnoringCase (dir, l.name), juce::String (l.found)) << l.name;
+
     // The stamped listing finds the same files; a link that leads nowhere has no stamp, and a link
     // has the stamp of what it leads to.
     const auto stamped = [&]
