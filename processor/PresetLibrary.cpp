@@ -315,14 +315,16 @@ juce::String PresetLibrary::displayNameFromFileName (const juce::String& fileNam
 
     if (! keepWholeName)
     {
-        if (! fileName.containsChar ('_'))
+        const auto underscore = fileName.indexOfChar ('_');
+
+        if (underscore < 0)
             return "Unknown name";
 
-        text = fileName.fromFirstOccurrenceOf ("_", false, false);
+        text = fileName.substring (underscore + 1);
     }
 
-    if (text.containsChar ('.'))
-        text = text.upToLastOccurrenceOf (".", false, false);
+    if (const auto dot = text.lastIndexOfChar ('.'); dot >= 0)
+        text = text.substring (0, dot);
 
     return text;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 /** One valid preset file, or (as the library's current preset) the record of what the running
@@ -23,7 +24,8 @@ struct PresetEntry
     juce::String filePath;        ///< full path of the file
 };
 
-/** One preset folder with its valid preset files in listing order. A plain value. */
+/** One preset folder with its valid preset files in listing order, all lying directly in the
+    folder's directory. A plain value. */
 struct PresetFolder
 {
     bool isUser = false;          ///< false for a factory folder
@@ -189,8 +191,26 @@ private:
         bool settled = false;   ///< the file had been left alone for a while when it was read
     };
 
+    /** Hashes a name by its UTF-8 bytes, which is quicker than the framework's own hash. */
+    struct NameHash
+    {
+        size_t operator() (const juce::String& name) const noexcept
+        {
+            return std::hash<std::string_view>() (std::string_view (name.toRawUTF8()));
+        }
+    };
+
+    /** Tells names apart by their UTF-8 bytes. */
+    struct NameEqual
+    {
+        bool operator() (const juce::String& a, const juce::String& b) const noexcept
+        {
+            return std::string_view (a.toRawUTF8()) == std::string_view (b.toRawUTF8());
+        }
+    };
+
     /** The files of one directory that its last scan read, by file name. */
-    using KnownFiles = std::unordered_map<juce::String, KnownFile>;
+    using KnownFiles = std::unordered_map<juce::String, KnownFile, NameHash, NameEqual>;
 
     juce::Array<PresetFolder> scanFolders (const PresetFolder* justRead);
     juce::File directoryOf (const PresetFolder& folder) const;
