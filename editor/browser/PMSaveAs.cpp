@@ -162,7 +162,7 @@ void PMSaveAs::buttonClicked (PMSimpleButton* button)
     {
         // A preset of that name may have appeared on disk since the name was typed.
         if (delegate != nullptr)
-            delegate->aboutToSave (folder);
+            delegate->aboutToSave (folder, nameInput.getText());
 
         updateButtons();
 

@@ -36,9 +36,9 @@ public:
         virtual bool nameExists (int folder, const juce::String& name) = 0;
         /** The name of the preset that saving name into folder would replace, or empty for none. */
         virtual juce::String existingPresetName (int folder, const juce::String& name) = 0;
-        /** Save was clicked: an owner that answers from what it saw of folder earlier looks at it
-            again now, before the form asks about the name a last time. */
-        virtual void aboutToSave (int /*folder*/) {}
+        /** Save was clicked for name: an owner that answers from what it saw of folder earlier
+            looks at the disk again now, before the form asks about the name a last time. */
+        virtual void aboutToSave (int /*folder*/, const juce::String& /*name*/) {}
         virtual void cancelled() = 0;
         /** state stays owned by the form: use it during the call only. */
         virtual void save (int folder, const juce::String& name, juce::MemoryBlock* state) = 0;

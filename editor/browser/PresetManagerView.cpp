@@ -268,20 +268,12 @@ void PresetManagerView::showFolder (int folder)
     std::vector<PMList::Row> rows;
     rows.reserve ((size_t) presets.size());
 
-    // The entries of a folder lie in one directory, so whether they lie in the root user folder is
-    // asked once for each directory met.
-    juce::String directory;
-    bool inUserRoot = false;
+    // The entries of a folder all lie in its directory, so whether they lie in the root user
+    // folder is asked once.
+    const bool inUserRoot = ! presets.isEmpty() && library->isInUserRootFolder (presets.getReference (0).filePath);
 
     for (const auto& entry : presets)
     {
-        if (const auto parent = entry.filePath.upToLastOccurrenceOf ("/", false, false);
-            parent != directory || rows.empty())
-        {
-            directory = parent;
-            inUserRoot = library->isInUserRootFolder (entry.filePath);
-        }
-
         const bool selected = current.isLibraryEntry && current.folderIndex == folder
                               && current.presetIndex == entry.presetIndex;
         rows.push_back ({ entry.name, entry.presetIndex, entry.isUser && inUserRoot, selected });
@@ -542,9 +534,17 @@ juce::String PresetManagerView::existingPresetName (int folder, const juce::Stri
     return {};
 }
 
-void PresetManagerView::aboutToSave (int folder)
+void PresetManagerView::aboutToSave (int folder, const juce::String& name)
 {
-    if (folder == folderCount() - 1)
+    if (folder != folderCount() - 1 || ! isSafePresetName (name))
+        return;
+
+    // What the name meets on disk now, by one look at the folder. When the listing says otherwise
+    // the folder has changed since, and it is listed again for the answer and for what follows.
+    const auto root = library->userRootFolder();
+    const auto fileName = name + "." + PresetLibrary::extension;
+
+    if (findFileToReplace (root, fileName) != findFileToReplace (root, fileName, saveAsFolderListing))
         listSaveAsFolder();
 }
 

@@ -38,7 +38,7 @@ public:
     presets another instance saved appear), and Save As asks before replacing whatever stands on
     disk under the typed name at the click of Save. While the user types, the form asks the disk
     about the exact name only and takes names that differ in letter case from a listing of the
-    folder made when it opened; Save lists the folder again. A save, delete, import or export that
+    folder made when it opened; Save looks at the folder again. A save, delete, import or export that
     fails says why in `messageLine` and leaves the current preset and the header as they were.
     Message thread only.
 */
@@ -89,7 +89,7 @@ public:
     // PMSaveAs::Delegate
     bool nameExists (int folder, const juce::String& name) override;
     juce::String existingPresetName (int folder, const juce::String& name) override;
-    void aboutToSave (int folder) override;
+    void aboutToSave (int folder, const juce::String& name) override;
     void cancelled() override;
     void save (int folder, const juce::String& name, juce::MemoryBlock* state) override;
 
@@ -173,9 +173,10 @@ private:
 
     juce::String pendingDeletePath;   ///< the file the open delete confirmation is about
 
-    /** The root user folder's children as listed when the save-as form opened or its Save was last
-        clicked: names that differ from the typed one only in letter case are found here, so that
-        typing lists no folder. The exact name is asked on disk at each keystroke. */
+    /** The root user folder's children as listed when the save-as form opened, and again when a
+        click of its Save found the folder changed: names that differ from the typed one only in
+        letter case are found here, so that typing lists no folder. The exact name is asked on disk
+        at each keystroke. */
     juce::StringArray saveAsFolderListing;
     void listSaveAsFolder();
 
