@@ -4,8 +4,8 @@
 # FST declares VstSpeakerArrangement::speakers as a flexible array, while JUCE sizes that struct as
 # holding eight speakers (it allocates and copies arrangements with sizeof). Used as is, the first
 # speaker-arrangement call from a host writes past the allocation. At configure time we therefore
-# copy the installed fst.h into the build folder with an eight-entry array; our headers include that
-# copy only.
+# copy the installed fst.h into the build folder with an eight-entry array (and the display-update
+# opcode numbered, below); our headers include that copy only.
 
 find_path (PIVREL_FST_INCLUDE_DIR pluginterfaces/fst/fst.h REQUIRED)
 
@@ -19,6 +19,18 @@ string (REGEX REPLACE "t_fstSpeakerProperties[ \t]+speakers\\[\\][ \t]*;" "t_fst
 if (pivrel_fst_fixed STREQUAL pivrel_fst_text)
     message (FATAL_ERROR "The installed fst.h no longer declares 'speakers[]' as expected; check the VST 2 layer")
 endif()
+
+# FST leaves the number of audioMasterUpdateDisplay open and gives it a placeholder far outside the
+# interface's range, so the plug-in's "re-read my program name and parameter display" would reach
+# hosts as an opcode none of them knows. The interface's number for it is 42.
+string (REPLACE "FST_HOST_OPCODE_UNKNOWN(UpdateDisplay)" "FST_HOST_OPCODE(UpdateDisplay, 42)"
+        pivrel_fst_numbered "${pivrel_fst_fixed}")
+
+if (pivrel_fst_numbered STREQUAL pivrel_fst_fixed)
+    message (FATAL_ERROR "The installed fst.h no longer leaves audioMasterUpdateDisplay unnumbered as expected; check the VST 2 layer")
+endif()
+
+set (pivrel_fst_fixed "${pivrel_fst_numbered}")
 
 # FST's notes to its own developers ("#warning document origin of ...") would show in every file of
 # ours that includes the interface; the copy leaves them out.

@@ -168,7 +168,9 @@ void BVWindowZoom::followFactor (float factor, const juce::String& storedText)
     currentFactor = factor;
     markItemFor (factor);
 
-    if (settings != nullptr && storedText.isNotEmpty())
+    // Instances of one process share their settings record, so it normally holds the text already.
+    if (settings != nullptr && storedText.isNotEmpty()
+        && settings->getValue (BVGlobalSettings::zoomKey, {}) != storedText)
     {
         settings->setValue (BVGlobalSettings::zoomKey, storedText);
         settings->save();

@@ -19,9 +19,11 @@ class BVGlobalSettings;
     The global scale factor is process-wide: a change rescales every window of the process. So
     every menu that init has wired up hears of each factor another menu applies (a pick, or a
     stored zoom applied by a new window): it takes the factor as its currentFactor, marks the
-    matching item, stores the zoom in its own settings as the other menu stored it (so that the
-    next window of its instance opens on it) and calls its onZoomApplied, so that its window tells
-    its own host the new size. A menu leaves that circle when it is destroyed. Message thread only.
+    matching item, stores the zoom in its settings as the other menu stored it when they do not
+    hold it already, and calls its onZoomApplied, so that its window tells its own host the new
+    size. A menu leaves that circle when it is destroyed. A window opened later reads the zoom from
+    its settings, which every instance of the process shares (BVGlobalSettings), so it opens on
+    the last zoom picked in any window of the process. Message thread only.
 */
 class BVWindowZoom : public juce::Component
 {
@@ -126,7 +128,7 @@ private:
     void applyGlobalFactor (float factor, const juce::String& storedText);
 
     /** Takes a factor another menu applied: currentFactor, the marked item, the stored zoom (saved
-        at once), onZoomApplied. */
+        at once, when the settings do not hold it already), onZoomApplied. */
     void followFactor (float factor, const juce::String& storedText);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BVWindowZoom)

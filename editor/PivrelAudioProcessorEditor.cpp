@@ -143,6 +143,7 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
 
 PivrelAudioProcessorEditor::~PivrelAudioProcessorEditor()
 {
+    releasePressesHeldInTheWindow();
     stopTimer();
     audioProcessor.removeChangeListener (this);
 
@@ -164,6 +165,47 @@ PivrelAudioProcessorEditor::~PivrelAudioProcessorEditor()
     // editor to answer the size query and another for the open call): the decoded pictures are
     // kept until the message loop turns once more, so that the next editor decodes nothing.
     juce::MessageManager::callAsync ([keptPictures = std::make_shared<EmbeddedImageHold>()] {});
+}
+
+void PivrelAudioProcessorEditor::parentHierarchyChanged()
+{
+    juce::AudioProcessorEditor::parentHierarchyChanged();
+
+    // The plug-in wrapper takes the editor out of its window before deleting it.
+    if (auto* top = getTopLevelComponent(); top != this)
+        enclosingWindow = top;
+}
+
+void PivrelAudioProcessorEditor::releasePressesHeldInTheWindow()
+{
+    // The system sends the release of a press to the window that took the press; once that
+    // window is gone, the release reaches no window of the plug-in's. The framework's mouse
+    // sources and modifier keys are shared by every window of the process, and would take the
+    // press in the next window for more of this drag, which nothing receives.
+    auto* peer = enclosingWindow != nullptr ? enclosingWindow->getPeer() : nullptr;
+
+    if (peer == nullptr)
+        return;
+
+    bool released = false;
+
+    for (auto& source : juce::Desktop::getInstance().getMouseSources())
+    {
+        auto* under = source.getComponentUnderMouse();
+
+        if (! source.isDragging() || under == nullptr || ! (under == this || isParentOf (under)))
+            continue;
+
+        // The control under the press gets its release, and ends what the press began.
+        peer->handleMouseEvent (source.getType(), peer->globalToLocal (source.getRawScreenPosition()),
+                                juce::ModifierKeys::currentModifiers.withoutMouseButtons(),
+                                source.getCurrentPressure(), source.getCurrentOrientation(),
+                                juce::Time::currentTimeMillis());
+        released = true;
+    }
+
+    if (released)
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
 }
 
 //==================================================================================================

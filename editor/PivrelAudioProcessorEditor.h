@@ -51,6 +51,9 @@ public:
     //==============================================================================================
     void resized() override;
 
+    /** Remembers the window (the top-level component) the editor lies in. */
+    void parentHierarchyChanged() override;
+
     /** Applies compactLayout and shownRow to the children and sets the window size. */
     void updateLayoutMode();
 
@@ -184,6 +187,10 @@ private:
         logical size. */
     void place (juce::Component&, int child, const juce::Image* picture = nullptr);
 
+    /** Ends every press held in the window, as its release would: called as the window closes,
+        since the release of a press then reaches no window of the plug-in's. */
+    void releasePressesHeldInTheWindow();
+
     /** Tells the host the window's size again (after the desktop scale changed). */
     void tellHostTheWindowSize();
 
@@ -201,6 +208,10 @@ private:
 
     /** Rows of an unchecked stored row index: outside 0..2 reads as 1. */
     static int validRow (int row) noexcept       { return row >= 0 && row < PivrelWindowInterface::numRacks ? row : 1; }
+
+    /** The top-level component the editor last lay in: the plug-in wrapper's window, which
+        still exists while the wrapper deletes the editor. */
+    juce::Component::SafePointer<juce::Component> enclosingWindow;
 
     SharedEditorFonts::Reference sharedFonts;
     std::array<int, PivrelWindowInterface::numHostParameters> openGestures {};

@@ -3,9 +3,12 @@
 #include "presets/PresetFileHeader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +54,56 @@ namespace
     {
         return file.exists() || file.isSymbolicLink();
     }
+
+    /** Creation mode of a new file (the umask still applies), and the bits a replaced file passes on. */
+    constexpr mode_t newFileMode = 0644;
+    constexpr mode_t keptModeBits = 0666;
+
+    /** Bounds the search for a free temporary name; reached only when something keeps taking them. */
+    constexpr int maxTemporaryNameAttempts = 100;
+
+    /** A hidden name that no other save, in this process or another, picks at the same moment:
+        the process id, a count of this process's saves and a random part. */
+    juce::String temporaryFileName()
+    {
+        static std::atomic<juce::uint32> count { 0 };
+        thread_local std::mt19937 random { std::random_device{}() };
+
+        return ".pivrel-save-" + juce::String ((int) ::getpid()) + "-" + juce::String (count++) + "-"
+               + juce::String::toHexString ((juce::int64) random()) + ".tmp";
+    }
+
+    /** The file a save to target writes: target itself, or, when target is a symbolic link that
+        leads (through any further links, each relative one read against its own folder) to
+        something that exists, that final file by its path without links. A link that leads nowhere
+        or round in a loop is itself replaced. */
+    juce::File fileToWriteFor (const juce::File& target)
+    {
+        const auto path = target.getFullPathName();
+        struct stat info {};
+
+        if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+            return target;
+
+        std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (path.toRawUTF8(), nullptr), &std::free);
+
+        if (resolved == nullptr)
+            return target;
+
+        return juce::File (juce::String (juce::CharPointer_UTF8 (resolved.get())));
+    }
+
+    /** Brings a folder's entries (a rename into it) to the disk. */
+    void syncFolder (const juce::File& folder)
+    {
+        const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (fd < 0)
+            return;
+
+        ::fsync (fd);
+        ::close (fd);
+    }
 }
 
 juce::String describeFileFailure (const juce::File& folder, int err)
@@ -87,7 +140,8 @@ juce::String describeFileFailure (const juce::File& folder, int err)
 
 bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes, juce::String* failureReason)
 {
-    const auto folder = target.getParentDirectory();
+    const auto destination = fileToWriteFor (target);
+    const auto folder = destination.getParentDirectory();
 
     const auto fail = [&] (int err)
     {
@@ -97,24 +151,43 @@ bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& b
         return false;
     };
 
-    if (target.isDirectory())
+    if (destination.isDirectory())
         return fail (EISDIR);
 
     if (! folder.isDirectory())
         return fail (folder.exists() ? ENOTDIR : ENOENT);
 
-    const auto temp = folder.getNonexistentChildFile (".pivrel-save", ".tmp", false);
-    const auto tempPath = temp.getFullPathName();
-    const int fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+    const auto destinationPath = destination.getFullPathName();
+
+    // A file that is replaced keeps its permission bits, less any that would make it executable or
+    // special; a new one gets the creation mode below, less the umask.
+    struct stat old {};
+    const bool replacesAFile = ::stat (destinationPath.toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode);
+
+    juce::String tempPath;
+    int fd = -1;
+
+    for (int attempt = 0; attempt < maxTemporaryNameAttempts && fd < 0; ++attempt)
+    {
+        tempPath = folder.getChildFile (temporaryFileName()).getFullPathName();
+        fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, newFileMode);
+
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
 
     if (fd < 0)
         return fail (errno);
 
     int err = 0;
+
+    if (replacesAFile && ::fchmod (fd, old.st_mode & keptModeBits) != 0)
+        err = errno;
+
     const auto* data = static_cast<const char*> (bytes.getData());
     size_t done = 0;
 
-    while (done < bytes.getSize())
+    while (err == 0 && done < bytes.getSize())
     {
         const auto n = ::write (fd, data + done, bytes.getSize() - done);
 
@@ -138,14 +211,19 @@ bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& b
     if (::close (fd) != 0 && err == 0)
         err = errno;
 
-    if (err == 0 && std::rename (tempPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (err == 0 && std::rename (tempPath.toRawUTF8(), destinationPath.toRawUTF8()) != 0)
         err = errno;
 
-    if (err == 0)
-        return true;
+    if (err != 0)
+    {
+        ::unlink (tempPath.toRawUTF8());
+        return fail (err);
+    }
 
-    ::unlink (tempPath.toRawUTF8());
-    return fail (err);
+    // The rename itself lasts only once the folder is on the disk. The file is in place either
+    // way, so a folder that cannot be synced does not make the save fail.
+    syncFolder (folder);
+    return true;
 }
 
 juce::String presetNameProblem (const juce::String& name)
@@ -220,14 +298,80 @@ juce::File findFileToReplace (const juce::File& folder, const juce::String& file
     return {};
 }
 
+namespace
+{
+    bool isRootUserFolder (const PresetLibrary& library, int folderIndex)
+    {
+        const auto folder = library.getFolder (folderIndex);
+
+        // Only the root user folder, always the last one, is ever written.
+        return folder && folder->isUser && folderIndex == library.getNumFolders() - 1
+               && folder->path == library.getUserFolderName();
+    }
+
+    /** Adds the header to state, writes it into the root user folder as the file that chooseFile
+        picks there (made when missing), rescans that folder and makes the file just written
+        current, else the first entry named name ignoring case. After a failed write the current
+        preset stays the file it was. */
+    template <typename ChooseFile>
+    PresetWriteResult writeIntoRootUserFolder (PresetLibrary& library, juce::MemoryBlock& state, int folderIndex,
+                                               const juce::String& name, ChooseFile&& chooseFile,
+                                               juce::String* failureReason)
+    {
+        PresetFileHeader::addTo (state, PresetFormat::headerVersion);
+
+        const auto before = library.getCurrentPreset();
+        bool written = false;
+        juce::String writtenPath, why;
+
+        if (const auto folder = makeFolder (library.getAppFolders().userDataFolder, library.getUserFolderName(), why);
+            folder != juce::File())
+        {
+            if (const auto file = chooseFile (folder); file != juce::File())
+            {
+                written = replaceFileAtomically (file, state, &why);
+                writtenPath = file.getFullPathName();
+            }
+        }
+
+        library.rescanFolder (folderIndex, false);
+
+        // The rescan binds the current preset by name; of two files listed under one name, it
+        // stays the one it was, or becomes the one just written.
+        const auto keepPath = written ? writtenPath : (before.isLibraryEntry && before.folderIndex == folderIndex
+                                                           ? before.filePath : juce::String());
+        const PresetEntry* chosen = nullptr;
+        const auto rescanned = library.getFolder (folderIndex);
+
+        if (rescanned && keepPath.isNotEmpty())
+        {
+            for (const auto& entry : rescanned->presets)
+                if (chosen == nullptr && entry.filePath == keepPath)
+                    chosen = &entry;
+
+            if (written)
+                for (const auto& entry : rescanned->presets)
+                    if (chosen == nullptr && entry.name.equalsIgnoreCase (name))
+                        chosen = &entry;
+        }
+
+        if (chosen != nullptr)
+            library.setCurrentPreset (folderIndex, chosen->presetIndex);
+
+        if (written)
+            return PresetWriteResult::written;
+
+        if (failureReason != nullptr)
+            *failureReason = why.isNotEmpty() ? why : juce::String ("the file could not be written");
+
+        return PresetWriteResult::writeFailed;
+    }
+}
+
 PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& state, const juce::String& name,
                                    int folderIndex, juce::String* failureReason)
 {
-    const auto target = library.getFolder (folderIndex);
-
-    // Only the root user folder, always the last one, is ever written.
-    if (! target || ! target->isUser || folderIndex != library.getNumFolders() - 1
-        || target->path != library.getUserFolderName())
+    if (! isRootUserFolder (library, folderIndex))
         return PresetWriteResult::notUserFolder;
 
     if (const auto problem = presetNameProblem (name); problem.isNotEmpty())
@@ -238,55 +382,33 @@ PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& st
         return PresetWriteResult::unsafeName;
     }
 
-    PresetFileHeader::addTo (state, PresetFormat::headerVersion);
-
     const auto fileName = name + "." + PresetLibrary::extension;
-    bool written = false;
-    juce::String writtenPath, why;
 
-    if (const auto folder = makeFolder (library.getAppFolders().userDataFolder, target->path, why); folder != juce::File())
+    return writeIntoRootUserFolder (library, state, folderIndex, name, [&fileName] (const juce::File& folder)
     {
         auto file = findFileToReplace (folder, fileName);
 
         if (file == juce::File())
-            file = folder.getChildFile (fileName);
+            return folder.getChildFile (fileName);
 
-        if (file.getParentDirectory() == folder && file.getFileName().equalsIgnoreCase (fileName))
-        {
-            written = replaceFileAtomically (file, state, &why);
-            writtenPath = file.getFullPathName();
-        }
-    }
+        return file.getParentDirectory() == folder && file.getFileName().equalsIgnoreCase (fileName) ? file : juce::File();
+    }, failureReason);
+}
 
-    library.rescanFolder (folderIndex, false);
+PresetWriteResult overwritePresetFile (PresetLibrary& library, juce::MemoryBlock& state, const PresetEntry& preset,
+                                       juce::String* failureReason)
+{
+    const juce::File own (preset.filePath);
 
-    if (! written)
+    if (! preset.isLibraryEntry || ! preset.isUser || ! isRootUserFolder (library, preset.folderIndex)
+        || ! library.isInUserRootFolder (preset.filePath)
+        || ! own.getFileExtension().equalsIgnoreCase (juce::String (".") + PresetLibrary::extension))
+        return PresetWriteResult::notUserFolder;
+
+    return writeIntoRootUserFolder (library, state, preset.folderIndex, preset.name, [&own] (const juce::File& folder)
     {
-        if (failureReason != nullptr)
-            *failureReason = why.isNotEmpty() ? why : juce::String ("the file could not be written");
-
-        return PresetWriteResult::writeFailed;
-    }
-
-    // The saved preset becomes current: the entry of the file just written, else the first entry
-    // whose name matches ignoring case.
-    if (const auto rescanned = library.getFolder (folderIndex))
-    {
-        const PresetEntry* chosen = nullptr;
-
-        for (const auto& entry : rescanned->presets)
-            if (entry.filePath == writtenPath)
-                chosen = &entry;
-
-        for (const auto& entry : rescanned->presets)
-            if (chosen == nullptr && entry.name.equalsIgnoreCase (name))
-                chosen = &entry;
-
-        if (chosen != nullptr)
-            library.setCurrentPreset (folderIndex, chosen->presetIndex);
-    }
-
-    return PresetWriteResult::written;
+        return folder.getChildFile (own.getFileName());
+    }, failureReason);
 }
 
 std::unique_ptr<juce::MemoryBlock> unwrapPresetData (const PresetLibrary& library, const void* data, int size)

@@ -47,11 +47,11 @@ juce::File findFileToReplace (const juce::File& folder, const juce::String& file
     different file.
 
     The header is put in front of the state block in place (unless the call returns notUserFolder
-    or unsafeName). The file is written to a temporary file in the target folder and renamed over
-    the old file only once complete, so a failed write never loses an existing preset and leaves
-    no temporary file. A file whose name differs from the new one only in letter case is that same
-    preset and is overwritten, so no second file appears; a file of exactly that name always comes
-    first (findFileToReplace). After a write the folder is rescanned and the entry of the file just
+    or unsafeName). The file is written by replaceFileAtomically, so a failed write never loses an
+    existing preset and leaves no temporary file, and a preset that is a link stays one. A file
+    whose name differs from the new one only in letter case is that same preset and is
+    overwritten, so no second file appears; a file of exactly that name always comes first
+    (findFileToReplace). After a write the folder is rescanned and the entry of the file just
     written becomes current. After a failed write the folder is rescanned too, but the current
     preset stays the one it was: the running state is not what any file holds.
 
@@ -67,10 +67,27 @@ juce::File findFileToReplace (const juce::File& folder, const juce::String& file
 PresetWriteResult writePresetFile (PresetLibrary& library, juce::MemoryBlock& state, const juce::String& name,
                                    int folderIndex, juce::String* failureReason = nullptr);
 
-/** Writes bytes to a temporary file beside target and renames it over target, so target holds
-    either its old content or all of the new. On any failure (target's folder missing or not
-    writable, a short write, target a directory) the temporary file is removed, target is untouched
-    and failureReason, when given, receives why in words for the user. */
+/** Saves a preset-form state over the file of preset, a library entry of the root user folder, by
+    that file's own name (whatever other file may be listed under the same display name), and
+    keeps that entry current. Anything but such an entry is refused with notUserFolder and nothing
+    happens. Otherwise as writePresetFile: the header is added in place, the write is atomic, the
+    folder is rescanned, a failed write says why and moves no current preset. Message thread;
+    blocks on file work. */
+PresetWriteResult overwritePresetFile (PresetLibrary& library, juce::MemoryBlock& state, const PresetEntry& preset,
+                                       juce::String* failureReason = nullptr);
+
+/** Writes bytes to a new temporary file beside target, brings it to the disk, renames it over
+    target and brings the folder to the disk, so target holds either its old content or all of the
+    new, also after a power cut. The temporary file has a hidden name of its own, made exclusively,
+    which no other save (of this process or another) can hold.
+
+    A target that is a symbolic link to an existing file stays a link: the file it leads to is
+    replaced this way in its own folder. A replaced file keeps its read and write permission bits;
+    a new file is made with 0644 less the umask. Neither is ever executable.
+
+    On any failure (the folder missing or not writable, a short write, target a directory) the
+    temporary file is removed, target is untouched and failureReason, when given, receives why in
+    words for the user. */
 bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes,
                             juce::String* failureReason = nullptr);
 

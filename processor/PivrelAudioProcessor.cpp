@@ -155,7 +155,29 @@ void PivrelAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
 void PivrelAudioProcessor::readPresetState (const void* data, size_t size)
 {
+    std::array<float, numHostParameters> before;
+
+    for (int i = 0; i < numHostParameters; ++i)
+        before[(size_t) i] = getParameterValue (i);
+
     readState (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()), true);
+
+    // The read set the values without a word to the host; each change is now told as the user's
+    // own edit, with the value the parameter holds (nothing is written again).
+    for (int i = 0; i < numHostParameters; ++i)
+    {
+        auto* parameter = static_cast<juce::AudioProcessorParameter*> (hostParameters[(size_t) i]);
+        const float now = parameter->getValue();
+
+        if (now != before[(size_t) i])
+        {
+            parameter->beginChangeGesture();
+            parameter->sendValueChangedMessageToListeners (now);
+            parameter->endChangeGesture();
+        }
+    }
+
+    programChangeNotice.post();
 }
 
 //==================================================================================================

@@ -165,7 +165,8 @@ private:
     //==============================================================================================
     // Members, in the order they are built.
 
-    /** The per-user settings file ("Zoom"). Message thread only. */
+    /** The per-user settings file ("Zoom"), one record shared by every instance of the process.
+        Message thread only. */
     BVGlobalSettings globalSettings { "Pivrel" };
 
     /** The delay engine; its buffer is sized by prepareToPlay. Other threads change its delay only
@@ -196,6 +197,28 @@ private:
 
     std::array<juce::AudioParameterFloat*, numHostParameters> hostParameters {};
     int numHostParametersAdded = 0;
+
+    /** Tells the host that the program changed, on the message loop's next turn after a preset
+        read that started in the window: the host then asks for the program's name, which by then
+        is the preset that the window made current. Built last, so it goes first and no notice
+        reaches a processor that is being destroyed. Message thread. */
+    struct ProgramChangeNotice final : private juce::AsyncUpdater
+    {
+        explicit ProgramChangeNotice (juce::AudioProcessor& p) : processor (p) {}
+        ~ProgramChangeNotice() override                { cancelPendingUpdate(); }
+
+        void post()                                    { triggerAsyncUpdate(); }
+
+    private:
+        void handleAsyncUpdate() override
+        {
+            processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+        }
+
+        juce::AudioProcessor& processor;
+    };
+
+    ProgramChangeNotice programChangeNotice { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PivrelAudioProcessor)
 };

@@ -126,7 +126,11 @@ public:
         destination, replacing its content. Message thread. */
     virtual void writePresetState (juce::MemoryBlock& destination) = 0;
 
-    /** Applies preset-form state bytes (a missing tail reads as zero; parameters are set without
-        notifying the host) and then sends a change message. Message thread. */
+    /** Applies preset-form state bytes that the user chose in the window (a missing tail reads as
+        zero) and then sends a change message. The host hears of it as of a user's edit: each host
+        parameter whose value the bytes changed, inside its own begin and end gesture, before this
+        returns; then, on a later turn of the message loop (after the caller has made the loaded
+        preset the library's current one), that the program changed, once however many loads came
+        before it. A state the host restores itself tells the host nothing. Message thread. */
     virtual void readPresetState (const void* data, size_t size) = 0;
 };

@@ -18,10 +18,28 @@ cmake --build "$build" -j "$jobs"
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -j "$jobs" --output-on-failure -LE window
 
 # The tests that need a real X window. They share one X server's pointer and focus and run one at a
-# time; a test whose real clicks the server lost under load gets two more tries.
-if [ -n "$(ctest --test-dir "$build" -N -L window | grep -E 'Total Tests: [1-9]')" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" -j "$jobs" --output-on-failure -L window \
-        --repeat until-pass:3
+# time. A test that failed on real clicks the server lost under load gets two more tries; a crash
+# is never tried again: not a test that died by a signal, timed out or met a sanitizer, and not any
+# of the tests of closing the window with something open (label "closing"), whose failures are
+# those of the close itself.
+window_display=(xvfb-run -a -s "-screen 0 1920x1080x24")
+
+if [ -n "$(ctest --test-dir "$build" -N -L window -LE closing | grep -E 'Total Tests: [1-9]')" ]; then
+    window_log="$build/window-tests.log"
+
+    if ! "${window_display[@]}" ctest --test-dir "$build" -j "$jobs" --output-on-failure -L window -LE closing \
+            2>&1 | tee "$window_log"; then
+        if grep -qE '\*\*\*(Exception|Timeout)|Sanitizer|runtime error:' "$window_log"; then
+            echo "run-tests: a window test crashed, hung or met a sanitizer; it is not tried again" >&2
+            exit 1
+        fi
+
+        "${window_display[@]}" ctest --test-dir "$build" --output-on-failure --rerun-failed --repeat until-pass:2
+    fi
+fi
+
+if [ -n "$(ctest --test-dir "$build" -N -L closing | grep -E 'Total Tests: [1-9]')" ]; then
+    "${window_display[@]}" ctest --test-dir "$build" -j "$jobs" --output-on-failure -L closing
 fi
 
 # The audio, host and message threads on one processor, everything built with ThreadSanitizer.

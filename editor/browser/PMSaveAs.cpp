@@ -5,6 +5,7 @@
 #include "presets/PresetFileWriter.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -55,12 +56,38 @@ PMSaveAs::PMSaveAs (Delegate* d)
     nameInput.setFont (font);
     hintFont = font.withHeight (13.0f);
     nameInput.setInputRestrictions (longestName());
+    nameInput.setWantsKeyboardFocus (false);
     nameInput.addListener (this);
+    nameInput.addMouseListener (&fieldPressWatcher, true);
 }
 
 PMSaveAs::~PMSaveAs()
 {
+    nameInput.removeMouseListener (&fieldPressWatcher);
     nameInput.removeListener (this);
+}
+
+void PMSaveAs::parentHierarchyChanged()
+{
+    // Put on screen or taken off it: the field waits for the user's press again.
+    nameInput.setWantsKeyboardFocus (false);
+    fieldPressedSinceShown = false;
+}
+
+void PMSaveAs::FieldPressWatcher::mouseDown (const juce::MouseEvent&)
+{
+    owner.nameInput.setWantsKeyboardFocus (true);
+
+    if (owner.nameInput.isShowing())
+        owner.nameInput.grabKeyboardFocus();
+}
+
+void PMSaveAs::FieldPressWatcher::mouseUp (const juce::MouseEvent& e)
+{
+    // The field has placed the caret at the release; the first click replaces that with the
+    // whole name. A drag keeps what it selected.
+    if (! std::exchange (owner.fieldPressedSinceShown, true) && e.mouseWasClicked() && ! e.mods.isPopupMenu())
+        owner.nameInput.selectAll();
 }
 
 void PMSaveAs::updateButtons()

@@ -23,7 +23,12 @@ public:
     case, the hint names it. The field takes at most as many characters as a file name can hold.
     Save asks the owner once more at the click, after telling it to look at the folder again, so a
     preset that appeared since the name was typed turns it into Overwrite instead of being
-    replaced. Return acts as Save only while Save is shown and enabled. Message thread only. */
+    replaced. Return acts as Save only while Save is shown and enabled.
+
+    The form never takes the keyboard focus by itself: each time it is put on screen the field
+    stops wanting the focus, and wants it again from the user's first press in it until the form
+    leaves the screen. That first press, when it is a click, selects the whole name, so typing
+    replaces it; later clicks place the caret. Message thread only. */
 class PMSaveAs : public juce::Component,
                  public PMSimpleButton::Delegate,
                  public juce::TextEditor::Listener
@@ -53,6 +58,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
@@ -73,5 +79,18 @@ public:
     juce::Colour hintColour { 0xffe0805a };
 
 private:
+    /** Hears the presses in the field, after the field has had them. */
+    struct FieldPressWatcher : public juce::MouseListener
+    {
+        explicit FieldPressWatcher (PMSaveAs& o) : owner (o) {}
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+
+        PMSaveAs& owner;
+    };
+
+    FieldPressWatcher fieldPressWatcher { *this };
+    bool fieldPressedSinceShown = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PMSaveAs)
 };

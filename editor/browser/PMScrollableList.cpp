@@ -13,13 +13,13 @@ void PMScrollableList::ScrollerLookAndFeel::drawScrollbar (juce::Graphics& g, ju
 PMScrollableList::PMScrollableList()
     : juce::Viewport (juce::String())
 {
-    // The lists answer the mouse alone. A viewport holding the keyboard focus would get it back
-    // whenever the window regains the focus, and swallow the keys meant for the save-as field.
     setWantsKeyboardFocus (false);
+    addMouseListener (&pressWatcher, true);
 }
 
 PMScrollableList::~PMScrollableList()
 {
+    removeMouseListener (&pressWatcher);
     getVerticalScrollBar().setLookAndFeel (nullptr);
     setViewedComponent (nullptr, false);
 }
@@ -48,6 +48,36 @@ void PMScrollableList::updateListSize()
     const float visible = holder != nullptr ? (float) holder->getHeight() : 0.0f;
     const float height = juce::jmax (visible - 5.0f, (float) (list->getNumItems() * PMList::rowHeight));
     list->setBounds (0, 0, getWidth() - 8, (int) height);
+}
+
+void PMScrollableList::PressWatcher::mouseDown (const juce::MouseEvent&)
+{
+    owner.setWantsKeyboardFocus (true);
+
+    if (owner.isShowing())
+        owner.grabKeyboardFocus();
+}
+
+void PMScrollableList::releaseKeyboardFocus()
+{
+    setWantsKeyboardFocus (false);
+
+    if (hasKeyboardFocus (true))
+        giveAwayKeyboardFocus();
+}
+
+void PMScrollableList::focusLost (FocusChangeType cause)
+{
+    // The window losing the focus is the only loss that leaves nothing focused and gives the
+    // cause of a click: then the column keeps wanting the focus, and the window hands it back
+    // when it gets the focus again. A click-to-focus window manager takes the focus away around
+    // every click, also just after the press that gave the column the focus.
+    const bool windowLostTheFocus = getCurrentlyFocusedComponent() == nullptr && cause == focusChangedByMouseClick;
+
+    if (! windowLostTheFocus)
+        setWantsKeyboardFocus (false);
+
+    juce::Viewport::focusLost (cause);
 }
 
 void PMScrollableList::resized()

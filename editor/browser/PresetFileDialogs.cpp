@@ -1,51 +1,43 @@
 #include "editor/browser/PresetFileDialogs.h"
 
-NativePresetFileDialogs::NativePresetFileDialogs() = default;
+NativePresetFileDialogs::NativePresetFileDialogs (juce::Component* ownerWindow)
+    : owner (ownerWindow)
+{
+}
 
 NativePresetFileDialogs::~NativePresetFileDialogs()
 {
-    chooser.reset();
+    program.reset();
     ownWindow.reset();
 }
 
 void NativePresetFileDialogs::chooseFileToOpen (const juce::String& title, const juce::String& pattern,
                                                 const juce::File& startIn, Callback callback)
 {
-    launch (title, pattern, startIn, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-            std::move (callback));
+    launch (title, pattern, false, startIn, {}, std::move (callback));
 }
 
 void NativePresetFileDialogs::chooseFileToSave (const juce::String& title, const juce::String& pattern,
-                                                const juce::File& startIn, Callback callback)
+                                                const juce::File& startIn, const juce::String& proposedName,
+                                                Callback callback)
 {
-    launch (title, pattern, startIn,
-            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                | juce::FileBrowserComponent::warnAboutOverwriting,
-            std::move (callback));
+    launch (title, pattern, true, startIn, proposedName, std::move (callback));
 }
 
-void NativePresetFileDialogs::launch (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
-                                      int flags, Callback callback)
+void NativePresetFileDialogs::launch (const juce::String& title, const juce::String& pattern, bool saving,
+                                      const juce::File& startIn, const juce::String& proposedName, Callback callback)
 {
-    // Replacing a chooser or a window closes a dialog that is still open; its callback is then
+    // Replacing a program or a window closes a dialog that is still open; its callback is then
     // never called.
-    chooser.reset();
+    program.reset();
     ownWindow.reset();
 
-    // Without a dialog program JUCE would open its own dialog modally, which the host's close
-    // call must never meet (see PresetFileDialogWindow).
-    if (! juce::FileChooser::isPlatformDialogAvailable())
+    if (const auto name = FileDialogProgram::find(); name.isNotEmpty())
     {
-        const auto saving = (flags & juce::FileBrowserComponent::saveMode) != 0;
-        ownWindow = std::make_unique<PresetFileDialogWindow> (title, pattern, saving, startIn, std::move (callback));
+        program = std::make_unique<FileDialogProgram> (FileDialogProgram::commandFor (name, title, pattern, saving, startIn, proposedName),
+                                                       std::move (callback));
         return;
     }
 
-    chooser = std::make_unique<juce::FileChooser> (title, startIn, pattern, true, false, nullptr);
-
-    chooser->launchAsync (flags, [callback = std::move (callback)] (const juce::FileChooser& fc)
-    {
-        if (callback)
-            callback (fc.getResult());
-    });
+    ownWindow = std::make_unique<PresetFileDialogWindow> (title, pattern, saving, startIn, proposedName, std::move (callback), owner);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/browser/FileDialogProgram.h"
 #include "editor/browser/PresetFileDialogWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,31 +27,36 @@ public:
     virtual void chooseFileToOpen (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
                                    Callback callback) = 0;
 
-    /** Asks for a file name to save to, starting in the folder startIn, warning before an existing
-        file is replaced. */
+    /** Asks for a file name to save to, starting in the folder startIn with proposedName (a file
+        name with its extension; none when empty) offered, warning before an existing file is
+        replaced. */
     virtual void chooseFileToSave (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
-                                   Callback callback) = 0;
+                                   const juce::String& proposedName, Callback callback) = 0;
 };
 
-/** The operating system's file dialogs through juce::FileChooser::launchAsync (a dialog program
-    such as zenity, run as a child process), or the browser's own PresetFileDialogWindow where the
-    system has none. Neither is modal; either goes with this object. */
+/** The operating system's file dialogs through a dialog program such as zenity, run as a child
+    process (FileDialogProgram), or the browser's own PresetFileDialogWindow where the system has
+    none, kept above the window the dialogs belong to. Neither is modal; either goes with this
+    object. */
 class NativePresetFileDialogs : public PresetFileDialogs
 {
 public:
-    NativePresetFileDialogs();
+    /** owner: the window the dialogs belong to (the plug-in window), which must outlive this
+        object; may be null. */
+    explicit NativePresetFileDialogs (juce::Component* owner = nullptr);
     ~NativePresetFileDialogs() override;
 
     void chooseFileToOpen (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
                            Callback callback) override;
     void chooseFileToSave (const juce::String& title, const juce::String& pattern, const juce::File& startIn,
-                           Callback callback) override;
+                           const juce::String& proposedName, Callback callback) override;
 
 private:
-    void launch (const juce::String& title, const juce::String& pattern, const juce::File& startIn, int flags,
-                 Callback callback);
+    void launch (const juce::String& title, const juce::String& pattern, bool saving, const juce::File& startIn,
+                 const juce::String& proposedName, Callback callback);
 
-    std::unique_ptr<juce::FileChooser> chooser;
+    juce::Component* owner;
+    std::unique_ptr<FileDialogProgram> program;
     std::unique_ptr<PresetFileDialogWindow> ownWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NativePresetFileDialogs)

@@ -79,6 +79,13 @@ namespace
     {
         return file.getFileExtension().equalsIgnoreCase (juce::String (".") + PresetLibrary::extension);
     }
+
+    /** The file name export proposes: the preset's name with the preset extension, when the name
+        makes a safe file name (as the browser's save does); none otherwise. */
+    juce::String proposedFileName (const juce::String& presetName)
+    {
+        return isSafePresetName (presetName) ? presetName + "." + PresetLibrary::extension : juce::String();
+    }
 }
 
 PresetManagerController::PresetManagerController (PresetDataProvider* p, PresetLibrary* lib,
@@ -87,7 +94,7 @@ PresetManagerController::PresetManagerController (PresetDataProvider* p, PresetL
     : provider (p),
       library (lib),
       view (lib, p != nullptr ? p->getViewParent() : nullptr, this, style),
-      dialogs (d != nullptr ? std::move (d) : std::make_unique<NativePresetFileDialogs>())
+      dialogs (d != nullptr ? std::move (d) : std::make_unique<NativePresetFileDialogs> (p != nullptr ? p->getComponent() : nullptr))
 {
 }
 
@@ -186,6 +193,7 @@ void PresetManagerController::exportPreset()
     std::shared_ptr<const juce::MemoryBlock> headered (std::move (state));
 
     dialogs->chooseFileToSave ("Export Preset", presetPattern(), dialogStartFolder(),
+                               proposedFileName (library->getCurrentPreset().name),
                                [weak = juce::WeakReference<PresetManagerController> (this), headered] (const juce::File& file)
                                {
                                    if (auto* controller = weak.get())

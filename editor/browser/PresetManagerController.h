@@ -11,9 +11,10 @@
     delete), reaching the plug-in's state only through its PresetDataProvider and the preset model
     only through the PresetLibrary.
 
-    Import and export use file dialogs that do not block; their answers are ignored once the
-    controller is gone. Both dialogs start in the folder of the last file chosen in this process,
-    or in the home folder. Import reads only a regular file of at most 64 KiB and closes the browser
+    Import and export use file dialogs that do not block, kept above the plug-in window; their
+    answers are ignored once the controller is gone. Both dialogs start in the folder of the last
+    file chosen in this process, or in the home folder; export proposes the current preset's name
+    there, with the preset extension. Import reads only a regular file of at most 64 KiB and closes the browser
     once it applied one; a refused file leaves the browser open and says why. Export captures the
     state at the click, adds the preset extension to a name without it and writes the file with
     its header through a temporary file renamed over the chosen one, so a failed write keeps an
@@ -32,7 +33,9 @@ public:
         virtual ~PresetDataProvider() = default;
         /** The plug-in's state in preset form (the 424-byte payload), or null. */
         virtual std::unique_ptr<juce::MemoryBlock> getState() = 0;
-        /** Applies preset-form state bytes to the plug-in. */
+        /** Applies preset-form state bytes that the user chose in the browser to the plug-in,
+            which tells the host as of a user's edit. The browser makes the preset current (or
+            names it) around this call, before the message loop turns again. */
         virtual void setState (const void* data, int size) = 0;
         /** The plug-in window. */
         virtual juce::Component* getComponent() = 0;
@@ -42,7 +45,8 @@ public:
         virtual void presetLoaded (int folderNameHash, int presetNameHash) = 0;
     };
 
-    /** dialogs: the file dialogs to use; null gives the native ones. */
+    /** dialogs: the file dialogs to use; null gives the native ones, which belong to the provider's
+        window. */
     PresetManagerController (PresetDataProvider* provider, PresetLibrary* library, const PMRevealButtonStyle& style,
                              std::unique_ptr<PresetFileDialogs> dialogs = nullptr);
     ~PresetManagerController() override;

@@ -185,6 +185,9 @@ void PresetManagerView::open()
 
 void PresetManagerView::close()
 {
+    closingClickCatcher.dismiss();
+    folderScroller.releaseKeyboardFocus();
+    presetScroller.releaseKeyboardFocus();
     saveAsOverlay.state.reset();
     saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
@@ -414,11 +417,21 @@ void PresetManagerView::deleteRequested (int listId, int index)
     dialogue.preset = index;
     dialogue.title.setText ("Delete preset?", juce::dontSendNotification);
     dialogue.message.setText (exists ? presets.getReference (index).name : juce::String(), juce::dontSendNotification);
-    addAndMakeVisible (dialogue);
+    showOverlay (dialogue);
+}
+
+void PresetManagerView::showOverlay (juce::Component& overlay)
+{
+    folderScroller.releaseKeyboardFocus();
+    presetScroller.releaseKeyboardFocus();
+    addAndMakeVisible (overlay);
 }
 
 void PresetManagerView::dialogueResult (int, int result, int folder, int preset)
 {
+    // Either button closes the dialogue once this returns.
+    closingClickCatcher.catchRestOfLastClick (*this);
+
     const auto path = pendingDeletePath;
     pendingDeletePath = {};
 
@@ -451,11 +464,13 @@ void PresetManagerView::saveClicked()
     if (! canSaveOver (current) || delegate == nullptr)
         return;
 
-    // With its own file gone, the name would lead the writer to a preset whose name differs only in
-    // letter case: that is replaced only when the user says so.
-    const auto target = findFileToReplace (library->userRootFolder(), current.name + "." + PresetLibrary::extension);
+    // Save writes the current preset's own file. With that file gone, another file listed under
+    // its name (one differing in letter case, or in the case of its extension) is replaced only
+    // when the user says so.
+    const juce::File own (current.filePath);
 
-    if (target != juce::File() && target.getFileName() != juce::File (current.filePath).getFileName())
+    if (! (own.exists() || own.isSymbolicLink())
+        && findFileToReplace (library->userRootFolder(), current.name + "." + PresetLibrary::extension) != juce::File())
     {
         saveAsClicked();
         return;
@@ -468,7 +483,7 @@ void PresetManagerView::saveClicked()
 
     juce::String why;
 
-    if (writePresetFile (*library, *state, current.name, current.folderIndex, &why) == PresetWriteResult::written)
+    if (overwritePresetFile (*library, *state, current, &why) == PresetWriteResult::written)
     {
         // The writer has just read the folder it wrote into.
         rereadLibrary (current.folderIndex);
@@ -492,7 +507,7 @@ void PresetManagerView::saveAsClicked()
     saveAsOverlay.nameInput.setText (current.name, true);
     saveAsOverlay.updateButtons();
     saveAsOverlay.resized();
-    addAndMakeVisible (saveAsOverlay);
+    showOverlay (saveAsOverlay);
 }
 
 void PresetManagerView::importClicked()
@@ -558,6 +573,7 @@ void PresetManagerView::cancelled()
 {
     saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
+    closingClickCatcher.catchRestOfLastClick (*this);
 }
 
 void PresetManagerView::save (int folder, const juce::String& name, juce::MemoryBlock* state)
@@ -576,6 +592,7 @@ void PresetManagerView::save (int folder, const juce::String& name, juce::Memory
 
     saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
+    closingClickCatcher.catchRestOfLastClick (*this);
 
     if (result == PresetWriteResult::written)
     {

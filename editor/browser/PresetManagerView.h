@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/browser/PMClosingClickCatcher.h"
 #include "editor/browser/PMList.h"
 #include "editor/browser/PMMessageLine.h"
 #include "editor/browser/PMModalDialogue.h"
@@ -38,9 +39,13 @@ public:
     presets another instance saved appear), and Save As asks before replacing whatever stands on
     disk under the typed name at the click of Save. While the user types, the form asks the disk
     about the exact name only and takes names that differ in letter case from a listing of the
-    folder made when it opened; Save looks at the folder again. A save, delete, import or export that
-    fails says why in `messageLine` and leaves the current preset and the header as they were.
-    Message thread only.
+    folder made when it opened; Save looks at the folder again. A save, delete, import or export
+    that fails says why in `messageLine` and leaves the current preset and the header as they were.
+
+    The click that closes an overlay (its Delete, Cancel, Save or Overwrite), and the rest of a
+    double click on it, never reach what the overlay covered (`closingClickCatcher`). Neither
+    column holds or wants the keyboard focus while an overlay is shown or the browser is closed,
+    until the next press in it. Message thread only.
 */
 class PresetManagerView : public juce::Component,
                           public PMRevealButton::Delegate,
@@ -159,6 +164,7 @@ public:
     PMList folderList, presetList;
     PMPanel panel;
     PMMessageLine messageLine;
+    PMClosingClickCatcher closingClickCatcher;
     int shownFolder = -1;
     PresetLibrary* library;
     juce::Component* parentComponent;
@@ -170,6 +176,9 @@ private:
     int folderCount() const;
     juce::Array<PresetEntry> presetsOf (int folder) const;
     void step (int direction);
+
+    /** Puts an overlay on top; the columns let go of the keys, which it covers. */
+    void showOverlay (juce::Component& overlay);
 
     juce::String pendingDeletePath;   ///< the file the open delete confirmation is about
 

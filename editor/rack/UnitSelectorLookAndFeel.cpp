@@ -2,6 +2,59 @@
 
 #include "editor/EmbeddedFonts.h"
 
+namespace
+{
+    /** Lives as long as one menu window: when the menu hides or goes, every window of the
+        plug-in redraws the part the menu lay over. The system asks for that redraw itself, but
+        when the menu window is destroyed while shown (as after a pick), the framework reads
+        that request off the connection inside its own wait for the destruction, and leaves it
+        queued until the next input reaches the plug-in: the closed menu stays drawn meanwhile. */
+    class RedrawUnderMenu final : private juce::ComponentListener
+    {
+    public:
+        explicit RedrawUnderMenu (juce::Component& m) : menu (m)
+        {
+            menu.addComponentListener (this);
+        }
+
+    private:
+        void componentVisibilityChanged (juce::Component&) override
+        {
+            if (! menu.isVisible())
+                redrawWhatTheMenuCovers();
+        }
+
+        void componentBeingDeleted (juce::Component&) override
+        {
+            redrawWhatTheMenuCovers();
+            menu.removeComponentListener (this);
+            delete this;
+        }
+
+        /** The redraw happens with the window's next frame, after the menu window is gone. */
+        void redrawWhatTheMenuCovers()
+        {
+            const auto covered = menu.getScreenBounds();
+            auto& desktop = juce::Desktop::getInstance();
+
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+            {
+                auto* window = desktop.getComponent (i);
+
+                if (window == nullptr || window == &menu)
+                    continue;
+
+                const auto area = window->getLocalArea (nullptr, covered);
+
+                if (area.intersects (window->getLocalBounds()))
+                    window->repaint (area);
+            }
+        }
+
+        juce::Component& menu;
+    };
+}
+
 void UnitSelectorLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                             juce::ComboBox& box)
 {
@@ -10,6 +63,12 @@ void UnitSelectorLookAndFeel::drawComboBox (juce::Graphics& g, int width, int he
 
     for (int dy : { -5, -1, 3 })
         g.fillRect (width - 19, cy + dy, 11, 2);
+}
+
+void UnitSelectorLookAndFeel::preparePopupMenuWindow (juce::Component& menuWindow)
+{
+    juce::LookAndFeel_V4::preparePopupMenuWindow (menuWindow);
+    new RedrawUnderMenu (menuWindow);  // deletes itself with the menu window
 }
 
 juce::Rectangle<float> UnitSelectorLookAndFeel::tickArea (juce::Rectangle<int> itemArea)

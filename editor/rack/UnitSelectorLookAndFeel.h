@@ -6,7 +6,8 @@
     three short bars at the right end as its menu sign, the unit name in Overpass Light 24, and
     popup items that mark the chosen unit with a small dot instead of a tick.
 
-    Holds no state; painting changes nothing on the box. */
+    Holds no state; painting changes nothing on the box. Each menu window it prepares redraws, as
+    it closes, whatever it lay over. */
 class UnitSelectorLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -27,6 +28,10 @@ public:
         but its text area starts lower, as the large font's descent would otherwise lift the
         capitals against the field's top edge. */
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+
+    /** A closed menu leaves nothing drawn: once it hides or goes, the windows it lay over draw
+        that part again at once. */
+    void preparePopupMenuWindow (juce::Component& menuWindow) override;
 
     /** The area the default item drawing reserves for a tick, for an item's area. */
     static juce::Rectangle<float> tickArea (juce::Rectangle<int> itemArea);

@@ -123,9 +123,8 @@ TEST_F (WindowZoom, pickingAnItemStoresSavesAppliesAndCloses)
     for (int i = 0; i < BVWindowZoom::numItems; ++i)
         EXPECT_EQ (zoom.items[i].selected, i == 0) << i;
 
-    // Saved at once, not after the file's usual delay: a fresh reader sees it.
-    BVGlobalSettings reader ("Pivrel");
-    EXPECT_EQ (reader.getValue (BVGlobalSettings::zoomKey, {}), "75");
+    // Saved at once, not after the file's usual delay.
+    EXPECT_EQ (zoomSavedOnDisk(), "75");
 }
 
 TEST_F (WindowZoom, pressesThatDoNotPickChangeNothing)
@@ -160,8 +159,8 @@ TEST_F (WindowZoom, pressesThatDoNotPickChangeNothing)
     EXPECT_EQ (zoom.getSelectedIndex(), 1);
     EXPECT_FLOAT_EQ (scale(), globalScale.saved);
 
-    BVGlobalSettings reader ("Pivrel");
-    EXPECT_EQ (reader.getValue (BVGlobalSettings::zoomKey, "none"), "none");
+    EXPECT_EQ (zoomSavedOnDisk(), "none");
+    EXPECT_EQ (settings->getValue (BVGlobalSettings::zoomKey, "none"), "none");
 }
 
 TEST_F (WindowZoom, theButtonShowsItsPressedPictureOnlyWhileHeld)

@@ -3,7 +3,9 @@
 // again; a click on a place that takes no input focuses the first component that wants the focus.
 // Under a click-to-focus window manager the window loses and regains the focus around every click,
 // so any control that wants the focus without taking typed input ends up holding it while the
-// user types into a text field. Only text fields may want it.
+// user types into a text field. Only text fields may want it, the save-as field only once the user
+// pressed in it; a browser column wants it from a press in it until the focus leaves it (the
+// window tests of the browser's keys follow that through real presses).
 
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/SliderTestSupport.h"
@@ -91,6 +93,6 @@ TEST (EditorKeyboardFocus, OnlyTextFieldsWantTheFocusInEveryStateOfTheWindow)
         EXPECT_EQ (controlsWantingTheFocus (editor), "");
     }
 
-    // The text fields themselves still do: the slider's box opens one, the form holds one.
-    EXPECT_TRUE (view.saveAsOverlay.nameInput.getWantsKeyboardFocus());
+    // The form takes no focus by itself: its field too waits for the user's press.
+    EXPECT_FALSE (view.saveAsOverlay.nameInput.getWantsKeyboardFocus());
 }

@@ -37,6 +37,14 @@ namespace
         return 0;
     }
 
+    /** Opens a window's zoom menu and picks a step in it, with clicks. */
+    void pickZoom (PivrelAudioProcessorEditor& e, int percent)
+    {
+        click (e.windowZoom.zoomButton, { 9.0f, 9.0f });
+        ASSERT_TRUE (e.windowZoom.isOpen());
+        click (e.windowZoom.items[indexOfZoomPercent (percent)], { 40.0f, 10.0f });
+    }
+
     /** Whether the preset name in the window's header is drawn in the colour of a library
         preset (some of its pixels are exactly that colour). */
     bool headerShowsTheLibraryColour (PivrelAudioProcessorEditor& e)
@@ -595,14 +603,15 @@ TEST_F (Editor, theBrowserReadsAndAppliesThePresetFormThroughTheWindow)
     EXPECT_EQ (editor->getViewParent(), editor.get());
     EXPECT_EQ (editor->getComponent(), editor.get());
 
-    // A preset whose Feedback (parameter 2) is 0.75, applied without telling the host.
+    // A preset whose Feedback (parameter 2) is 0.75: the host hears of the one value it changes
+    // as of a user's edit.
     juce::MemoryBlock changed (*state);
     const float feedback = 0.75f;
     std::memcpy (static_cast<char*> (changed.getData()) + 2 * sizeof (float), &feedback, sizeof (float));
     editor->setState (changed.getData(), (int) changed.getSize());
 
     EXPECT_FLOAT_EQ (hostValue (DelayParameter::feedback), 0.75f);
-    EXPECT_TRUE (log->entries.empty()) << log->joined();
+    EXPECT_EQ (log->joined(), "begin 2, value 2 0.7500, end 2");
     poll();
     EXPECT_FLOAT_EQ (editor->feedbackSlider.getNormalisedValue(), 0.75f);
 
@@ -696,13 +705,6 @@ TEST_F (Editor, everyOpenWindowFollowsAZoomPickedOrAppliedInAnother)
     firstHost.addAndMakeVisible (*editor);
     secondHost.addAndMakeVisible (*second);
 
-    const auto pick = [] (PivrelAudioProcessorEditor& e, int percent)
-    {
-        click (e.windowZoom.zoomButton, { 9.0f, 9.0f });
-        ASSERT_TRUE (e.windowZoom.isOpen());
-        click (e.windowZoom.items[indexOfZoomPercent (percent)], { 40.0f, 10.0f });
-    };
-
     // Each window shows the step in force and has told its host a size once more since last asked.
     int firstReports = 0, secondReports = 0;
 
@@ -724,13 +726,13 @@ TEST_F (Editor, everyOpenWindowFollowsAZoomPickedOrAppliedInAnother)
 
     {
         SCOPED_TRACE ("150 % picked in the first window");
-        pick (*editor, 150);
+        pickZoom (*editor, 150);
         expectBothFollow (150);
     }
 
     {
         SCOPED_TRACE ("75 % picked in the second window");
-        pick (*second, 75);
+        pickZoom (*second, 75);
         expectBothFollow (75);
     }
 
@@ -757,7 +759,49 @@ TEST_F (Editor, everyOpenWindowFollowsAZoomPickedOrAppliedInAnother)
         EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), 1.75f);
 
         firstReports = firstHost.sizeReports;
-        pick (*editor, 100);
+        pickZoom (*editor, 100);
         expectBothFollow (100);
+    }
+}
+
+TEST_F (Editor, theLastPickInAnyWindowIsTheZoomOfEveryWindowOpenedAfterItAndTheStoredOne)
+{
+    // Made before any pick, so before its settings could hold one.
+    PivrelAudioProcessor madeEarly;
+    PivrelAudioProcessor secondProcessor;
+    open();
+    auto second = std::make_unique<PivrelAudioProcessorEditor> (secondProcessor);
+
+    // Every open window is drawn at the zoom and marks its step; the file on disk holds it.
+    const auto expectEveryWindowAt = [] (std::initializer_list<PivrelAudioProcessorEditor*> windows, int percent)
+    {
+        EXPECT_FLOAT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), (float) percent * 0.01f);
+
+        for (auto* e : windows)
+        {
+            EXPECT_EQ (e->windowZoom.getSelectedIndex(), indexOfZoomPercent (percent));
+            EXPECT_FLOAT_EQ (e->windowZoom.currentFactor, (float) percent * 0.01f);
+        }
+
+        EXPECT_EQ (zoomSavedOnDisk(), juce::String (percent));
+    };
+
+    pickZoom (*editor, 125);
+    expectEveryWindowAt ({ editor.get(), second.get() }, 125);
+
+    {
+        SCOPED_TRACE ("a window closed while the other one picks opens on that pick");
+        second.reset();
+        pickZoom (*editor, 150);
+        second = std::make_unique<PivrelAudioProcessorEditor> (secondProcessor);
+        expectEveryWindowAt ({ editor.get(), second.get() }, 150);
+    }
+
+    {
+        SCOPED_TRACE ("an instance made before the picks opens its first window on the last one");
+        second.reset();
+        editor.reset();
+        PivrelAudioProcessorEditor third (madeEarly);
+        expectEveryWindowAt ({ &third }, 150);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "editor/BVUICallback.h"
 #include "editor/EComponent.h"
+#include "processor/BVGlobalSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -187,6 +188,15 @@ namespace widget_test
 
         const float saved = juce::Desktop::getInstance().getGlobalScaleFactor();
     };
+
+    /** The "Zoom" text the plug-in's settings file holds on disk now, read as another process
+        would read it (not through the record the settings objects of this process share), or
+        fallback when it holds none. */
+    inline juce::String zoomSavedOnDisk (const juce::String& fallback = "none")
+    {
+        const auto file = BVGlobalSettings::settingsFileFor (AppFolders ("Pivrel").userDataFolder, "Pivrel");
+        return juce::PropertiesFile (file, BVGlobalSettings::fileOptions()).getValue (BVGlobalSettings::zoomKey, fallback);
+    }
 
     /** An opaque image of one colour. */
     inline juce::Image solidImage (int w, int h, juce::Colour colour = juce::Colours::white)

@@ -19,13 +19,16 @@ namespace
         juce::String output; // stdout and stderr together
     };
 
+    /** Runs the tool through a shell, whose exit status tells a crash (128 + the signal) apart
+        from a clean end: the framework's child process reports 0 for a process a signal killed. */
     RunResult runHostTool (juce::StringArray args)
     {
-        args.insert (0, hostTool().getFullPathName());
+        juce::StringArray command { "/bin/sh", "-c", "\"$0\" \"$@\"; exit $?", hostTool().getFullPathName() };
+        command.addArray (args);
         juce::ChildProcess process;
         RunResult result;
 
-        if (! process.start (args))
+        if (! process.start (command))
             return result;
 
         result.output = process.readAllProcessOutput();

@@ -10,7 +10,100 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+//==================================================================================================
+// The file system calls that make a save last: fsync and rename are taken over for this test
+// executable, pass straight on to the C library, and are noted while a FileCallLog is alive.
+namespace
+{
+    struct FileCallRecorder
+    {
+        std::mutex mutex;
+        bool recording = false;
+        std::vector<std::string> calls;
+
+        void note (std::string call)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+
+            if (recording)
+                calls.push_back (std::move (call));
+        }
+    };
+
+    FileCallRecorder& fileCallRecorder()
+    {
+        static FileCallRecorder recorder;
+        return recorder;
+    }
+
+    std::string pathOfDescriptor (int fd)
+    {
+        char path[4096] {};
+        const auto length = ::readlink (("/proc/self/fd/" + std::to_string (fd)).c_str(), path, sizeof (path) - 1);
+        return length > 0 ? std::string (path, (size_t) length) : std::string ("?");
+    }
+
+    /** path with its folder's path free of links, as the system names an open file. */
+    std::string withoutLinksInItsFolder (const std::string& path)
+    {
+        const auto slash = path.find_last_of ('/');
+        char folder[4096] {};
+
+        if (slash == std::string::npos || ::realpath (path.substr (0, slash).c_str(), folder) == nullptr)
+            return path;
+
+        return std::string (folder) + path.substr (slash);
+    }
+
+    /** Notes every fsync ("fsync <path>") and rename ("rename <from> -> <to>", both as
+        withoutLinksInItsFolder gives them) while alive. */
+    struct FileCallLog
+    {
+        FileCallLog()
+        {
+            const std::lock_guard<std::mutex> lock (fileCallRecorder().mutex);
+            fileCallRecorder().calls.clear();
+            fileCallRecorder().recording = true;
+        }
+
+        ~FileCallLog()
+        {
+            const std::lock_guard<std::mutex> lock (fileCallRecorder().mutex);
+            fileCallRecorder().recording = false;
+        }
+
+        std::vector<std::string> calls() const
+        {
+            const std::lock_guard<std::mutex> lock (fileCallRecorder().mutex);
+            return fileCallRecorder().calls;
+        }
+    };
+}
+
+extern "C" int fsync (int fd)
+{
+    static const auto next = reinterpret_cast<int (*) (int)> (::dlsym (RTLD_NEXT, "fsync"));
+    fileCallRecorder().note ("fsync " + pathOfDescriptor (fd));
+    return next (fd);
+}
+
+extern "C" int rename (const char* from, const char* to) noexcept
+{
+    static const auto next = reinterpret_cast<int (*) (const char*, const char*)> (::dlsym (RTLD_NEXT, "rename"));
+    fileCallRecorder().note ("rename " + withoutLinksInItsFolder (from) + " -> " + withoutLinksInItsFolder (to));
+    return next (from, to);
+}
 
 
 using namespace presettest;
@@ -24,6 +117,46 @@ namespace
     }
 
     int rootFolderIndex (const PresetLibrary& library)   { return library.getNumFolders() - 1; }
+
+    mode_t modeOf (const juce::File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+
+    juce::String linkTextOf (const juce::File& link)
+    {
+        char text[4096] {};
+        const auto length = ::readlink (link.getFullPathName().toRawUTF8(), text, sizeof (text) - 1);
+        return length > 0 ? juce::String (juce::CharPointer_UTF8 (text)) : juce::String();
+    }
+
+    bool makeLink (const juce::String& text, const juce::File& link)
+    {
+        link.getParentDirectory().createDirectory();
+        return ::symlink (text.toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
+    }
+
+    /** Every name in a folder, hidden ones and links that lead nowhere included, sorted. */
+    juce::StringArray everyNameIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+
+        names.sort (false);
+        return names;
+    }
+
+    /** Sets the process's umask while alive. */
+    struct ScopedUmask
+    {
+        explicit ScopedUmask (mode_t mask) : previous (::umask (mask)) {}
+        ~ScopedUmask() { ::umask (previous); }
+
+        mode_t previous;
+    };
 }
 
 TEST (PresetFileWriter, SavesAHeaderedFileAndMakesItCurrent)
@@ -461,4 +594,348 @@ TEST (PresetFileHeader, AddingTheHeaderMovesTheContentUp)
     Bytes expected;
     expected.text ("sirBqhmJ").u32 (0x01000000u).u32 (19).text ("abc");
     EXPECT_EQ (toVector (block), expected.data);
+}
+
+//==================================================================================================
+TEST (PresetFileWriter, BringsTheNewFileAndThenItsRenameToTheDisk)
+{
+    // Where each save lands: a new preset, a replaced one, and one whose name is a link to a file
+    // in another folder, which is replaced there.
+    struct Case
+    {
+        const char* what;
+        std::function<void (ScopedTemporaryDataFolders&)> prepare;
+        juce::String (*landsIn) (ScopedTemporaryDataFolders&);
+    };
+
+    const Case cases[] {
+        { "a new preset", [] (ScopedTemporaryDataFolders& d) { d.userRoot().createDirectory(); },
+          [] (ScopedTemporaryDataFolders& d) { return d.userRoot().getFullPathName(); } },
+        { "a replaced preset", [] (ScopedTemporaryDataFolders& d) { writeFile (d.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (1)))); },
+          [] (ScopedTemporaryDataFolders& d) { return d.userRoot().getFullPathName(); } },
+        { "a linked preset", [] (ScopedTemporaryDataFolders& d)
+          {
+              writeFile (d.userDataHome().getChildFile ("Kept/Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+              ASSERT_TRUE (makeLink ("../../../Kept/Lead.pivrelpreset", d.userRoot().getChildFile ("Lead.pivrelpreset")));
+          },
+          [] (ScopedTemporaryDataFolders& d) { return d.userDataHome().getChildFile ("Kept").getFullPathName(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScopedTemporaryDataFolders dirs;
+        c.prepare (dirs);
+        PresetLibrary library;
+        library.rescan();
+
+        auto state = stateBlock (4);
+        std::vector<std::string> calls;
+
+        {
+            FileCallLog log;
+            ASSERT_EQ (writePresetFile (library, state, "Lead", rootFolderIndex (library)), PresetWriteResult::written) << c.what;
+            calls = log.calls();
+        }
+
+        char folderPath[4096] {};
+        ASSERT_NE (::realpath (c.landsIn (dirs).toRawUTF8(), folderPath), nullptr);
+        const std::string folder (folderPath);
+        const auto target = folder + "/Lead.pivrelpreset";
+        ASSERT_EQ (calls.size(), 3u) << c.what;
+
+        // The temporary file, the rename of that same file over the preset, then the folder.
+        const auto temp = calls[0].substr (6);
+        EXPECT_EQ (calls[0].substr (0, 6), "fsync ") << c.what;
+        EXPECT_EQ (temp.substr (0, folder.size() + 1), folder + "/") << c.what;
+        EXPECT_EQ (calls[1], "rename " + temp + " -> " + target) << c.what;
+        EXPECT_EQ (calls[2], "fsync " + folder) << c.what;
+        EXPECT_EQ (fileBytes (juce::File (target)), presetFile (presetForm (distinctPreset (4))).data) << c.what;
+    }
+}
+
+TEST (PresetFileWriter, NothingUnderAnyTemporaryNameStopsASave)
+{
+    // What a crashed save, another program or a prank may have left under the names a save once
+    // used for its temporary file. Each stays as it is.
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> put;
+    };
+
+    const Case cases[] {
+        { "a link that leads nowhere", [] (const juce::File& f) { ASSERT_TRUE (makeLink ("nowhere", f)); } },
+        { "a link to a preset", [] (const juce::File& f) { ASSERT_TRUE (makeLink ("Other.pivrelpreset", f)); } },
+        { "a file", [] (const juce::File& f) { writeFile (f, Bytes().text ("left over")); } },
+        { "a folder", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory().wasOk()); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScopedTemporaryDataFolders dirs;
+        const auto other = dirs.userRoot().getChildFile ("Other.pivrelpreset");
+        writeFile (other, presetFile (presetForm (distinctPreset (1))));
+
+        for (const auto* name : { ".pivrel-save.tmp", ".pivrel-save2.tmp" })
+            c.put (dirs.userRoot().getChildFile (name));
+
+        PresetLibrary library;
+        library.rescan();
+        const auto namesBefore = everyNameIn (dirs.userRoot());
+
+        for (int save = 0; save < 3; ++save)
+        {
+            auto state = stateBlock (20 + save);
+            EXPECT_EQ (writePresetFile (library, state, "Lead", rootFolderIndex (library)), PresetWriteResult::written) << c.what;
+            EXPECT_EQ (fileBytes (dirs.userRoot().getChildFile ("Lead.pivrelpreset")), presetFile (presetForm (distinctPreset (20 + save))).data) << c.what;
+        }
+
+        auto expectedNames = namesBefore;
+        expectedNames.add ("Lead.pivrelpreset");
+        expectedNames.sort (false);
+        EXPECT_EQ (everyNameIn (dirs.userRoot()), expectedNames) << c.what << ": no temporary file left, nothing removed";
+        EXPECT_EQ (fileBytes (other), presetFile (presetForm (distinctPreset (1))).data) << c.what;
+    }
+}
+
+TEST (PresetFileWriter, SavesRacingForOneFileEachLandWhole)
+{
+    // Two processes saving at the same moment meet in the folder exactly as threads do.
+    ScopedTemporaryDataFolders dirs;
+    dirs.userRoot().createDirectory();
+    const auto target = dirs.userRoot().getChildFile ("Lead.pivrelpreset");
+
+    constexpr int numWriters = 4, savesEach = 25;
+    std::vector<juce::MemoryBlock> contents;
+
+    for (int w = 0; w < numWriters; ++w)
+    {
+        const auto bytes = presetFile (presetForm (distinctPreset (30 + w)));
+        contents.emplace_back (bytes.ptr(), bytes.size());
+    }
+
+    std::atomic<int> failures { 0 }, ready { 0 };
+    std::vector<juce::String> reasons (numWriters);
+    std::vector<std::thread> writers;
+
+    for (int w = 0; w < numWriters; ++w)
+    {
+        writers.emplace_back ([&, w]
+        {
+            ++ready;
+
+            while (ready.load() < numWriters)
+                std::this_thread::yield();
+
+            for (int i = 0; i < savesEach; ++i)
+                if (! replaceFileAtomically (target, contents[(size_t) w], &reasons[(size_t) w]))
+                    ++failures;
+        });
+    }
+
+    for (auto& t : writers)
+        t.join();
+
+    EXPECT_EQ (failures.load(), 0) << reasons[0] << reasons[1] << reasons[2] << reasons[3];
+
+    const auto final = fileBytes (target);
+    bool whole = false;
+
+    for (const auto& c : contents)
+        whole = whole || final == toVector (c);
+
+    EXPECT_TRUE (whole) << "the file is one save's bytes, whole";
+    EXPECT_EQ (everyNameIn (dirs.userRoot()), juce::StringArray ({ "Lead.pivrelpreset" }));
+}
+
+TEST (PresetFileWriter, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask)
+{
+    ScopedTemporaryDataFolders dirs;
+    const auto file = dirs.userRoot().getChildFile ("Lead.pivrelpreset");
+    dirs.userRoot().createDirectory();
+
+    PresetLibrary library;
+    library.rescan();
+
+    // Old bits, new bits: kept, less anything that would make a preset executable or special.
+    const std::pair<mode_t, mode_t> replaced[] {
+        { 0664, 0664 }, { 0600, 0600 }, { 0640, 0640 }, { 0444, 0444 }, { 0666, 0666 },
+        { 0755, 0644 }, { 0775, 0664 }, { 04666, 0666 }, { 01644, 0644 },
+    };
+
+    for (const auto& [before, after] : replaced)
+    {
+        ScopedUmask mask (022);
+        writeFile (file, presetFile (presetForm (distinctPreset (1))));
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), before), 0);
+
+        auto state = stateBlock (2);
+        EXPECT_EQ (writePresetFile (library, state, "Lead", rootFolderIndex (library)), PresetWriteResult::written);
+        EXPECT_EQ (modeOf (file), after) << std::oct << "was 0" << before;
+        EXPECT_EQ (fileBytes (file), presetFile (presetForm (distinctPreset (2))).data);
+    }
+
+    // A new file: read and write for its owner, reading for the rest, less the umask.
+    const std::pair<mode_t, mode_t> created[] { { 022, 0644 }, { 002, 0644 }, { 077, 0600 }, { 0, 0644 }, { 0266, 0400 } };
+
+    for (const auto& [umaskBits, mode] : created)
+    {
+        ASSERT_TRUE (file.deleteFile());
+        ScopedUmask mask (umaskBits);
+        auto state = stateBlock (3);
+        EXPECT_EQ (writePresetFile (library, state, "Lead", rootFolderIndex (library)), PresetWriteResult::written);
+        EXPECT_EQ (modeOf (file), mode) << std::oct << "umask 0" << umaskBits;
+    }
+}
+
+TEST (PresetFileWriter, APresetThatIsALinkStaysALinkAndTheFileItLeadsToTakesTheSave)
+{
+    // Links as users make them: relative to the link's own folder, absolute, and a chain whose
+    // second link lies in another folder and is read against that folder.
+    struct Case
+    {
+        const char* what;
+        std::function<void (ScopedTemporaryDataFolders&)> link;
+    };
+
+    const Case cases[] {
+        { "a relative link", [] (ScopedTemporaryDataFolders& d)
+          { ASSERT_TRUE (makeLink ("../../../Kept/Lead.pivrelpreset", d.userRoot().getChildFile ("Lead.pivrelpreset"))); } },
+        { "an absolute link", [] (ScopedTemporaryDataFolders& d)
+          { ASSERT_TRUE (makeLink (d.userDataHome().getChildFile ("Kept/Lead.pivrelpreset").getFullPathName(), d.userRoot().getChildFile ("Lead.pivrelpreset"))); } },
+        { "a chain of links", [] (ScopedTemporaryDataFolders& d)
+          {
+              ASSERT_TRUE (makeLink ("../../../Hop/hop.pivrelpreset", d.userRoot().getChildFile ("Lead.pivrelpreset")));
+              ASSERT_TRUE (makeLink ("../Kept/Lead.pivrelpreset", d.userDataHome().getChildFile ("Hop/hop.pivrelpreset")));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScopedTemporaryDataFolders dirs;
+        const auto kept = dirs.userDataHome().getChildFile ("Kept/Lead.pivrelpreset");
+        const auto link = dirs.userRoot().getChildFile ("Lead.pivrelpreset");
+        writeFile (kept, presetFile (presetForm (distinctPreset (1))));
+        ASSERT_EQ (::chmod (kept.getFullPathName().toRawUTF8(), 0664), 0);
+        c.link (dirs);
+        const auto linkText = linkTextOf (link);
+
+        PresetLibrary library;
+        library.rescan();
+        ASSERT_EQ (library.getFolders().getLast().presets.size(), 1) << c.what;
+
+        auto state = stateBlock (8);
+        EXPECT_EQ (writePresetFile (library, state, "Lead", rootFolderIndex (library)), PresetWriteResult::written) << c.what;
+
+        EXPECT_TRUE (link.isSymbolicLink()) << c.what;
+        EXPECT_EQ (linkTextOf (link), linkText) << c.what;
+        EXPECT_EQ (fileBytes (kept), presetFile (presetForm (distinctPreset (8))).data) << c.what;
+        EXPECT_EQ (modeOf (kept), (mode_t) 0664) << c.what;
+        EXPECT_EQ (everyNameIn (kept.getParentDirectory()), juce::StringArray ({ "Lead.pivrelpreset" })) << c.what;
+        EXPECT_EQ (everyNameIn (dirs.userRoot()), juce::StringArray ({ "Lead.pivrelpreset" })) << c.what;
+        EXPECT_EQ (library.getCurrentPreset().filePath, link.getFullPathName()) << c.what;
+
+        // A save cut short leaves the file the link leads to as it was, and nothing beside it.
+        auto another = stateBlock (9);
+        {
+            ScopedFileSizeLimit limit (100);
+            ASSERT_TRUE (limit.isActive());
+            EXPECT_EQ (writePresetFile (library, another, "Lead", rootFolderIndex (library)), PresetWriteResult::writeFailed) << c.what;
+        }
+
+        EXPECT_TRUE (link.isSymbolicLink()) << c.what;
+        EXPECT_EQ (fileBytes (kept), presetFile (presetForm (distinctPreset (8))).data) << c.what;
+        EXPECT_EQ (everyNameIn (kept.getParentDirectory()), juce::StringArray ({ "Lead.pivrelpreset" })) << c.what;
+    }
+}
+
+TEST (PresetFileWriter, OverwriteWritesThePresetsOwnFileWhateverElseIsListedUnderItsName)
+{
+    // Three files listed as "Pad" on a file system that tells case apart.
+    ScopedTemporaryDataFolders dirs;
+    const juce::StringArray names { "Pad.PIVRELPRESET", "Pad.pivrelpreset", "pad.pivrelpreset" };
+    int seed = 40;
+
+    for (const auto& name : names)
+        writeFile (dirs.userRoot().getChildFile (name), presetFile (presetForm (distinctPreset (++seed))));
+
+    PresetLibrary library;
+    library.rescan();
+    const auto root = library.getFolders().getLast();
+    ASSERT_EQ (root.presets.size(), 3);
+
+    for (const auto& entry : root.presets)
+    {
+        const auto before = snapshot (dirs);
+        ASSERT_TRUE (library.setCurrentPreset (root.index, entry.presetIndex));
+
+        auto state = stateBlock (++seed);
+        EXPECT_EQ (overwritePresetFile (library, state, library.getCurrentPreset()), PresetWriteResult::written) << entry.filePath;
+
+        auto expected = before;
+        expected[entry.filePath] = presetFile (presetForm (distinctPreset (seed))).data;
+        EXPECT_EQ (snapshot (dirs), expected) << entry.filePath << ": only its own file changed";
+        EXPECT_EQ (library.getCurrentPreset().filePath, entry.filePath);
+        EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry);
+    }
+
+    // A save cut short leaves the preset current as the file it was, not another of its name.
+    for (const auto& entry : root.presets)
+    {
+        ASSERT_TRUE (library.setCurrentPreset (root.index, entry.presetIndex));
+        auto state = stateBlock (++seed);
+        juce::String why;
+
+        {
+            ScopedFileSizeLimit limit (100);
+            ASSERT_TRUE (limit.isActive());
+            EXPECT_EQ (overwritePresetFile (library, state, library.getCurrentPreset(), &why), PresetWriteResult::writeFailed);
+        }
+
+        EXPECT_EQ (why, "the disk refused a file that large");
+        EXPECT_EQ (library.getCurrentPreset().filePath, entry.filePath);
+    }
+
+    EXPECT_EQ (everyNameIn (dirs.userRoot()), juce::StringArray ({ "Pad.PIVRELPRESET", "Pad.pivrelpreset", "pad.pivrelpreset" }));
+}
+
+TEST (PresetFileWriter, OverwriteRefusesAnythingButAPresetOfTheRootUserFolder)
+{
+    ScopedTemporaryDataFolders dirs;
+    writeFile (dirs.factoryRoot().getChildFile ("01_Basic/01_A.pivrelpreset"), presetFile (presetForm (distinctPreset (1))));
+    writeFile (dirs.userRoot().getChildFile ("01_Mine/02_Pad.pivrelpreset"), presetFile (presetForm (distinctPreset (2))));
+    writeFile (dirs.userRoot().getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (3))));
+    writeFile (dirs.userDataHome().getChildFile ("Elsewhere/Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (4))));
+    writeFile (dirs.userRoot().getChildFile ("notes.txt"), Bytes().text ("not a preset"));
+
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_EQ (library.getNumFolders(), 3);
+    const auto lead = library.getFolder (2)->presets.getFirst();
+
+    const auto changed = [&lead] (auto change) { auto e = lead; change (e); return e; };
+
+    struct Case { const char* what; PresetEntry entry; };
+    const Case cases[] {
+        { "a factory preset", library.getFolder (0)->presets.getFirst() },
+        { "a preset of a user sub-folder", library.getFolder (1)->presets.getFirst() },
+        { "a state that is no library preset", changed ([] (PresetEntry& e) { e.isLibraryEntry = false; }) },
+        { "a file outside the folder", changed ([&] (PresetEntry& e) { e.filePath = dirs.userDataHome().getChildFile ("Elsewhere/Lead.pivrelpreset").getFullPathName(); }) },
+        { "a path that climbs out", changed ([&] (PresetEntry& e) { e.filePath = dirs.userRoot().getFullPathName() + "/../Lead.pivrelpreset"; }) },
+        { "a file that is no preset", changed ([&] (PresetEntry& e) { e.filePath = dirs.userRoot().getChildFile ("notes.txt").getFullPathName(); }) },
+        { "another folder's index", changed ([] (PresetEntry& e) { e.folderIndex = 1; }) },
+    };
+
+    ASSERT_TRUE (library.setCurrentPreset (0, 0));
+    const auto before = snapshot (dirs);
+
+    for (const auto& c : cases)
+    {
+        auto state = stateBlock (9);
+        EXPECT_EQ (overwritePresetFile (library, state, c.entry), PresetWriteResult::notUserFolder) << c.what;
+        EXPECT_EQ (state.getSize(), 424u) << c.what << ": no header added";
+        EXPECT_EQ (library.getCurrentPreset().name, "A") << c.what;
+    }
+
+    EXPECT_EQ (snapshot (dirs), before);
 }

@@ -250,3 +250,41 @@ TEST (GlobalSettings, ZoomRoundTripsThroughTheCompressedSettingsFile)
     EXPECT_EQ (reopened.getValue ("Zoom", "100"), "150");
     EXPECT_EQ (reopened.getValue ("zoom", "none"), "none") << "key names keep their case";
 }
+
+TEST (GlobalSettings, ObjectsOfOneProcessShareOneRecordOfTheFileUntilTheLastCloses)
+{
+    ScopedTemporaryDataFolders dirs;
+    const auto file = dirs.userDataHome().getChildFile ("Brisvalde/Pivrel/Pivrel.settings");
+
+    // What the file holds on disk, as another process would read it.
+    const auto onDisk = [&file]
+    {
+        return juce::PropertiesFile (file, BVGlobalSettings::fileOptions()).getValue ("Zoom", "none");
+    };
+
+    {
+        auto first = std::make_unique<BVGlobalSettings> ("Pivrel");
+        BVGlobalSettings second ("Pivrel");
+
+        first->setValue ("Zoom", "125");
+        EXPECT_EQ (second.getValue ("Zoom", "100"), "125") << "seen at once, before any save";
+
+        second.setValue ("Zoom", "150");
+        ASSERT_TRUE (second.save());
+        EXPECT_EQ (first->getValue ("Zoom", "100"), "150");
+
+        first.reset();
+        EXPECT_EQ (onDisk(), "150") << "the first one closing writes back nothing older";
+        EXPECT_EQ (second.getValue ("Zoom", "100"), "150");
+    }
+
+    // Once the last one has closed, the next one reads the file anew.
+    {
+        juce::PropertiesFile elsewhere (file, BVGlobalSettings::fileOptions());
+        elsewhere.setValue ("Zoom", "175");
+        ASSERT_TRUE (elsewhere.save());
+    }
+
+    BVGlobalSettings reopened ("Pivrel");
+    EXPECT_EQ (reopened.getValue ("Zoom", "100"), "175");
+}

@@ -2,7 +2,9 @@
 
 #include "processor/PivrelAudioProcessor.h"
 #include "processor/PresetLibrary.h"
+#include "tests/processor/PresetTestFiles.h"
 #include "tests/support/ChangeCounter.h"
+#include "tests/support/PendingMessages.h"
 #include "tests/support/ProcessorInternals.h"
 #include "tests/support/TemporaryFolders.h"
 #include "units/FXUnitType.h"
@@ -35,7 +37,11 @@ namespace
             events.push_back ("end " + juce::String (index));
         }
 
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        /** The host's display update, with the program name that the host reads in answer. */
+        void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
+        {
+            events.push_back ((details.programChanged ? "program " : "changed ") + p->getProgramName (0));
+        }
     };
 
     class WindowInterface : public ::testing::Test
@@ -177,4 +183,99 @@ TEST_F (WindowInterface, PresetStateRoundTripsAndAnnouncesItself)
     EXPECT_EQ (&window.getPresetLibrary(), &window.getPresetLibrary());
     EXPECT_EQ (&window.getGlobalSettings(), &window.getGlobalSettings());
     EXPECT_GE (window.getPresetLibrary().getNumFolders(), 1) << "scanned at construction";
+}
+
+TEST_F (WindowInterface, APresetReadFromTheWindowIsToldAsAnEditWhileARestoredStateIsNot)
+{
+    using namespace presettest;
+
+    const auto contentOf = [] (int seed)
+    {
+        auto content = distinctPreset (seed);
+        content.types.fill (FXUnitType::empty);
+        return content;
+    };
+
+    const Bytes first = presetForm (contentOf (1)), second = presetForm (contentOf (2));
+    const auto project = Bytes (presetForm (contentOf (3))).append (hostTrailer (0, 1, 0, 1.0f));
+
+    enum class Source { windowPreset, hostProject, hostProgramChunk };
+    struct Read { Source source; const Bytes& bytes; };
+
+    struct Step
+    {
+        const char* what;
+        std::vector<Read> reads;
+        size_t leastValuesTold;
+    };
+
+    const Step steps[] {
+        { "a preset read by the window", { { Source::windowPreset, first } }, 40 },
+        { "the same preset again: no value changes, the program is still announced", { { Source::windowPreset, first } }, 0 },
+        { "the host restores a project", { { Source::hostProject, project } }, 0 },
+        { "the host restores a program chunk", { { Source::hostProgramChunk, second } }, 0 },
+        { "two presets read before the message loop turns: one announcement",
+          { { Source::windowPreset, second }, { Source::windowPreset, first } }, 40 },
+    };
+
+    HostTraffic host;
+    processor->addListener (&host);
+    processor->prepareToPlay (44100.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        test_support::deliverPendingMessages();
+        host.events.clear();
+
+        // What the host must hear: after each window read, every value it changed, in index
+        // order, each inside its own gesture; nothing for the host's own restores.
+        std::vector<juce::String> expected;
+        bool fromWindow = false;
+
+        for (const auto& read : step.reads)
+        {
+            std::array<float, PivrelWindowInterface::numHostParameters> before {};
+
+            for (int i = 0; i < PivrelWindowInterface::numHostParameters; ++i)
+                before[(size_t) i] = window.getParameterValue (i);
+
+            if (read.source == Source::windowPreset)
+                window.readPresetState (read.bytes.ptr(), read.bytes.size());
+            else if (read.source == Source::hostProject)
+                processor->setStateInformation (read.bytes.ptr(), read.bytes.intSize());
+            else
+                processor->setCurrentProgramStateInformation (read.bytes.ptr(), read.bytes.intSize());
+
+            if (read.source != Source::windowPreset)
+                continue;
+
+            fromWindow = true;
+
+            for (int i = 0; i < PivrelWindowInterface::numHostParameters; ++i)
+                if (const auto now = window.getParameterValue (i); now != before[(size_t) i])
+                    for (auto e : { "begin " + juce::String (i), "value " + juce::String (i) + " " + juce::String (now),
+                                    "end " + juce::String (i) })
+                        expected.push_back (e);
+        }
+
+        EXPECT_GE ((size_t) std::count_if (expected.begin(), expected.end(), [] (auto& e) { return e.startsWith ("value"); }),
+                   step.leastValuesTold);
+
+        // An audio block tells nothing; the program's announcement waits for the message loop.
+        buffer.clear();
+        processor->processBlock (buffer, midi);
+        EXPECT_EQ (host.events, expected);
+
+        test_support::deliverPendingMessages();
+
+        if (fromWindow)
+            expected.push_back ("program Default");
+
+        EXPECT_EQ (host.events, expected);
+    }
+
+    processor->removeListener (&host);
 }

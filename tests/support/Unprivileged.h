@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <grp.h>
@@ -15,7 +16,9 @@
 /** For tests about permissions, which a privileged user does not meet: a test that finds itself
     running as root runs itself again in a child process of this executable as the user "nobody"
     (uid and gid 65534, no supplementary groups), with only that test selected, and reports the
-    child's result. */
+    child's result. The child runs a copy of the executable in a folder below /tmp, so that it
+    starts wherever the executable lies (a checkout in root's home folder, which nobody may not
+    enter). */
 namespace unprivileged
 {
     enum class Outcome { passed, failed, unavailable };
@@ -27,19 +30,66 @@ namespace unprivileged
         return ::geteuid() == 0;
     }
 
+    /** A copy of this executable that every user may run, in a fresh folder below /tmp; removed
+        with the object. path is empty when it could not be made. */
+    struct ExecutableCopy
+    {
+        ExecutableCopy()
+        {
+            char folderName[] = "/tmp/pivrel-unprivileged-XXXXXX";
+
+            if (::mkdtemp (folderName) == nullptr)
+                return;
+
+            folder = folderName;
+            const auto copy = folder / "test-executable";
+            const auto everyoneMayRun = std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+                                        | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
+                                        | std::filesystem::perms::others_exec;
+            std::error_code error;
+
+            std::filesystem::permissions (folder, everyoneMayRun, error);
+
+            if (! error)
+                std::filesystem::copy_file ("/proc/self/exe", copy, error);
+
+            if (! error)
+                std::filesystem::permissions (copy, everyoneMayRun, error);
+
+            if (! error)
+                path = copy.string();
+        }
+
+        ~ExecutableCopy()
+        {
+            std::error_code error;
+
+            if (! folder.empty())
+                std::filesystem::remove_all (folder, error);
+        }
+
+        ExecutableCopy (const ExecutableCopy&) = delete;
+        ExecutableCopy& operator= (const ExecutableCopy&) = delete;
+
+        std::filesystem::path folder;
+        std::string path;
+    };
+
     /** Runs the current test in a child as nobody and waits for it; output receives what the child
-        printed. unavailable when the child could not be started as nobody (no permission to drop
-        privileges, or the executable cannot be run by nobody). */
+        printed. unavailable only when the system refuses to let this process become nobody; a
+        child that could not start the test counts as failed. */
     inline Outcome rerunCurrentTestAsNobody (std::string& output)
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string filter = std::string ("--gtest_filter=") + info->test_suite_name() + "." + info->name();
 
-        char exe[PATH_MAX] {};
-        const auto length = ::readlink ("/proc/self/exe", exe, sizeof (exe) - 1);
+        const ExecutableCopy exe;
 
-        if (length <= 0)
-            return Outcome::unavailable;
+        if (exe.path.empty())
+        {
+            output = "could not copy the test executable into /tmp for nobody";
+            return Outcome::failed;
+        }
 
         // Everything the child needs is made before fork: between fork and exec only system calls run.
         std::vector<std::string> environmentText;
@@ -58,7 +108,7 @@ namespace unprivileged
 
         environment.push_back (nullptr);
 
-        std::string program (exe);
+        std::string program (exe.path);
         std::string filterArgument (filter);
         char* arguments[] { program.data(), filterArgument.data(), nullptr };
 
@@ -82,7 +132,7 @@ namespace unprivileged
                 ::_exit (126);
 
             ::execve (program.c_str(), arguments, environment.data());
-            ::_exit (126);
+            ::_exit (127);
         }
 
         ::close (pipeEnds[1]);
@@ -111,6 +161,12 @@ namespace unprivileged
 
         if (WIFEXITED (status) && WEXITSTATUS (status) == 126)
             return Outcome::unavailable;
+
+        if (WIFEXITED (status) && WEXITSTATUS (status) == 127)
+        {
+            output += "nobody could not start " + program;
+            return Outcome::failed;
+        }
 
         // A filter that selected nothing would pass as well: the child must have run the test.
         if (output.find ("[       OK ] " + std::string (info->test_suite_name()) + "." + info->name()) == std::string::npos

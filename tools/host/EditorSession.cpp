@@ -167,13 +167,133 @@ namespace
             return result;
         }
 
-        /** A left click at a point of a window, delivered to the deepest window under it. */
+        /** A left click at a point of a window, delivered to the deepest window under it: a
+            pointer motion onto the point first, then the press and the release. */
         void click (::Window window, juce::Point<int> at)
+        {
+            pointerEvent (window, at, MotionNotify, 0);
+            pointerEvent (window, at, ButtonPress, 0);
+            pointerEvent (window, at, ButtonRelease, Button1Mask);
+        }
+
+        /** One pointer event at a point of a window (a motion, or a press or release of the left
+            button), delivered to the deepest window under the point, as the server delivers
+            pointer events; state holds the buttons down before it. */
+        void pointerEvent (::Window window, juce::Point<int> at, int type, unsigned int state)
+        {
+            const auto [target, point] = deepestWindowAt (window, at);
+
+            // The three event kinds share the fields set here.
+            XEvent event {};
+            event.xbutton.type = type;
+            event.xbutton.display = display;
+            event.xbutton.window = target;
+            event.xbutton.root = DefaultRootWindow (display);
+            event.xbutton.time = (Time) (++eventTime * 50);
+            event.xbutton.x = point.x;
+            event.xbutton.y = point.y;
+            event.xbutton.state = state;
+            event.xbutton.button = type == MotionNotify ? 0u : (unsigned int) Button1;
+            event.xbutton.same_screen = True;
+            const long mask = type == MotionNotify ? PointerMotionMask | ButtonMotionMask
+                            : type == ButtonPress  ? ButtonPressMask : ButtonReleaseMask;
+            XSendEvent (display, target, True, mask, &event);
+            XFlush (display);
+        }
+
+        /** A key pressed and released with the pointer at a point of a window, delivered to the
+            deepest window under it. */
+        void key (::Window window, juce::Point<int> at, KeySym symbol)
+        {
+            const auto [target, point] = deepestWindowAt (window, at);
+            sendKey (target, point, symbol);
+        }
+
+        /** Presses and releases a key for each letter or digit of the text, in the window. The
+            plug-in's windows take keys into the component that has their keyboard focus. */
+        void type (::Window window, const juce::String& text)
+        {
+            for (auto character : text)
+            {
+                const char name[] { (char) character, 0 };
+                sendKey (window, {}, XStringToKeysym (name));
+            }
+        }
+
+        /** The shown top-level window of that title (a child of the root window), or 0. */
+        ::Window findShownTopLevel (const juce::String& title)
+        {
+            ::Window root = 0, parent = 0, *children = nullptr, found = 0;
+            unsigned int count = 0;
+
+            if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+                return 0;
+
+            for (unsigned int i = 0; i < count && found == 0; ++i)
+            {
+                XWindowAttributes attributes {};
+                XTextProperty name {};
+
+                if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable
+                     || XGetWMName (display, children[i], &name) == 0 || name.value == nullptr)
+                    continue;
+
+                // JUCE writes the title as UTF-8 text, which XFetchName does not hand out.
+                if (juce::String::fromUTF8 (reinterpret_cast<const char*> (name.value), (int) name.nitems) == title)
+                    found = children[i];
+
+                XFree (name.value);
+            }
+
+            if (children != nullptr)
+                XFree (children);
+
+            return found;
+        }
+
+        /** The size of a window in its own pixels, or an empty rectangle if it is gone. */
+        juce::Rectangle<int> getSize (::Window window)
+        {
+            XWindowAttributes attributes {};
+            return XGetWindowAttributes (display, window, &attributes) ? juce::Rectangle<int> (attributes.width, attributes.height)
+                                                                       : juce::Rectangle<int>();
+        }
+
+    private:
+        /** A press and a release of a key, sent to one window with the pointer at a point of it;
+            a symbol without a key on this keyboard sends nothing. */
+        void sendKey (::Window target, juce::Point<int> point, KeySym symbol)
+        {
+            const auto keycode = XKeysymToKeycode (display, symbol);
+
+            if (keycode == 0)
+                return;
+
+            for (const auto type : { KeyPress, KeyRelease })
+            {
+                XEvent event {};
+                event.xkey.type = type;
+                event.xkey.display = display;
+                event.xkey.window = target;
+                event.xkey.root = DefaultRootWindow (display);
+                event.xkey.time = (Time) (++eventTime * 50);
+                event.xkey.x = point.x;
+                event.xkey.y = point.y;
+                event.xkey.keycode = keycode;
+                event.xkey.same_screen = True;
+                XSendEvent (display, target, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+            }
+
+            XFlush (display);
+        }
+
+        /** The deepest window under a point of a window (the plug-in's own, over the host's),
+            and the point in that window's pixels. */
+        std::pair<::Window, juce::Point<int>> deepestWindowAt (::Window window, juce::Point<int> at)
         {
             ::Window target = window;
             int x = at.x, y = at.y;
 
-            // Down to the deepest window under the point: the plug-in's own window.
             for (;;)
             {
                 ::Window child = 0;
@@ -190,39 +310,9 @@ namespace
                 y = childY;
             }
 
-            // A pointer motion onto the point first, then the press and the release. The three
-            // event kinds share the fields set here.
-            auto send = [&] (int type, unsigned int state, long mask)
-            {
-                XEvent event {};
-                event.xbutton.type = type;
-                event.xbutton.display = display;
-                event.xbutton.window = target;
-                event.xbutton.root = DefaultRootWindow (display);
-                event.xbutton.time = (Time) (++eventTime * 50);
-                event.xbutton.x = x;
-                event.xbutton.y = y;
-                event.xbutton.state = state;
-                event.xbutton.button = type == MotionNotify ? 0u : (unsigned int) Button1;
-                event.xbutton.same_screen = True;
-                XSendEvent (display, target, True, mask, &event);
-                XFlush (display);
-            };
-
-            send (MotionNotify, 0, PointerMotionMask);
-            send (ButtonPress, 0, ButtonPressMask);
-            send (ButtonRelease, Button1Mask, ButtonReleaseMask);
+            return { target, { x, y } };
         }
 
-        /** The size of a window in its own pixels, or an empty rectangle if it is gone. */
-        juce::Rectangle<int> getSize (::Window window)
-        {
-            XWindowAttributes attributes {};
-            return XGetWindowAttributes (display, window, &attributes) ? juce::Rectangle<int> (attributes.width, attributes.height)
-                                                                       : juce::Rectangle<int>();
-        }
-
-    private:
         Display* display;
         unsigned long eventTime = 1000;
     };
@@ -529,6 +619,33 @@ void EditorSession::click (float logicalX, float logicalY)
     parts->x.click (parts->handle, { juce::roundToInt (logicalX * scale), juce::roundToInt (logicalY * scale) });
 }
 
+void EditorSession::press (float logicalX, float logicalY)    { pointer (logicalX, logicalY, ButtonPress, 0); }
+void EditorSession::dragTo (float logicalX, float logicalY)   { pointer (logicalX, logicalY, MotionNotify, Button1Mask); }
+void EditorSession::release (float logicalX, float logicalY)  { pointer (logicalX, logicalY, ButtonRelease, Button1Mask); }
+void EditorSession::moveTo (float logicalX, float logicalY)   { pointer (logicalX, logicalY, MotionNotify, 0); }
+
+void EditorSession::pointer (float logicalX, float logicalY, int type, unsigned int state)
+{
+    if (parts->handle == 0)
+        return;
+
+    const auto scale = getPluginScale();
+    parts->x.pointerEvent (parts->handle, { juce::roundToInt (logicalX * scale), juce::roundToInt (logicalY * scale) },
+                           type, state);
+}
+
+void EditorSession::moveWindowTo (juce::Point<int> topLeft)
+{
+    if (parts->window != nullptr)
+        parts->window->setTopLeftPosition (topLeft);
+}
+
+void EditorSession::pressKey (unsigned long keySymbol)
+{
+    if (parts->handle != 0)
+        parts->x.key (parts->handle, getWindowSize().getCentre(), (KeySym) keySymbol);
+}
+
 void EditorSession::clickZoomButton()
 {
     click (Targets::zoomButtonX, Targets::zoomButtonY);
@@ -560,9 +677,27 @@ void EditorSession::clickPresetName()
         click (Targets::largePresetNameX, Targets::largePresetNameY);
 }
 
-juce::Image EditorSession::capture()
+juce::Image EditorSession::capture (juce::Rectangle<int> part)
 {
-    return parts->handle != 0 ? parts->x.capture (parts->handle) : juce::Image();
+    return parts->handle != 0 ? parts->x.capture (parts->handle, part) : juce::Image();
+}
+
+void EditorSession::clickInWindowTitled (const juce::String& title, juce::Point<int> at)
+{
+    if (const auto window = parts->x.findShownTopLevel (title))
+        parts->x.click (window, at);
+}
+
+void EditorSession::typeInWindowTitled (const juce::String& title, const juce::String& text)
+{
+    if (const auto window = parts->x.findShownTopLevel (title))
+        parts->x.type (window, text);
+}
+
+juce::Image EditorSession::captureWindowTitled (const juce::String& title)
+{
+    const auto window = parts->x.findShownTopLevel (title);
+    return window != 0 ? parts->x.capture (window) : juce::Image();
 }
 
 juce::uint64 EditorSession::getHostWindowId() const noexcept

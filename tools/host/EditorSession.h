@@ -78,6 +78,22 @@ public:
     /** A left click at a point of the plug-in's window, in the plug-in's own units. */
     void click (float logicalX, float logicalY);
 
+    /** The parts of a left-button drag, each sent on its own, at points of the plug-in's window
+        in the plug-in's own units: the press, a pointer motion with the button held, and the
+        release. */
+    void press (float logicalX, float logicalY);
+    void dragTo (float logicalX, float logicalY);
+    void release (float logicalX, float logicalY);
+
+    /** A pointer motion with no button held, onto a point of the plug-in's window. */
+    void moveTo (float logicalX, float logicalY);
+
+    /** Moves the host's window, its top-left corner to a point of the screen. */
+    void moveWindowTo (juce::Point<int> topLeft);
+
+    /** A key (an X key symbol, such as XK_Escape) pressed and released in the plug-in's window. */
+    void pressKey (unsigned long keySymbol);
+
     /** Clicks the zoom button, which opens the zoom menu. */
     void clickZoomButton();
 
@@ -93,8 +109,21 @@ public:
     /** Clicks the preset name, which opens the preset browser. */
     void clickPresetName();
 
-    /** The window as the X server shows it now. */
-    juce::Image capture();
+    /** The window as the X server shows it now (with whatever lies over it); with a part, in the
+        window's own pixels, only that part of it. */
+    juce::Image capture (juce::Rectangle<int> part = {});
+
+    /** A left click at a point of the shown top-level window of that title (a window of the
+        plug-in's own, such as a file dialog), in that window's own pixels; nothing when no such
+        window shows. */
+    void clickInWindowTitled (const juce::String& title, juce::Point<int> at);
+
+    /** Presses and releases a key for each letter or digit of the text in the shown top-level
+        window of that title; nothing when no such window shows. */
+    void typeInWindowTitled (const juce::String& title, const juce::String& text);
+
+    /** What the shown top-level window of that title shows now; an invalid image when none shows. */
+    juce::Image captureWindowTitled (const juce::String& title);
 
     /** The X id of the host's top-level window, which holds the plug-in's own; 0 when closed. */
     juce::uint64 getHostWindowId() const noexcept;
@@ -108,6 +137,9 @@ public:
 
 private:
     struct Parts;
+
+    /** One pointer event of the left button at a point, in the plug-in's own units. */
+    void pointer (float logicalX, float logicalY, int type, unsigned int state);
 
     PluginHost& host;
     std::unique_ptr<Parts> parts;

@@ -80,9 +80,18 @@ Show options:
   --leave-open WHAT    instead of the above: open the window, open WHAT in it and let the host
                        close the window with it open, then idle the plug-in as a host does.
                        WHAT is load-dialog, export-dialog, save-as, delete (the first preset the
-                       browser lists; needs one in the user folder), unit-menu or zoom-menu.
-                       The window must open in the large layout at 100 %. The plug-in is closed
-                       after the last round.
+                       browser lists; needs one in the user folder), unit-menu or zoom-menu, or
+                       a file dialog with one of its parts in use: load-dialog-folder-edited,
+                       export-dialog-folder-edited (the folder box clicked into a text field),
+                       load-dialog-name-typed, export-dialog-name-typed (the file name box
+                       typed into), load-dialog-row-selected, export-dialog-row-selected (the
+                       list's first row clicked) or export-replace-question (the first row
+                       clicked, then Save: the question whether to replace it). The selected
+                       row and the question need a preset file in the folder the dialogs start
+                       in, the home folder. The window must open in the large layout at 100 %.
+                       A file dialog still shown right after the host's close call is reported
+                       ("still shown after the close: TITLE") and makes the exit status 1. The
+                       plug-in is closed after the last round.
   --repeat N           with --leave-open: do that N times, 1 to 1000; default 1
   --idle-after MS      with --leave-open: how long the host idles the plug-in after each close
                        (its own message loop and effEditIdle every 20 ms), 0 to 60000; default 1000
@@ -697,10 +706,14 @@ void printChangedParameters (PluginHost& host, const std::vector<float>& before)
 }
 
 /** Opens the window, opens what is named in it, and closes the window with it still open, as many
-    times as asked; after each close the plug-in idles for the given time as under a host. */
+    times as asked; after each close the plug-in idles for the given time as under a host. A file
+    dialog must go inside the host's close call: one still shown right after it is reported, and
+    fails the run. */
 int runCloseWithSomethingOpen (PluginHost& host, pivrel::hosting::LeftOpen what, int repeat, int idleMilliseconds)
 {
     constexpr int settle = 300;
+    const auto dialogTitle = pivrel::hosting::dialogTitleOf (what);
+    int roundsLeftBehind = 0;
 
     for (int round = 1; round <= repeat; ++round)
     {
@@ -716,6 +729,12 @@ int runCloseWithSomethingOpen (PluginHost& host, pivrel::hosting::LeftOpen what,
             session.run();
         }
 
+        if (dialogTitle.isNotEmpty() && pivrel::hosting::titlesOfShownTopLevelWindows().contains (dialogTitle))
+        {
+            std::printf ("still shown after the close: %s\n", dialogTitle.toRawUTF8());
+            ++roundsLeftBehind;
+        }
+
         pivrel::hosting::idleAfterClosing (host, idleMilliseconds);
         std::printf ("closed the window with %s open (%d of %d)\n",
                      pivrel::hosting::namesOfLeftOpen()[(int) what].toRawUTF8(), round, repeat);
@@ -723,7 +742,7 @@ int runCloseWithSomethingOpen (PluginHost& host, pivrel::hosting::LeftOpen what,
     }
 
     host.release();
-    return 0;
+    return roundsLeftBehind == 0 ? 0 : exitFailure;
 }
 
 int runShow (const Options& options)

@@ -30,11 +30,80 @@ namespace
         constexpr float firstRowDeleteX = 939.0f, firstRowDeleteY = 128.0f;
         constexpr float firstUnitSelectorX = 174.0f, firstUnitSelectorY = 29.0f;
     }
+
+    /** The parts of the browser's own file dialog, in its window's own pixels (a window of the
+        default size, which the framework frames with its title bar and border): the folder box
+        across the top, the list's first row below it, the file name box at the bottom, the
+        question line and the confirm button in the bar beneath. */
+    namespace DialogParts
+    {
+        const juce::Rectangle<int> folderBox { 32, 44, 494, 20 }, firstRow { 34, 77, 540, 21 };
+        const juce::Rectangle<int> nameBox { 52, 456, 523, 20 }, question { 12, 486, 388, 32 };
+        const juce::Point<int> confirmButton { 551, 502 };
+    }
+
+    bool isExport (LeftOpen what)
+    {
+        return what == LeftOpen::exportDialog || what == LeftOpen::exportDialogFolderEdited || what == LeftOpen::exportDialogNameTyped
+                || what == LeftOpen::exportDialogRowSelected || what == LeftOpen::exportReplaceQuestion;
+    }
 }
 
 juce::StringArray namesOfLeftOpen()
 {
-    return { "load-dialog", "export-dialog", "save-as", "delete", "unit-menu", "zoom-menu" };
+    return { "load-dialog", "export-dialog", "save-as", "delete", "unit-menu", "zoom-menu",
+             "load-dialog-folder-edited", "export-dialog-folder-edited", "load-dialog-name-typed",
+             "export-dialog-name-typed", "load-dialog-row-selected", "export-dialog-row-selected",
+             "export-replace-question" };
+}
+
+juce::String dialogTitleOf (LeftOpen what)
+{
+    switch (what)
+    {
+        case LeftOpen::saveAsForm:
+        case LeftOpen::deleteQuestion:
+        case LeftOpen::unitMenu:
+        case LeftOpen::zoomMenu:
+            return {};
+
+        case LeftOpen::loadDialog:
+        case LeftOpen::exportDialog:
+        case LeftOpen::loadDialogFolderEdited:
+        case LeftOpen::exportDialogFolderEdited:
+        case LeftOpen::loadDialogNameTyped:
+        case LeftOpen::exportDialogNameTyped:
+        case LeftOpen::loadDialogRowSelected:
+        case LeftOpen::exportDialogRowSelected:
+        case LeftOpen::exportReplaceQuestion:
+            break;
+    }
+
+    return isExport (what) ? "Export Preset" : "Import Preset";
+}
+
+juce::Rectangle<int> dialogPartOf (LeftOpen what)
+{
+    switch (what)
+    {
+        case LeftOpen::loadDialogFolderEdited:
+        case LeftOpen::exportDialogFolderEdited:    return DialogParts::folderBox;
+        case LeftOpen::loadDialogNameTyped:
+        case LeftOpen::exportDialogNameTyped:       return DialogParts::nameBox;
+        case LeftOpen::loadDialogRowSelected:
+        case LeftOpen::exportDialogRowSelected:     return DialogParts::firstRow;
+        case LeftOpen::exportReplaceQuestion:       return DialogParts::question;
+
+        case LeftOpen::loadDialog:
+        case LeftOpen::exportDialog:
+        case LeftOpen::saveAsForm:
+        case LeftOpen::deleteQuestion:
+        case LeftOpen::unitMenu:
+        case LeftOpen::zoomMenu:
+            break;
+    }
+
+    return {};
 }
 
 std::optional<LeftOpen> leftOpenNamed (const juce::String& name)
@@ -45,20 +114,20 @@ std::optional<LeftOpen> leftOpenNamed (const juce::String& name)
 
 void queueOpening (EditorSession& session, LeftOpen what, int delayMilliseconds, std::function<void()> beforeLastClick)
 {
-    auto lastClick = [&session, delayMilliseconds, beforeLastClick] (std::function<void()> click)
+    auto lastStep = [&session, delayMilliseconds, beforeLastClick] (std::function<void()> step)
     {
-        session.then (delayMilliseconds, [beforeLastClick, click = std::move (click)]
+        session.then (delayMilliseconds, [beforeLastClick, step = std::move (step)]
         {
             if (beforeLastClick)
                 beforeLastClick();
 
-            click();
+            step();
         });
     };
 
-    auto clickAt = [&session, lastClick] (float x, float y)
+    auto clickAt = [&session, lastStep] (float x, float y)
     {
-        lastClick ([&session, x, y] { session.click (x, y); });
+        lastStep ([&session, x, y] { session.click (x, y); });
     };
 
     switch (what)
@@ -68,26 +137,74 @@ void queueOpening (EditorSession& session, LeftOpen what, int delayMilliseconds,
             return;
 
         case LeftOpen::zoomMenu:
-            lastClick ([&session] { session.clickZoomButton(); });
+            lastStep ([&session] { session.clickZoomButton(); });
             return;
+
+        case LeftOpen::saveAsForm:
+            session.then (delayMilliseconds, [&session] { session.clickPresetName(); });
+            clickAt (Targets::saveAsX, Targets::actionBarY);
+            return;
+
+        case LeftOpen::deleteQuestion:
+            session.then (delayMilliseconds, [&session] { session.clickPresetName(); });
+            clickAt (Targets::firstRowDeleteX, Targets::firstRowDeleteY);
+            return;
+
+        case LeftOpen::loadDialog:
+        case LeftOpen::exportDialog:
+        case LeftOpen::loadDialogFolderEdited:
+        case LeftOpen::exportDialogFolderEdited:
+        case LeftOpen::loadDialogNameTyped:
+        case LeftOpen::exportDialogNameTyped:
+        case LeftOpen::loadDialogRowSelected:
+        case LeftOpen::exportDialogRowSelected:
+        case LeftOpen::exportReplaceQuestion:
+            break;
+    }
+
+    session.then (delayMilliseconds, [&session] { session.clickPresetName(); });
+    const auto openButtonX = isExport (what) ? Targets::exportX : Targets::loadX;
+
+    if (what == LeftOpen::loadDialog || what == LeftOpen::exportDialog)
+    {
+        clickAt (openButtonX, Targets::actionBarY);
+        return;
+    }
+
+    session.then (delayMilliseconds, [&session, openButtonX] { session.click (openButtonX, Targets::actionBarY); });
+    const auto title = dialogTitleOf (what);
+    auto clickInDialog = [&session, title] (juce::Point<int> at) { session.clickInWindowTitled (title, at); };
+
+    switch (what)
+    {
+        case LeftOpen::loadDialogFolderEdited:
+        case LeftOpen::exportDialogFolderEdited:
+            lastStep ([clickInDialog] { clickInDialog (DialogParts::folderBox.getCentre()); });
+            break;
+
+        case LeftOpen::loadDialogNameTyped:
+        case LeftOpen::exportDialogNameTyped:
+            session.then (delayMilliseconds, [clickInDialog] { clickInDialog (DialogParts::nameBox.getCentre()); });
+            lastStep ([&session, title] { session.typeInWindowTitled (title, "typed"); });
+            break;
+
+        case LeftOpen::loadDialogRowSelected:
+        case LeftOpen::exportDialogRowSelected:
+            lastStep ([clickInDialog] { clickInDialog (DialogParts::firstRow.getCentre()); });
+            break;
+
+        case LeftOpen::exportReplaceQuestion:
+            session.then (delayMilliseconds, [clickInDialog] { clickInDialog (DialogParts::firstRow.getCentre()); });
+            lastStep ([clickInDialog] { clickInDialog (DialogParts::confirmButton); });
+            break;
 
         case LeftOpen::loadDialog:
         case LeftOpen::exportDialog:
         case LeftOpen::saveAsForm:
         case LeftOpen::deleteQuestion:
-            break;
-    }
-
-    session.then (delayMilliseconds, [&session] { session.clickPresetName(); });
-
-    switch (what)
-    {
-        case LeftOpen::loadDialog:      clickAt (Targets::loadX, Targets::actionBarY); break;
-        case LeftOpen::exportDialog:    clickAt (Targets::exportX, Targets::actionBarY); break;
-        case LeftOpen::saveAsForm:      clickAt (Targets::saveAsX, Targets::actionBarY); break;
-        case LeftOpen::deleteQuestion:  clickAt (Targets::firstRowDeleteX, Targets::firstRowDeleteY); break;
         case LeftOpen::unitMenu:
-        case LeftOpen::zoomMenu:        break;
+        case LeftOpen::zoomMenu:
+            break;
     }
 }
 

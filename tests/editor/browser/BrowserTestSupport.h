@@ -128,11 +128,20 @@ namespace browser_test
             bool save = false;
             juce::String title, pattern;
             juce::File startIn;
+            juce::String proposedName;
             Callback callback;
         };
 
-        void chooseFileToOpen (const juce::String& t, const juce::String& p, const juce::File& f, Callback c) override   { requests->push_back ({ false, t, p, f, std::move (c) }); }
-        void chooseFileToSave (const juce::String& t, const juce::String& p, const juce::File& f, Callback c) override   { requests->push_back ({ true, t, p, f, std::move (c) }); }
+        void chooseFileToOpen (const juce::String& t, const juce::String& p, const juce::File& f, Callback c) override
+        {
+            requests->push_back ({ false, t, p, f, {}, std::move (c) });
+        }
+
+        void chooseFileToSave (const juce::String& t, const juce::String& p, const juce::File& f, const juce::String& name,
+                               Callback c) override
+        {
+            requests->push_back ({ true, t, p, f, name, std::move (c) });
+        }
 
         /** Shared with the test, which keeps it after the controller took the dialogs. */
         std::shared_ptr<std::vector<Request>> requests = std::make_shared<std::vector<Request>>();

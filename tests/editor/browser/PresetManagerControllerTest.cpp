@@ -260,6 +260,40 @@ TEST (PresetManagerController, TheFileDialogsStartInTheHomeFolderOrTheLastOneUse
     EXPECT_EQ (browser.requests->back().startIn, home);
 }
 
+TEST (PresetManagerController, ExportProposesTheCurrentPresetsNameWhereItMakesASafeFileName)
+{
+    LibraryTree tree;
+    Browser browser (tree);
+    auto& view = browser.view();
+    view.open();
+
+    struct Case { const char* currentName; const char* proposed; };
+    const Case cases[] {
+        { "a1",               "a1.pivrelpreset" },   // a library preset, by its shown name
+        { "My Sound, #2",     "My Sound, #2.pivrelpreset" },
+        { "** Imported **",   "** Imported **.pivrelpreset" },
+        { "Up/Down",          "" },                  // names that make no safe file name: none
+        { ".hidden",          "" },
+        { "",                 "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.currentName);
+
+        if (juce::String (c.currentName) == "a1")
+            ASSERT_TRUE (tree.library.setCurrentPreset (LibraryTree::folderA, 0));
+        else
+            tree.library.detachCurrentPreset (c.currentName);
+
+        clickAt (view.panel.exportButton, 10, 10);
+        ASSERT_FALSE (browser.requests->empty());
+        EXPECT_TRUE (browser.requests->back().save);
+        EXPECT_EQ (browser.requests->back().proposedName, c.proposed);
+        browser.answer ({});
+    }
+}
+
 TEST (PresetManagerController, ExportWritesTheLiveStateWithItsHeaderAtTheClick)
 {
     LibraryTree tree;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace browser_test;
@@ -37,6 +38,19 @@ namespace
     std::vector<uint8_t> savedBytesOf (const std::vector<uint8_t>& state)
     {
         return presetFile (Bytes { state }).data;
+    }
+
+    mode_t modeOf (const juce::File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+
+    juce::String linkTextOf (const juce::File& link)
+    {
+        char text[4096] {};
+        const auto length = ::readlink (link.getFullPathName().toRawUTF8(), text, sizeof (text) - 1);
+        return length > 0 ? juce::String (juce::CharPointer_UTF8 (text)) : juce::String();
     }
 }
 
@@ -434,5 +448,117 @@ TEST (PresetSaving, AFailedSaveSaysWhyAndLeavesTheCurrentPresetAndTheHeader)
             clickAt (view.messageLine, 5, 5);
             EXPECT_FALSE (view.messageLine.isVisible()) << label;
         }
+    }
+}
+
+TEST (PresetSaving, SaveAndOverwriteKeepWhatTheUserMadeOfThePresetFile)
+{
+    // How the preset "Old" of the root user folder was set up by hand, and where a save of it must
+    // land: the file itself, or the file its link leads to.
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File (LibraryTree&)> arrange;   // returns the file that takes the save
+        mode_t mode;
+    };
+
+    const Case cases[] {
+        { "a preset shared with its group", [] (LibraryTree& t)
+          {
+              const auto f = t.folders.userRoot().getChildFile ("Old.pivrelpreset");
+              EXPECT_EQ (::chmod (f.getFullPathName().toRawUTF8(), 0664), 0);
+              return f;
+          }, 0664 },
+        { "a link to a preset kept elsewhere", [] (LibraryTree& t)
+          {
+              const auto kept = t.folders.userDataHome().getChildFile ("Kept/Old.pivrelpreset");
+              const auto link = t.folders.userRoot().getChildFile ("Old.pivrelpreset");
+              EXPECT_TRUE (kept.getParentDirectory().createDirectory().wasOk());
+              EXPECT_TRUE (link.moveFileTo (kept));
+              EXPECT_EQ (::chmod (kept.getFullPathName().toRawUTF8(), 0600), 0);
+              EXPECT_EQ (::symlink ("../../../Kept/Old.pivrelpreset", link.getFullPathName().toRawUTF8()), 0);
+              return kept;
+          }, 0600 },
+        { "a link left under the name an old save used for its temporary file", [] (LibraryTree& t)
+          {
+              EXPECT_EQ (::symlink ("gone", t.folders.userRoot().getChildFile (".pivrel-save.tmp").getFullPathName().toRawUTF8()), 0);
+              return t.folders.userRoot().getChildFile ("Old.pivrelpreset");
+          }, 0644 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool overwrite : { false, true })
+        {
+            const auto label = juce::String (c.what) + (overwrite ? ", by Overwrite" : ", by Save");
+            LibraryTree tree ({ "Old" });
+            const auto preset = tree.folders.userRoot().getChildFile ("Old.pivrelpreset");
+            const auto lands = c.arrange (tree);
+            const auto linkText = linkTextOf (preset);
+            tree.library.rescan();
+            ASSERT_TRUE (tree.library.setCurrentPreset (LibraryTree::folderRoot, 0)) << label;
+
+            Browser browser (tree);
+            auto& view = browser.view();
+            browser.provider.liveState = presetForm (distinctPreset (70)).data;
+            view.open();
+
+            if (overwrite)
+            {
+                clickAt (view.panel.saveAsButton, 10, 10);
+                typeName (view, "Old");
+                clickAt (view.saveAsOverlay.overwriteButton, 10, 10);
+            }
+            else
+            {
+                clickAt (view.panel.saveButton, 20, 12);
+            }
+
+            EXPECT_FALSE (formIsOpen (view)) << label;
+            EXPECT_FALSE (view.messageLine.isVisible()) << label << ": " << view.messageLine.getText();
+            EXPECT_EQ (fileBytes (lands), savedBytesOf (browser.provider.liveState)) << label;
+            EXPECT_EQ (modeOf (lands), c.mode) << label;
+            EXPECT_EQ (preset.isSymbolicLink(), linkText.isNotEmpty()) << label;
+            EXPECT_EQ (linkTextOf (preset), linkText) << label;
+            EXPECT_EQ (tree.library.getCurrentPreset().filePath, preset.getFullPathName()) << label;
+            EXPECT_EQ (view.revealButton.entry.name, "Old") << label;
+            EXPECT_EQ (browser.presetColumn(), "[Old]") << label;
+        }
+    }
+}
+
+TEST (PresetSaving, SaveWritesTheFileThatWasLoadedWhenTwoAreListedUnderOneName)
+{
+    // "Pad.PIVRELPRESET" and "Pad.pivrelpreset" are both listed as "Pad".
+    LibraryTree tree ({ "Pad" });
+    writeFile (tree.folders.userRoot().getChildFile ("Pad.PIVRELPRESET"), presetFile (presetForm (distinctPreset (60))));
+    tree.library.rescan();
+    const auto root = *tree.library.getFolder (LibraryTree::folderRoot);
+    ASSERT_EQ (root.presets.size(), 2);
+
+    Browser browser (tree);
+    auto& view = browser.view();
+    view.open();
+    view.showFolder (LibraryTree::folderRoot);
+    int seed = 61;
+
+    for (int row = 0; row < 2; ++row)
+    {
+        const auto loaded = juce::File (root.presets.getReference (row).filePath);
+        const auto before = snapshot (tree.folders);
+
+        clickAt (*view.presetList.getItem (row), 5, 5);
+        ASSERT_EQ (tree.library.getCurrentPreset().filePath, loaded.getFullPathName());
+
+        browser.provider.liveState = presetForm (distinctPreset (++seed)).data;
+        clickAt (view.panel.saveButton, 20, 12);
+
+        auto expected = before;
+        expected[loaded.getFullPathName()] = savedBytesOf (browser.provider.liveState);
+        EXPECT_FALSE (formIsOpen (view)) << loaded.getFileName();
+        EXPECT_EQ (snapshot (tree.folders), expected) << loaded.getFileName() << ": only the loaded file changed";
+        EXPECT_EQ (tree.library.getCurrentPreset().filePath, loaded.getFullPathName());
+        EXPECT_EQ (view.revealButton.entry.name, "Pad");
+        EXPECT_EQ (browser.presetColumn(), row == 0 ? "[Pad] Pad" : "Pad [Pad]");
     }
 }

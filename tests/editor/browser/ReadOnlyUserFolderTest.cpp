@@ -1,5 +1,6 @@
 // Saving, deleting and exporting into folders the user may not write. The permission bits do not
-// stop a privileged user, so as root the test runs itself again as the user "nobody".
+// stop a privileged user, so as root the test runs itself again as the user "nobody", also when
+// this executable lies where nobody may not go.
 
 #include "tests/editor/browser/BrowserTestSupport.h"
 #include "tests/support/Unprivileged.h"
@@ -94,4 +95,32 @@ TEST (ReadOnlyFolders, SaveDeleteAndExportSayTheFolderIsReadOnlyAndChangeNothing
     EXPECT_EQ (snapshot (tree.folders), before);
     EXPECT_EQ (exports.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     EXPECT_TRUE (browser.provider.applied.empty());
+}
+
+TEST (ReadOnlyFolders, TheTestRunsAlsoWhenItsExecutableLiesInAFolderOnlyItsOwnerMayEnter)
+{
+    // As a checkout in root's home folder: the test must run there, not skip.
+    struct RemovedAtEnd
+    {
+        ~RemovedAtEnd()    { file.deleteRecursively(); }
+        juce::File file;
+    };
+
+    const RemovedAtEnd place { juce::File::createTempFile ("pivrel-owner-only") };
+    const auto folder = place.file;
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0700), 0);
+    const auto copy = folder.getChildFile ("tests");
+    ASSERT_TRUE (juce::File ("/proc/self/exe").getLinkedTarget().copyFileTo (copy));
+    ASSERT_TRUE (copy.setExecutePermission (true));
+
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (juce::StringArray { copy.getFullPathName(),
+                                                  "--gtest_filter=ReadOnlyFolders.SaveDeleteAndExportSayTheFolderIsReadOnlyAndChangeNothing" }));
+    const auto output = child.readAllProcessOutput();
+    ASSERT_TRUE (child.waitForProcessToFinish (60000)) << output;
+
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[       OK ] ReadOnlyFolders.SaveDeleteAndExportSayTheFolderIsReadOnlyAndChangeNothing")) << output;
+    EXPECT_FALSE (output.contains ("SKIPPED")) << output;
 }

@@ -4,7 +4,18 @@
 // editor in a plain window of its own, keeps it on screen while feeding it audio and idle calls,
 // closes it and exits 0. Any X error the plug-in causes ends it with Xlib's own exit status 1.
 //
-// Usage: pivrel-bare-xlib-host PLUGIN.so [SECONDS]
+// It also logs, one line each, what the plug-in tells it as a host would record it: "automate I V",
+// "begin I", "end I" and "updateDisplay", each followed by " during process" when it arrives from
+// inside the audio call. Steps given after SECONDS run in order once the editor is open, before the
+// SECONDS of sitting:
+//   wait:MS             keep feeding audio and idle calls for MS milliseconds
+//   click:X,Y           a left click at a point of the host's window, in its pixels
+//   restore:bank        hand back, as a host restoring a project (effSetChunk), the state that the
+//   restore:program     plug-in gave when it was opened, in bank or program form
+//   mark:NAME           print "mark NAME", then "values" and the 95 parameter values (as %.9g),
+//                       then "program" and the current program's name
+//
+// Usage: pivrel-bare-xlib-host PLUGIN.so [SECONDS [STEP...]]
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -15,18 +26,48 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace
 {
     Display* display = nullptr;
     Window window = 0;
+    bool insideProcess = false;
 
-    VstIntPtr VSTCALLBACK hostCallback (AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float)
+    /** The interface's number of the display update, written out: the interface headers need not
+        all give it. */
+    constexpr VstInt32 updateDisplayOpcode = 42;
+
+    const char* duringProcess()
     {
+        return insideProcess ? " during process" : "";
+    }
+
+    VstIntPtr VSTCALLBACK hostCallback (AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+    {
+        if (opcode == updateDisplayOpcode)
+        {
+            std::printf ("updateDisplay%s\n", duringProcess());
+            return 0;
+        }
+
         switch (opcode)
         {
+            case audioMasterAutomate:
+                std::printf ("automate %d %.9g%s\n", (int) index, (double) opt, duringProcess());
+                return 0;
+
+            case audioMasterBeginEdit:
+                std::printf ("begin %d%s\n", (int) index, duringProcess());
+                return 0;
+
+            case audioMasterEndEdit:
+                std::printf ("end %d%s\n", (int) index, duringProcess());
+                return 0;
+
             case audioMasterVersion:
                 return 2400;
 
@@ -46,15 +87,63 @@ namespace
                 return 0;
         }
     }
+
+    /** A left click at a point of the host's window, sent to the deepest window under it (the
+        plug-in's own): a pointer motion onto the point, then the press and the release. */
+    void click (int x, int y)
+    {
+        Window target = window;
+
+        for (;;)
+        {
+            Window child = 0;
+            int childX = 0, childY = 0;
+            XTranslateCoordinates (display, target, target, x, y, &childX, &childY, &child);
+
+            if (child == 0)
+                break;
+
+            Window ignored = 0;
+            XTranslateCoordinates (display, target, child, x, y, &childX, &childY, &ignored);
+            target = child;
+            x = childX;
+            y = childY;
+        }
+
+        static Time eventTime = 1000;
+
+        for (const auto [type, state, mask] : { std::tuple<int, unsigned int, long> { MotionNotify, 0, PointerMotionMask },
+                                                { ButtonPress, 0, ButtonPressMask },
+                                                { ButtonRelease, Button1Mask, ButtonReleaseMask } })
+        {
+            XEvent event {};
+            event.xbutton.type = type;
+            event.xbutton.display = display;
+            event.xbutton.window = target;
+            event.xbutton.root = DefaultRootWindow (display);
+            event.xbutton.time = (eventTime += 50);
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.state = state;
+            event.xbutton.button = type == MotionNotify ? 0u : (unsigned int) Button1;
+            event.xbutton.same_screen = True;
+            XSendEvent (display, target, True, mask, &event);
+        }
+
+        XFlush (display);
+    }
 }
 
 int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf (stderr, "usage: %s PLUGIN.so [SECONDS]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s PLUGIN.so [SECONDS [STEP...]]\n", argv[0]);
         return 2;
     }
+
+    // Every line reaches a reader at once, in the order the calls came.
+    std::setvbuf (stdout, nullptr, _IOLBF, 0);
 
     const double seconds = argc > 2 ? std::atof (argv[2]) : 1.0;
 
@@ -94,6 +183,18 @@ int main (int argc, char** argv)
     dispatch (effSetBlockSize, 0, 512, nullptr, 0.0f);
     dispatch (effMainsChanged, 0, 1, nullptr, 0.0f);
 
+    // The state as a host would store it in a project, in both forms; copied, since the plug-in
+    // owns the bytes it hands out.
+    auto takeChunk = [&] (VstInt32 programOnly)
+    {
+        void* data = nullptr;
+        const auto size = dispatch (effGetChunk, programOnly, 0, &data, 0.0f);
+        const auto* bytes = static_cast<const char*> (data);
+        return data != nullptr && size > 0 ? std::vector<char> (bytes, bytes + size) : std::vector<char>();
+    };
+
+    std::vector<char> chunks[] { takeChunk (0), takeChunk (1) };
+
     ERect* rect = nullptr;
     dispatch (effEditGetRect, 0, 0, &rect, 0.0f);
     const int width = rect != nullptr ? rect->right - rect->left : 400;
@@ -113,23 +214,78 @@ int main (int argc, char** argv)
 
     std::vector<float> left (512), right (512);
     float* channels[] = { left.data(), right.data() };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
 
-    while (std::chrono::steady_clock::now() < until)
+    auto runFor = [&] (double runSeconds)
     {
-        while (XPending (display) > 0)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (runSeconds);
+
+        while (std::chrono::steady_clock::now() < until)
         {
-            XEvent event;
-            XNextEvent (display, &event);
+            while (XPending (display) > 0)
+            {
+                XEvent event;
+                XNextEvent (display, &event);
+            }
+
+            for (size_t i = 0; i < left.size(); ++i)
+                left[i] = right[i] = 0.25f * (float) ((i * 7919u) % 200u) / 200.0f - 0.125f;
+
+            insideProcess = true;
+            effect->processReplacing (effect, channels, channels, 512);
+            insideProcess = false;
+
+            dispatch (effEditIdle, 0, 0, nullptr, 0.0f);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
         }
+    };
 
-        for (size_t i = 0; i < left.size(); ++i)
-            left[i] = right[i] = 0.25f * (float) ((i * 7919u) % 200u) / 200.0f - 0.125f;
+    for (int i = 3; i < argc; ++i)
+    {
+        const std::string step (argv[i]);
+        const auto colon = step.find (':');
+        const auto kind = step.substr (0, colon);
+        const auto argument = colon == std::string::npos ? std::string() : step.substr (colon + 1);
 
-        effect->processReplacing (effect, channels, channels, 512);
-        dispatch (effEditIdle, 0, 0, nullptr, 0.0f);
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        if (kind == "wait")
+        {
+            runFor (std::atof (argument.c_str()) / 1000.0);
+        }
+        else if (kind == "click")
+        {
+            int x = 0, y = 0;
+
+            if (std::sscanf (argument.c_str(), "%d,%d", &x, &y) != 2)
+            {
+                std::fprintf (stderr, "bad step %s\n", argv[i]);
+                return 2;
+            }
+
+            click (x, y);
+        }
+        else if (kind == "restore" && (argument == "bank" || argument == "program"))
+        {
+            auto& chunk = chunks[argument == "bank" ? 0 : 1];
+            dispatch (effSetChunk, argument == "bank" ? 0 : 1, (VstIntPtr) chunk.size(), chunk.data(), 0.0f);
+        }
+        else if (kind == "mark")
+        {
+            std::printf ("mark %s\nvalues", argument.c_str());
+
+            for (int p = 0; p < effect->numParams; ++p)
+                std::printf (" %.9g", (double) effect->getParameter (effect, p));
+
+            char name[64] {};
+            dispatch (effGetProgramName, 0, 0, name, 0.0f);
+            std::printf ("\nprogram %s\n", name);
+        }
+        else
+        {
+            std::fprintf (stderr, "bad step %s\n", argv[i]);
+            return 2;
+        }
     }
+
+    runFor (seconds);
 
     dispatch (effEditClose, 0, 0, nullptr, 0.0f);
     dispatch (effMainsChanged, 0, 0, nullptr, 0.0f);

@@ -2,6 +2,7 @@
 // worked with X mouse clicks as a user would work it.
 
 #include "tests/integration/PluginBinaryTest.h"
+#include "editor/BVWindowZoom.h"
 #include "tools/host/EditorSession.h"
 
 #include <mutex>
@@ -58,6 +59,23 @@ namespace
                 sum += image.getPixelAt (x, y).getPerceivedBrightness();
 
         return area.isEmpty() ? 0.0f : (float) (sum / (double) (area.getWidth() * area.getHeight()));
+    }
+
+    /** The zoom step the open zoom menu of a window drawn at a scale marks: the one row lit in the
+        grey of a selected row, left of its text; -1 when no row or more than one is. */
+    int markedZoomStep (const juce::Image& window, float scale)
+    {
+        int marked = -1;
+
+        for (int i = 0; i < BVWindowZoom::numItems; ++i)
+        {
+            const auto row = juce::Rectangle<float> (13.0f, 37.0f + 20.0f * (float) i, 6.0f, 12.0f) * scale;
+
+            if (brightnessOf (window, row.toNearestInt()) > 0.2f)
+                marked = (marked == -1 ? BVWindowZoom::percentages[i] : -2);
+        }
+
+        return marked < 0 ? -1 : marked;
     }
 
     constexpr int settle = 400;
@@ -133,6 +151,78 @@ TEST_F (EditorThroughBinaryTest, aZoomPickedInOneOfTwoWindowsResizesBothHostWind
     EXPECT_EQ (secondBack, juce::Rectangle<int> (1224, 720));
 }
 
+TEST_F (EditorThroughBinaryTest, everyWindowOpensOnTheLastZoomPickedInAnyWindowOfTheProcess)
+{
+    // Three instances of the binary in one host process; the third is made before any pick.
+    auto secondHost = loadPlugin();
+    auto madeEarly = loadPlugin();
+    ASSERT_NE (secondHost, nullptr);
+    ASSERT_NE (madeEarly, nullptr);
+
+    const juce::Rectangle<int> at125 (1530, 900), at150 (1836, 1080), at100 (1224, 720);
+    const auto settingsFile = dataFolders.userDataHome().getChildFile ("Brisvalde/Pivrel/Pivrel.settings");
+
+    const auto zoomOnDisk = [&settingsFile]
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+        return juce::PropertiesFile (settingsFile, options).getValue ("Zoom", "none");
+    };
+
+    auto first = std::make_unique<hosting::EditorSession> (*host, false);
+    auto second = std::make_unique<hosting::EditorSession> (*secondHost, false);
+    ASSERT_TRUE (first->isOpen());
+    ASSERT_TRUE (second->isOpen());
+
+    juce::Rectangle<int> secondAtFirstPick;
+    first->then (settle, [&] { first->clickZoomButton(); });
+    first->then (settle, [&] { first->clickZoomStep (125); });
+    first->then (settle, [&] { secondAtFirstPick = second->getWindowSize(); });
+    first->run();
+    EXPECT_EQ (secondAtFirstPick, at125);
+
+    // The second window is closed while the first one picks again.
+    second.reset();
+    first->then (settle, [&] { first->clickZoomButton(); });
+    first->then (settle, [&] { first->clickZoomStep (150); });
+    first->then (settle, [] {});
+    first->run();
+
+    second = std::make_unique<hosting::EditorSession> (*secondHost, false);
+    ASSERT_TRUE (second->isOpen());
+    juce::Rectangle<int> firstAfter, secondReopened;
+    second->then (settle, [&] { firstAfter = first->getWindowSize(); secondReopened = second->getWindowSize(); });
+    second->run();
+
+    EXPECT_EQ (secondReopened, at150) << "the reopened window takes the last pick";
+    EXPECT_EQ (firstAfter, at150) << "and does not take the other one back";
+    EXPECT_EQ (zoomOnDisk(), "150");
+
+    // The instance made before the picks opens its first window, alone, on the last one and marks it.
+    second.reset();
+    first.reset();
+    hosting::EditorSession third (*madeEarly, false);
+    ASSERT_TRUE (third.isOpen());
+
+    juce::Rectangle<int> thirdAtOpen, thirdAfterwards;
+    juce::Image thirdMenu;
+    float thirdScale = 0.0f;
+    third.then (settle, [&] { thirdAtOpen = third.getWindowSize(); third.clickZoomButton(); });
+    third.then (settle, [&] { thirdMenu = third.capture(); thirdScale = third.getPluginScale(); third.clickZoomStep (75); });
+
+    // Back to 100 % through a step that is no marked one either way, as the next test expects it.
+    third.then (settle, [&] { third.clickZoomButton(); });
+    third.then (settle, [&] { third.clickZoomStep (100); });
+    third.then (settle, [&] { thirdAfterwards = third.getWindowSize(); });
+    third.run();
+
+    EXPECT_EQ (thirdAtOpen, at150);
+    ASSERT_TRUE (thirdMenu.isValid());
+    EXPECT_EQ (markedZoomStep (thirdMenu, thirdScale), 150);
+    EXPECT_EQ (thirdAfterwards, at100);
+    EXPECT_EQ (zoomOnDisk(), "100");
+}
+
 TEST_F (EditorThroughBinaryTest, aParameterSetByTheHostAppearsInTheWindow)
 {
     hosting::EditorSession session (*host, true);
@@ -177,6 +267,53 @@ TEST_F (EditorThroughBinaryTest, aClickInTheWindowReachesTheHostInsideAGesture)
     EXPECT_EQ (host->getParameter (3), 1.0f);
     EXPECT_EQ (log.joined(), "begin, value 1.00, end");
     EXPECT_NE (shownBefore, shownAfter);
+}
+
+// The host closes the window while the user drags the feedback slider; the button comes up
+// outside any window of the plug-in's. In the window the host opens next, the first drag works
+// like any other: it reaches the host inside a gesture of its own.
+TEST_F (EditorThroughBinaryTest, theFirstDragInAWindowReopenedAfterAClosedDragWorks)
+{
+    auto& feedback = *host->getInstance().getParameters()[2];
+    constexpr float trackY = 338.0f;    // the feedback slider's track in the large layout
+
+    HostSideLog closedDuringTheDrag (feedback);
+
+    {
+        hosting::EditorSession session (*host, false);
+        ASSERT_TRUE (session.isOpen());
+
+        session.then (settle, [&] { session.press (1060.0f, trackY); });
+        session.then (60, [&] { session.dragTo (1080.0f, trackY); });
+        session.then (60, [&] { session.dragTo (1100.0f, trackY); });
+        session.then (settle, [] {});
+        session.run();
+
+        const auto entries = juce::String (closedDuringTheDrag.joined());
+        EXPECT_TRUE (entries.startsWith ("begin, value")) << entries;
+        EXPECT_FALSE (entries.contains ("end")) << "the drag is still under way: " << entries;
+
+        // The session's end is the host's close; the button comes up after it.
+    }
+
+    EXPECT_TRUE (juce::String (closedDuringTheDrag.joined()).endsWith (", end")) << "the close ends the drag's gesture";
+
+    HostSideLog reopened (feedback);
+    hosting::EditorSession session (*host, false);
+    ASSERT_TRUE (session.isOpen());
+
+    const auto before = host->getParameter (2);
+    session.then (settle, [&] { session.press (1120.0f, trackY); });
+    session.then (60, [&] { session.dragTo (1140.0f, trackY); });
+    session.then (60, [&] { session.release (1140.0f, trackY); });
+    session.then (settle, [] {});
+    session.run();
+
+    const auto entries = juce::String (reopened.joined());
+    EXPECT_GT (host->getParameter (2), before) << entries;
+    EXPECT_TRUE (entries.startsWith ("begin, value")) << entries;
+    EXPECT_TRUE (entries.endsWith (", end")) << entries;
+    EXPECT_EQ (entries.indexOf ("begin"), entries.lastIndexOf ("begin")) << entries;
 }
 
 TEST_F (EditorThroughBinaryTest, openingAndClosingFiftyTimesWhileAudioPlaysStaysClean)

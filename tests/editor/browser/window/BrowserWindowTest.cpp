@@ -114,7 +114,7 @@ TEST_F (BrowserWindow, TheImportDialogOpensAndTheBrowserCanGoAwayWhileItIsOpen)
 
 TEST_F (BrowserWindow, TheImportDialogStartsInTheHomeFolderNotTheWorkingFolder)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
+    if (FileDialogProgram::find().isNotEmpty())
         GTEST_SKIP() << "the desktop's own dialog is used, whose folder cannot be read here";
 
     const auto home = tree->folders.userDataHome().getParentDirectory().getChildFile ("home");

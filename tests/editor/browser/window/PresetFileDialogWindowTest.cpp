@@ -62,7 +62,8 @@ namespace
 
         std::unique_ptr<PresetFileDialogWindow> open (bool saving)
         {
-            auto dialog = std::make_unique<PresetFileDialogWindow> ("Pick", "*.pivrelpreset", saving, folder, answers.record());
+            auto dialog = std::make_unique<PresetFileDialogWindow> ("Pick", "*.pivrelpreset", saving, folder, juce::String(),
+                                                                   answers.record());
             deliverPendingMessages();
             return dialog;
         }
@@ -158,9 +159,56 @@ TEST_F (PresetFileDialogWindowTest, TheReplaceQuestionFollowsTheChosenName)
     EXPECT_EQ (answers.files, std::vector<juce::File> { folder.getChildFile ("Keep.pivrelpreset") });
 }
 
+// The folder box turns into a text field when clicked; the framework makes its label modal then,
+// which the host's close call must never meet. Once the events of that pass are handled nothing is
+// modal, while the field stays open for typing. A confirm that comes before the browser went to
+// the folder typed there goes there first.
+TEST_F (PresetFileDialogWindowTest, TheFolderBoxBeingEditedIsNeverLeftModalAndItsFolderIsGoneToFirst)
+{
+    for (const bool saving : { false, true })
+    {
+        SCOPED_TRACE (saving ? "save" : "open");
+        answers.files.clear();
+        auto dialog = open (saving);
+
+        juce::Label* folderLabel = nullptr;
+
+        for (auto* child : dialog->getBrowser().getChildren())
+            if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+                for (auto* part : box->getChildren())
+                    if (auto* label = dynamic_cast<juce::Label*> (part))
+                        folderLabel = label;
+
+        ASSERT_NE (folderLabel, nullptr);
+        folderLabel->showEditor();
+        ASSERT_TRUE (folderLabel->isBeingEdited());
+        deliverPendingMessages();
+        EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+        EXPECT_TRUE (folderLabel->isBeingEdited());
+
+        // The typed folder taken (as a click on the confirm button would end the typing), and the
+        // confirm button pressed before the browser went there.
+        folderLabel->getCurrentTextEditor()->setText (folder.getChildFile ("Sub").getFullPathName());
+        folderLabel->hideEditor (false);
+        dialog->confirm();
+        EXPECT_EQ (dialog->getBrowser().getRoot(), folder.getChildFile ("Sub"));
+        EXPECT_TRUE (answers.files.empty());
+
+        deliverPendingMessages();
+        dialog->getBrowser().setFileName ("There.pivrelpreset");
+        ASSERT_TRUE (folder.getChildFile ("Sub/There.pivrelpreset").replaceWithText ("preset"));
+        dialog->confirm();
+
+        if (saving)
+            dialog->confirm();   // past the replace question
+
+        EXPECT_EQ (answers.files, std::vector<juce::File> { folder.getChildFile ("Sub/There.pivrelpreset") });
+    }
+}
+
 TEST_F (PresetFileDialogWindowTest, TheBrowsersDialogsGoUnansweredWithTheirOwnerOrTheNextDialog)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
+    if (FileDialogProgram::find().isNotEmpty())
         GTEST_SKIP() << "this system has a file dialog program; its dialogs are child processes";
 
     auto dialogs = std::make_unique<NativePresetFileDialogs>();
@@ -173,7 +221,7 @@ TEST_F (PresetFileDialogWindowTest, TheBrowsersDialogsGoUnansweredWithTheirOwner
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 
     // A second dialog replaces the first, which never answers.
-    dialogs->chooseFileToSave ("Export Preset", "*.pivrelpreset", folder, answers.record());
+    dialogs->chooseFileToSave ("Export Preset", "*.pivrelpreset", folder, "Keep.pivrelpreset", answers.record());
     deliverPendingMessages();
     ASSERT_EQ (shownDialogs().size(), 1u);
     EXPECT_EQ (shownDialogs()[0]->getName(), "Export Preset");

@@ -1,0 +1,14 @@
+#pragma once
+
+/** Marks a top-level window as a transient of the top-level window that holds another one (X11's
+    WM_TRANSIENT_FOR), so that a window manager keeps it above that window and with it, as it does
+    with a dialog of an application: a plug-in's dialog above the host window its editor lies in.
+
+    The owner's top-level window is found by walking up from the given window: the first window that
+    a window manager manages (it carries WM_STATE), or without a window manager the child of the
+    root window. Works on a connection of its own to the display JUCE uses ($DISPLAY, or ":0.0"),
+    through libX11 opened at run time; without it, or an X server, it does nothing. Mark a window
+    before it is shown, as window managers read the hint when a window is mapped. Both ids are X
+    window ids (a JUCE peer's native handle). Any thread; answers whether the hint was set.
+*/
+bool makeTransientForTopLevelOf (unsigned long window, unsigned long windowInsideOwner);

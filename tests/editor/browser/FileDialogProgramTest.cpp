@@ -1,0 +1,191 @@
+// The system's dialog program as the preset browser runs it: which program it picks, the command
+// line it gives it, what it answers, and that a program still running when the dialog goes is
+// ended and reaped. Real child processes (small shell scripts standing in for zenity) in
+// temporary folders.
+
+#include "editor/browser/FileDialogProgram.h"
+
+#include "tests/support/PendingMessages.h"
+#include "tests/support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+    /** A temporary folder, removed with the object. */
+    struct TemporaryFolder
+    {
+        TemporaryFolder()  { folder.createDirectory(); }
+        ~TemporaryFolder() { folder.deleteRecursively(); }
+
+        juce::File folder = juce::File::createTempFile ("dialog-program");
+    };
+
+    /** Writes a shell script, executable or not. */
+    void writeScript (const juce::File& file, const juce::String& body, bool executable = true)
+    {
+        ASSERT_TRUE (file.replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n"));
+        ASSERT_TRUE (file.setExecutePermission (executable));
+    }
+
+    /** Delivers messages until the answer came or the time is up. */
+    std::optional<juce::File> waitForAnswer (std::optional<juce::File>& answer, int milliseconds = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (! answer && juce::Time::getMillisecondCounter() < end)
+        {
+            test_support::deliverPendingMessages();
+            juce::Thread::sleep (5);
+        }
+
+        return answer;
+    }
+
+    /** The state letter of a process in /proc ('Z' for one that ended and was not reaped), or 0
+        when it is gone. */
+    char processState (int pid)
+    {
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trimStart();
+        return afterName.isEmpty() ? 0 : (char) afterName[0];
+    }
+}
+
+TEST (FileDialogProgram, TheProgramIsZenityUnlessOnlyKdialogIsThereOrTheSessionIsKdes)
+{
+    struct Case
+    {
+        const char* name;
+        bool zenity, kdialog, zenityExecutable, kdeSession;
+        const char* expected;
+    };
+
+    const Case cases[] {
+        { "zenity alone",                     true,  false, true,  false, "zenity" },
+        { "kdialog alone",                    false, true,  true,  false, "kdialog" },
+        { "both",                             true,  true,  true,  false, "zenity" },
+        { "both on a KDE session",            true,  true,  true,  true,  "kdialog" },
+        { "a zenity that cannot be run",      true,  false, false, false, "" },
+        { "neither",                          false, false, true,  false, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder first, second;
+
+        if (c.zenity)
+            writeScript (first.folder.getChildFile ("zenity"), "exit 0", c.zenityExecutable);
+
+        if (c.kdialog)
+            writeScript (second.folder.getChildFile ("kdialog"), "exit 0");
+
+        ScopedEnvironment environment;
+        environment.set ("PATH", first.folder.getFullPathName() + ":relative/folder:" + second.folder.getFullPathName());
+        environment.set ("KDE_FULL_SESSION", c.kdeSession ? "true" : "");
+
+        EXPECT_EQ (FileDialogProgram::find(), c.expected);
+    }
+}
+
+TEST (FileDialogProgram, TheCommandStartsInTheFolderAndProposesTheNameByAbsolutePaths)
+{
+    const juce::File folder ("/home/someone/Presets");
+
+    struct Case
+    {
+        const char* program;
+        bool saving;
+        const char* proposedName;
+        juce::StringArray expected;
+    };
+
+    const Case cases[] {
+        { "zenity", false, "", { "zenity", "--file-selection", "--title=Import Preset", "--file-filter=*.pivrelpreset",
+                                 "--filename=/home/someone/Presets/" } },
+        { "zenity", true, "4th.pivrelpreset", { "zenity", "--file-selection", "--title=Export Preset", "--save", "--confirm-overwrite",
+                                                "--file-filter=*.pivrelpreset", "--filename=/home/someone/Presets/4th.pivrelpreset" } },
+        { "zenity", true, "", { "zenity", "--file-selection", "--title=Export Preset", "--save", "--confirm-overwrite",
+                                "--file-filter=*.pivrelpreset", "--filename=/home/someone/Presets/" } },
+        { "kdialog", false, "", { "kdialog", "--title=Import Preset", "--getopenfilename", "/home/someone/Presets/", "(*.pivrelpreset)" } },
+        { "kdialog", true, "My Sound.pivrelpreset", { "kdialog", "--title=Export Preset", "--getsavefilename",
+                                                      "/home/someone/Presets/My Sound.pivrelpreset", "(*.pivrelpreset)" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.program) + (c.saving ? " save " : " open ") + c.proposedName);
+        EXPECT_EQ (FileDialogProgram::commandFor (c.program, c.saving ? "Export Preset" : "Import Preset", "*.pivrelpreset",
+                                                  c.saving, folder, c.proposedName),
+                   c.expected);
+    }
+
+    // The root folder is not doubled.
+    EXPECT_EQ (FileDialogProgram::commandFor ("zenity", "Import Preset", "*.pivrelpreset", false, juce::File ("/"), {})[4],
+               "--filename=/");
+}
+
+TEST (FileDialogProgram, AnswersTheAbsolutePathThatTheProgramPrintedOnceItEnds)
+{
+    struct Case
+    {
+        const char* name;
+        juce::StringArray command;
+        juce::File expected;
+    };
+
+    const Case cases[] {
+        { "a chosen file",          { "/bin/sh", "-c", "echo /tmp/chosen.pivrelpreset" }, juce::File ("/tmp/chosen.pivrelpreset") },
+        { "a name with blanks",     { "/bin/sh", "-c", "echo '/tmp/My Sound.pivrelpreset'" }, juce::File ("/tmp/My Sound.pivrelpreset") },
+        { "cancelled",              { "/bin/sh", "-c", "exit 1" }, juce::File() },
+        { "a relative path",        { "/bin/sh", "-c", "echo chosen.pivrelpreset" }, juce::File() },
+        { "a path from home",       { "/bin/sh", "-c", "echo '~/chosen.pivrelpreset'" }, juce::File() },
+        { "no such program",        { "/nonexistent/zenity" }, juce::File() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        int answers = 0;
+        std::optional<juce::File> answer;
+        FileDialogProgram program (c.command, [&] (const juce::File& chosen) { ++answers; answer = chosen; });
+
+        const auto result = waitForAnswer (answer);
+        ASSERT_TRUE (result.has_value());
+        EXPECT_EQ (*result, c.expected);
+
+        // The watch ended with the answer: nothing more comes.
+        juce::Thread::sleep (150);
+        test_support::deliverPendingMessages();
+        EXPECT_EQ (answers, 1);
+    }
+}
+
+TEST (FileDialogProgram, AProgramStillRunningWhenTheDialogGoesIsEndedAndReapedWithoutAnAnswer)
+{
+    TemporaryFolder record;
+    const auto pidFile = record.folder.getChildFile ("pid");
+    bool answered = false;
+
+    auto program = std::make_unique<FileDialogProgram> (
+        juce::StringArray { "/bin/sh", "-c", "echo $$ > \"$0\"; exec sleep 30", pidFile.getFullPathName() },
+        [&] (const juce::File&) { answered = true; });
+
+    for (int i = 0; i < 500 && pidFile.loadFileAsString().trim().isEmpty(); ++i)
+        juce::Thread::sleep (10);
+
+    const auto pid = pidFile.loadFileAsString().trim().getIntValue();
+    ASSERT_GT (pid, 0);
+    test_support::deliverPendingMessages();
+    EXPECT_NE (processState (pid), 0);
+    EXPECT_NE (processState (pid), 'Z');
+
+    program.reset();
+    EXPECT_EQ (processState (pid), 0) << "the program is left as a defunct child";
+
+    test_support::deliverPendingMessages();
+    EXPECT_FALSE (answered);
+}
