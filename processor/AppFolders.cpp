@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <numeric>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -209,9 +210,18 @@ namespace
         }
 
         // All share one parent, so the order of the full paths is the order of the names.
-        std::stable_sort (children.begin(), children.end(),
-                          [] (const Child& a, const Child& b) { return a.sortKey < b.sortKey; });
-        return children;
+        std::vector<size_t> order (children.size());
+        std::iota (order.begin(), order.end(), size_t { 0 });
+        std::stable_sort (order.begin(), order.end(),
+                          [&children] (size_t a, size_t b) { return children[a].sortKey < children[b].sortKey; });
+
+        std::vector<Child> sorted;
+        sorted.reserve (children.size());
+
+        for (const auto i : order)
+            sorted.push_back (std::move (children[i]));
+
+        return sorted;
     }
 }
 

@@ -16,33 +16,38 @@ juce::File PresetLibrary::directoryOf (const PresetFolder& folder) const
 }
 
 juce::Array<PresetEntry> PresetLibrary::readEntries (const juce::File& directory, const PresetFolder& folder,
-                                                     bool alwaysStripPrefix, const KnownFiles& before,
-                                                     KnownFiles& after) const
+                                                     bool alwaysStripPrefix, KnownFiles& known) const
 {
     juce::Array<PresetEntry> entries;
     const bool keepWholeName = alwaysStripPrefix ? false : folder.isUser;
     const auto listedAt = AppFolders::nowNs();
     const auto listed = AppFolders::findSortedChildFilesWithStamps (directory, juce::String ("*.") + extension);
-    after.clear();
-    after.reserve (listed.size());
-
     const auto prefix = juce::File::addTrailingSeparator (directory.getFullPathName());
+
+    for (auto& file : known)
+        file.second.listed = false;
 
     for (const auto& [fileName, stamp, hasStamp] : listed)
     {
         const auto path = prefix + fileName;
         bool isValid = false;
 
-        // A file left alone since it was read in this very state holds what it held then.
-        const auto known = hasStamp ? before.find (fileName) : before.end();
-
-        if (known != before.end() && known->second.settled && known->second.stamp == stamp)
-            isValid = known->second.isValid;
-        else
+        if (! hasStamp)
+        {
             isValid = isValidPresetFile (path);
+        }
+        else
+        {
+            // A file left alone since it was read in this very state holds what it held then.
+            auto& file = known[fileName];
 
-        if (hasStamp)
-            after[fileName] = { stamp, isValid, stamp.isSettled (listedAt) };
+            if (file.settled && file.stamp == stamp)
+                isValid = file.isValid;
+            else
+                isValid = isValidPresetFile (path);
+
+            file = { stamp, isValid, stamp.isSettled (listedAt), true };
+        }
 
         if (! isValid)
             continue;
@@ -54,8 +59,11 @@ juce::Array<PresetEntry> PresetLibrary::readEntries (const juce::File& directory
         entry.folderIndex = folder.index;
         entry.isUser = folder.isUser;
         entry.filePath = path;
-        entries.add (entry);
+        entries.add (std::move (entry));
     }
+
+    for (auto it = known.begin(); it != known.end();)
+        it = it->second.listed ? std::next (it) : known.erase (it);
 
     return entries;
 }
@@ -67,9 +75,18 @@ void PresetLibrary::applyEntries (int folderIndex, juce::Array<PresetEntry> entr
     if (! juce::isPositiveAndBelow (folderIndex, folders.size()))
         return;
 
-    for (const auto& entry : entries)
-        if (current.isLibraryEntry && current.folderIndex == folderIndex && current.name == entry.name)
-            current = entry;
+    // Of several entries with the current preset's name, the last one.
+    if (current.isLibraryEntry && current.folderIndex == folderIndex)
+    {
+        for (int i = entries.size(); --i >= 0;)
+        {
+            if (entries.getReference (i).name == current.name)
+            {
+                current = entries.getReference (i);
+                break;
+            }
+        }
+    }
 
     folders.getReference (folderIndex).presets = std::move (entries);
 }
@@ -92,18 +109,19 @@ juce::Array<PresetFolder> PresetLibrary::scanFolders (const PresetFolder* justRe
         const auto directory = directoryOf (folder);
         const auto key = directory.getFullPathName();
 
+        auto& files = known[key];
+        files = std::move (knownFiles[key]);
+
         if (justRead != nullptr && ! alwaysStripPrefix && justRead->isUser == isUser && justRead->path == path)
         {
             folder.presets = justRead->presets;
 
             for (auto& entry : folder.presets)
                 entry.folderIndex = folder.index;
-
-            known[key] = std::move (knownFiles[key]);
         }
         else
         {
-            folder.presets = readEntries (directory, folder, alwaysStripPrefix, knownFiles[key], known[key]);
+            folder.presets = readEntries (directory, folder, alwaysStripPrefix, files);
         }
 
         scanned.add (std::move (folder));
@@ -185,10 +203,7 @@ bool PresetLibrary::rescanFolder (int folderIndex, bool alwaysStripPrefix)
     if (! directory.exists())
         return false;
 
-    auto& known = knownFiles[directory.getFullPathName()];
-    KnownFiles after;
-    auto entries = readEntries (directory, folder, alwaysStripPrefix, known, after);
-    known = std::move (after);
+    auto entries = readEntries (directory, folder, alwaysStripPrefix, knownFiles[directory.getFullPathName()]);
     applyEntries (folderIndex, std::move (entries));
     return true;
 }

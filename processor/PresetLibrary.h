@@ -189,6 +189,7 @@ private:
         AppFolders::FileStamp stamp;
         bool isValid = false;
         bool settled = false;   ///< the file had been left alone for a while when it was read
+        bool listed = false;    ///< found by the scan under way
     };
 
     /** Hashes a name by its UTF-8 bytes, which is quicker than the framework's own hash. */
@@ -214,8 +215,10 @@ private:
 
     juce::Array<PresetFolder> scanFolders (const PresetFolder* justRead);
     juce::File directoryOf (const PresetFolder& folder) const;
+    /** The folder's entries from a listing of its directory; known is what the last scan of the
+        directory read, and becomes what this one read. */
     juce::Array<PresetEntry> readEntries (const juce::File& directory, const PresetFolder& folder,
-                                          bool alwaysStripPrefix, const KnownFiles& before, KnownFiles& after) const;
+                                          bool alwaysStripPrefix, KnownFiles& known) const;
     void applyEntries (int folderIndex, juce::Array<PresetEntry> entries);
 
     int expectedStateSize = PresetFormat::payloadSize;
