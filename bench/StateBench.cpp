@@ -1,15 +1,17 @@
 // The state calls a host makes while audio runs (host-form write and read, 461 bytes with a library
-// preset current), and a full library rescan over 100 preset files, the browser's heaviest call,
-// also as the browser makes it on opening and after each change (keeping the current preset).
-// Runs in private temporary data folders.
+// preset current), and a full library rescan over 100 preset files that the library has read
+// before, also as the browser makes it on opening and after each change (keeping the current
+// preset). Runs in private temporary data folders.
 
 #include "presets/PresetFileHeader.h"
 #include "processor/PivrelAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -37,6 +39,10 @@ namespace
 
             for (int i = 0; i < 100; ++i)
                 userPresets.getChildFile ("Preset " + juce::String (i) + "." + PresetFormat::extension).replaceWithData (preset.getData(), preset.getSize());
+
+            // A user's presets were written well before the library looks at them again; it reads
+            // again every file changed in the last moments.
+            std::this_thread::sleep_for (std::chrono::milliseconds (2100));
         }
 
         ~StateBenchFolders()   { root.deleteRecursively(); }

@@ -2,6 +2,7 @@
 
 #include "presets/PresetFileHeader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -270,9 +271,29 @@ juce::File findFileToReplace (const juce::File& folder, const juce::String& file
     if (existsOnDisk (exact))
         return exact;
 
-    for (const auto& existing : AppFolders::findSortedChildFiles (folder, juce::File::findFilesAndDirectories, "*"))
-        if (existing.getFileName().equalsIgnoreCase (fileName))
-            return existing;
+    if (const auto twin = AppFolders::findFirstChildNamedIgnoringCase (folder, fileName); twin.isNotEmpty())
+        return folder.getChildFile (twin);
+
+    return {};
+}
+
+juce::File findFileToReplace (const juce::File& folder, const juce::String& fileName,
+                              const juce::StringArray& listedNames)
+{
+    const auto exact = folder.getChildFile (fileName);
+
+    if (existsOnDisk (exact))
+        return exact;
+
+    // The listing is sorted by name ignoring case, so the names equal to fileName ignoring case
+    // stand together, in listing order.
+    const auto first = std::lower_bound (listedNames.begin(), listedNames.end(), fileName,
+                                         [] (const juce::String& listed, const juce::String& name)
+                                         { return listed.compareIgnoreCase (name) < 0; });
+
+    for (auto it = first; it != listedNames.end() && it->equalsIgnoreCase (fileName); ++it)
+        if (const auto twin = folder.getChildFile (*it); existsOnDisk (twin))
+            return twin;
 
     return {};
 }

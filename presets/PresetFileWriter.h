@@ -32,6 +32,14 @@ bool isSafePresetName (const juce::String& name);
     folder on disk. */
 juce::File findFileToReplace (const juce::File& folder, const juce::String& fileName);
 
+/** The same answer from a listing of folder made earlier (AppFolders::findSortedChildNames of files
+    and folders, in its order), for a name asked about at each keystroke: only the child of exactly
+    that name, and a child of the listing whose name differs in letter case, are looked at on disk;
+    the folder is not listed. A name that differs only in letter case from a child that appeared
+    since the listing is not found. */
+juce::File findFileToReplace (const juce::File& folder, const juce::String& fileName,
+                              const juce::StringArray& listedNames);
+
 /** Saves a preset-form state as the preset `name` of the root user folder ("User Presets", the
     last folder of the library) and makes it the library's current preset. Any other folder index,
     a factory folder's or a user sub-folder's, is refused and nothing happens: a preset of a

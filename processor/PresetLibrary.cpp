@@ -16,28 +16,54 @@ juce::File PresetLibrary::directoryOf (const PresetFolder& folder) const
 }
 
 juce::Array<PresetEntry> PresetLibrary::readEntries (const juce::File& directory, const PresetFolder& folder,
-                                                     bool alwaysStripPrefix) const
+                                                     bool alwaysStripPrefix, KnownFiles& known) const
 {
     juce::Array<PresetEntry> entries;
     const bool keepWholeName = alwaysStripPrefix ? false : folder.isUser;
+    const auto listedAt = AppFolders::nowNs();
+    const auto listed = AppFolders::findSortedChildFilesWithStamps (directory, juce::String ("*.") + extension);
+    const auto prefix = juce::File::addTrailingSeparator (directory.getFullPathName());
 
-    for (const auto& file : AppFolders::findSortedChildFiles (directory, juce::File::findFiles,
-                                                              juce::String ("*.") + extension))
+    for (auto& file : known)
+        file.second.listed = false;
+
+    for (const auto& [fileName, stamp, hasStamp] : listed)
     {
-        const auto path = file.getFullPathName();
+        const auto path = prefix + fileName;
+        bool isValid = false;
 
-        if (! isValidPresetFile (path))
+        if (! hasStamp)
+        {
+            isValid = isValidPresetFile (path);
+        }
+        else
+        {
+            // A file left alone since it was read in this very state holds what it held then.
+            auto& file = known[fileName];
+
+            if (file.settled && file.stamp == stamp)
+                isValid = file.isValid;
+            else
+                isValid = isValidPresetFile (path);
+
+            file = { stamp, isValid, stamp.isSettled (listedAt), true };
+        }
+
+        if (! isValid)
             continue;
 
         PresetEntry entry;
         entry.isLibraryEntry = true;
-        entry.name = displayNameFromFileName (file.getFileName(), keepWholeName);
+        entry.name = displayNameFromFileName (fileName, keepWholeName);
         entry.presetIndex = entries.size();
         entry.folderIndex = folder.index;
         entry.isUser = folder.isUser;
         entry.filePath = path;
-        entries.add (entry);
+        entries.add (std::move (entry));
     }
+
+    for (auto it = known.begin(); it != known.end();)
+        it = it->second.listed ? std::next (it) : known.erase (it);
 
     return entries;
 }
@@ -49,17 +75,27 @@ void PresetLibrary::applyEntries (int folderIndex, juce::Array<PresetEntry> entr
     if (! juce::isPositiveAndBelow (folderIndex, folders.size()))
         return;
 
-    for (const auto& entry : entries)
-        if (current.isLibraryEntry && current.folderIndex == folderIndex && current.name == entry.name)
-            current = entry;
+    // Of several entries with the current preset's name, the last one.
+    if (current.isLibraryEntry && current.folderIndex == folderIndex)
+    {
+        for (int i = entries.size(); --i >= 0;)
+        {
+            if (entries.getReference (i).name == current.name)
+            {
+                current = entries.getReference (i);
+                break;
+            }
+        }
+    }
 
     folders.getReference (folderIndex).presets = std::move (entries);
 }
 
 //==================================================================================================
-juce::Array<PresetFolder> PresetLibrary::scanFolders() const
+juce::Array<PresetFolder> PresetLibrary::scanFolders (const PresetFolder* justRead)
 {
     juce::Array<PresetFolder> scanned;
+    std::unordered_map<juce::String, KnownFiles> known;
 
     const auto addFolder = [&] (bool isUser, const juce::String& name, const juce::String& path,
                                 bool alwaysStripPrefix)
@@ -69,7 +105,25 @@ juce::Array<PresetFolder> PresetLibrary::scanFolders() const
         folder.name = name;
         folder.path = path;
         folder.index = scanned.size();
-        folder.presets = readEntries (directoryOf (folder), folder, alwaysStripPrefix);
+
+        const auto directory = directoryOf (folder);
+        const auto key = directory.getFullPathName();
+
+        auto& files = known[key];
+        files = std::move (knownFiles[key]);
+
+        if (justRead != nullptr && ! alwaysStripPrefix && justRead->isUser == isUser && justRead->path == path)
+        {
+            folder.presets = justRead->presets;
+
+            for (auto& entry : folder.presets)
+                entry.folderIndex = folder.index;
+        }
+        else
+        {
+            folder.presets = readEntries (directory, folder, alwaysStripPrefix, files);
+        }
+
         scanned.add (std::move (folder));
     };
 
@@ -86,12 +140,15 @@ juce::Array<PresetFolder> PresetLibrary::scanFolders() const
                    userFolderName + "/" + dir.getFileName(), true);
 
     addFolder (true, userFolderName, userFolderName, false);
+
+    // Directories no longer scanned are forgotten.
+    knownFiles = std::move (known);
     return scanned;
 }
 
 void PresetLibrary::rescan()
 {
-    auto scanned = scanFolders();
+    auto scanned = scanFolders (nullptr);
 
     const juce::ScopedLock sl (lock);
     folders = std::move (scanned);
@@ -99,9 +156,10 @@ void PresetLibrary::rescan()
     current.name = "missing preset";
 }
 
-void PresetLibrary::rereadFromDisk()
+void PresetLibrary::rereadFromDisk (int justRescanned)
 {
-    auto scanned = scanFolders();
+    const auto justRead = justRescanned >= 0 ? getFolder (justRescanned) : std::nullopt;
+    auto scanned = scanFolders (justRead ? &*justRead : nullptr);
 
     const juce::ScopedLock sl (lock);
     folders = std::move (scanned);
@@ -145,8 +203,15 @@ bool PresetLibrary::rescanFolder (int folderIndex, bool alwaysStripPrefix)
     if (! directory.exists())
         return false;
 
-    applyEntries (folderIndex, readEntries (directory, folder, alwaysStripPrefix));
+    auto entries = readEntries (directory, folder, alwaysStripPrefix, knownFiles[directory.getFullPathName()]);
+    applyEntries (folderIndex, std::move (entries));
     return true;
+}
+
+void PresetLibrary::setExpectedStateSize (int numBytes)
+{
+    expectedStateSize = numBytes;
+    knownFiles.clear();
 }
 
 bool PresetLibrary::setCurrentPreset (int folderIndex, int presetIndex)
@@ -265,14 +330,16 @@ juce::String PresetLibrary::displayNameFromFileName (const juce::String& fileNam
 
     if (! keepWholeName)
     {
-        if (! fileName.containsChar ('_'))
+        const auto underscore = fileName.indexOfChar ('_');
+
+        if (underscore < 0)
             return "Unknown name";
 
-        text = fileName.fromFirstOccurrenceOf ("_", false, false);
+        text = fileName.substring (underscore + 1);
     }
 
-    if (text.containsChar ('.'))
-        text = text.upToLastOccurrenceOf (".", false, false);
+    if (const auto dot = text.lastIndexOfChar ('.'); dot >= 0)
+        text = text.substring (0, dot);
 
     return text;
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 /** One valid preset file, or (as the library's current preset) the record of what the running
     state came from. A plain value. */
@@ -22,7 +24,8 @@ struct PresetEntry
     juce::String filePath;        ///< full path of the file
 };
 
-/** One preset folder with its valid preset files in listing order. A plain value. */
+/** One preset folder with its valid preset files in listing order, all lying directly in the
+    folder's directory. A plain value. */
 struct PresetFolder
 {
     bool isUser = false;          ///< false for a factory folder
@@ -46,6 +49,11 @@ struct PresetFolder
     happens outside it); the audio thread never calls into the library. Message-thread code that
     reads the current preset does so through `getCurrentPreset()`. Only the message thread changes
     the folder list.
+
+    Scans list every folder and look at every file's stamp, but read a file whole only when the
+    library has not read it in this state before: a file whose name, size, times and identity are
+    those of the last scan of its folder, and which had been left alone for a while when that scan
+    read it, keeps the verdict it had (AppFolders::FileStamp).
 */
 class PresetLibrary
 {
@@ -67,9 +75,11 @@ public:
 
     /** Rebuilds the whole folder list from disk as rescan does, but keeps the current preset: a
         library entry whose file is still listed stays current with the indices it has now; one
-        whose file is gone stops being a library entry and keeps its name. Message thread; reads
-        the folders. */
-    void rereadFromDisk();
+        whose file is gone stops being a library entry and keeps its name. The folder at index
+        justRescanned (-1: none), which rescanFolder with alwaysStripPrefix false has read a moment
+        ago with nothing changed since (as the preset writer does), is taken as it is instead of
+        being read again. Message thread; reads the folders. */
+    void rereadFromDisk (int justRescanned = -1);
 
     /** Copies an entry into the current preset; false, changing nothing, for any index (negative
         ones included) that is not a position in the list. Message thread. */
@@ -160,7 +170,7 @@ public:
 
     /** Changes the length a headerless preset file must have (-1: any). Message thread, before the
         library is scanned or shared with other threads. */
-    void setExpectedStateSize (int numBytes) noexcept         { expectedStateSize = numBytes; }
+    void setExpectedStateSize (int numBytes);
 
     /** The plug-in's folders (per-user and shared data); fixed at construction. Any thread. */
     const AppFolders& getAppFolders() const noexcept          { return appFolders; }
@@ -173,10 +183,42 @@ public:
     struct Internals;
 
 private:
-    juce::Array<PresetFolder> scanFolders() const;
+    /** What a scan found a file to be, in the state its stamp describes. */
+    struct KnownFile
+    {
+        AppFolders::FileStamp stamp;
+        bool isValid = false;
+        bool settled = false;   ///< the file had been left alone for a while when it was read
+        bool listed = false;    ///< found by the scan under way
+    };
+
+    /** Hashes a name by its UTF-8 bytes, which is quicker than the framework's own hash. */
+    struct NameHash
+    {
+        size_t operator() (const juce::String& name) const noexcept
+        {
+            return std::hash<std::string_view>() (std::string_view (name.toRawUTF8()));
+        }
+    };
+
+    /** Tells names apart by their UTF-8 bytes. */
+    struct NameEqual
+    {
+        bool operator() (const juce::String& a, const juce::String& b) const noexcept
+        {
+            return std::string_view (a.toRawUTF8()) == std::string_view (b.toRawUTF8());
+        }
+    };
+
+    /** The files of one directory that its last scan read, by file name. */
+    using KnownFiles = std::unordered_map<juce::String, KnownFile, NameHash, NameEqual>;
+
+    juce::Array<PresetFolder> scanFolders (const PresetFolder* justRead);
     juce::File directoryOf (const PresetFolder& folder) const;
+    /** The folder's entries from a listing of its directory; known is what the last scan of the
+        directory read, and becomes what this one read. */
     juce::Array<PresetEntry> readEntries (const juce::File& directory, const PresetFolder& folder,
-                                          bool alwaysStripPrefix) const;
+                                          bool alwaysStripPrefix, KnownFiles& known) const;
     void applyEntries (int folderIndex, juce::Array<PresetEntry> entries);
 
     int expectedStateSize = PresetFormat::payloadSize;
@@ -187,6 +229,9 @@ private:
     // Guarded by lock; only the message thread changes folders.
     PresetEntry current;
     juce::Array<PresetFolder> folders;
+
+    // By directory path; the scans' own, so message thread only.
+    std::unordered_map<juce::String, KnownFiles> knownFiles;
 
     mutable juce::CriticalSection lock;
 };

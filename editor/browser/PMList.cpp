@@ -61,6 +61,47 @@ void PMList::Item::buttonClicked (PMSimpleButton*)
         delegate->deleteClicked (index);
 }
 
+void PMList::Item::show (const Row& row)
+{
+    if (name == row.name && index == row.index && deletable == row.deletable && selected == row.selected)
+        return;
+
+    if (name != row.name || index != row.index)
+        pressed = false;
+
+    name = row.name;
+    index = row.index;
+    selected = row.selected;
+    setDeletable (row.deletable);
+    repaint();
+}
+
+void PMList::Item::setDeletable (bool shouldBeDeletable)
+{
+    if (deletable == shouldBeDeletable && (! deletable || deleteButton.getParentComponent() == this))
+        return;
+
+    deletable = shouldBeDeletable;
+
+    if (! deletable)
+    {
+        removeChildComponent (&deleteButton);
+        return;
+    }
+
+    if (! deleteButton.normalImage.isValid())
+    {
+        deleteButton.normalImage = BrowserPictures::get ("pm_bin");
+        deleteButton.pressedImage = BrowserPictures::get ("pm_bin_pressed");
+        deleteButton.disabledImage = BrowserPictures::get ("pm_bin_disabled");
+        deleteButton.imageSize = { 18.0f, 18.0f };
+        deleteButton.delegate = this;
+    }
+
+    addAndMakeVisible (deleteButton);
+    resized();
+}
+
 //==================================================================================================
 PMList::PMList (Delegate* d, int id)
     : font (EmbeddedFonts::overpassSemiBold()), listId (id), delegate (d)
@@ -76,20 +117,11 @@ PMList::~PMList()
 
 void PMList::addItem (const juce::String& name, int index, bool deletable, bool selected)
 {
-    auto item = std::make_unique<Item> (name, index, deletable, selected, this);
+    auto item = std::make_unique<Item> (name, index, false, selected, this);
 
     font.setHeight (13.0f);
     item->font = font;
-
-    if (deletable)
-    {
-        item->deleteButton.normalImage = BrowserPictures::get ("pm_bin");
-        item->deleteButton.pressedImage = BrowserPictures::get ("pm_bin_pressed");
-        item->deleteButton.disabledImage = BrowserPictures::get ("pm_bin_disabled");
-        item->deleteButton.imageSize = { 18.0f, 18.0f };
-        item->deleteButton.delegate = item.get();
-        item->addAndMakeVisible (item->deleteButton);
-    }
+    item->setDeletable (deletable);
 
     addAndMakeVisible (*item);
     items.push_back (std::move (item));
@@ -97,20 +129,48 @@ void PMList::addItem (const juce::String& name, int index, bool deletable, bool 
 
 void PMList::clear()
 {
-    for (auto& item : items)
-        removeChildComponent (item.get());
+    removeItemsFrom (0);
+    items.shrink_to_fit();
+}
+
+void PMList::setItems (const std::vector<Row>& rows)
+{
+    const auto kept = std::min (items.size(), rows.size());
+
+    for (size_t i = 0; i < kept; ++i)
+        items[i]->show (rows[i]);
+
+    removeItemsFrom (kept);
+
+    for (size_t i = kept; i < rows.size(); ++i)
+        addItem (rows[i].name, rows[i].index, rows[i].deletable, rows[i].selected);
+}
+
+void PMList::removeItemsFrom (size_t first)
+{
+    if (first >= items.size())
+        return;
+
+    // From the last row up: the rows are the list's children in their order, so each one taken
+    // off is the last child.
+    for (auto i = items.size(); i-- > first;)
+    {
+        if (getChildComponent ((int) i) == items[i].get())
+            removeChildComponent ((int) i);
+        else
+            removeChildComponent (items[i].get());
+    }
 
     if (clicksInProgress > 0)
     {
         // A row is delivering its click right now: keep the rows alive until it has returned.
-        for (auto& item : items)
-            retired.push_back (std::move (item));
+        for (auto i = first; i < items.size(); ++i)
+            retired.push_back (std::move (items[i]));
 
         triggerAsyncUpdate();
     }
 
-    items.clear();
-    items.shrink_to_fit();
+    items.erase (items.begin() + (std::ptrdiff_t) first, items.end());
 }
 
 void PMList::handleAsyncUpdate()

@@ -37,6 +37,15 @@ public:
         virtual void deleteRequested (int listId, int index) = 0;
     };
 
+    /** What one row shows: its text, the caller's index, a bin or not, the selected mark. */
+    struct Row
+    {
+        juce::String name;
+        int index = 0;
+        bool deletable = false;
+        bool selected = false;
+    };
+
     /** One row: a name, the caller's index, an optional bin button and a selected mark. */
     class Item : public juce::Component,
                  public PMSimpleButton::Delegate
@@ -50,6 +59,12 @@ public:
         void paint (juce::Graphics&) override;
         void resized() override;
         void buttonClicked (PMSimpleButton* button) override;
+
+        /** Shows another content; see PMList::setItems. */
+        void show (const Row& row);
+
+        /** Gives the row its bin, or takes it away. */
+        void setDeletable (bool shouldBeDeletable);
 
         juce::Font font;
         int listYAtPress = 0;
@@ -76,6 +91,14 @@ public:
     /** Removes every row (neither lays out nor repaints). */
     void clear();
 
+    /** Makes the list show these rows, as clear() and an addItem() for each would, but keeps the
+        rows it has: the first ones take the new contents (a row repaints when its content changes,
+        and one that shows another text or index forgets a press begun on what it showed), and rows
+        are added or removed at the end only, removed ones as clear() removes them. So listing a long
+        column again that changed little costs little. New rows get their bounds from the next
+        resized(). */
+    void setItems (const std::vector<Row>& rows);
+
     /** Selects exactly the rows with this index (none for an index no row has); reports nothing. */
     void setSelectedIndex (int index);
 
@@ -96,6 +119,7 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void removeItemsFrom (size_t first);
 
     std::vector<std::unique_ptr<Item>> items;
     std::vector<std::unique_ptr<Item>> retired;   ///< cleared during a click; destroyed after it

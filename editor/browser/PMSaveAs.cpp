@@ -188,6 +188,9 @@ void PMSaveAs::buttonClicked (PMSimpleButton* button)
     if (button == &saveButton)
     {
         // A preset of that name may have appeared on disk since the name was typed.
+        if (delegate != nullptr)
+            delegate->aboutToSave (folder, nameInput.getText());
+
         updateButtons();
 
         if (! saveButton.isVisible() || ! saveButton.isButtonEnabled())

@@ -21,9 +21,9 @@ public:
     characters or one the preset writer would refuse (presetNameProblem), and the line `hint` under
     the plate says why; when Overwrite would replace a preset under a name that differs in letter
     case, the hint names it. The field takes at most as many characters as a file name can hold.
-    Save asks the owner once more at the click, so a preset that appeared since the name was typed
-    turns it into Overwrite instead of being replaced. Return acts as Save only while Save is shown
-    and enabled.
+    Save asks the owner once more at the click, after telling it to look at the folder again, so a
+    preset that appeared since the name was typed turns it into Overwrite instead of being
+    replaced. Return acts as Save only while Save is shown and enabled.
 
     The form never takes the keyboard focus by itself: each time it is put on screen the field
     stops wanting the focus, and wants it again from the user's first press in it until the form
@@ -41,6 +41,9 @@ public:
         virtual bool nameExists (int folder, const juce::String& name) = 0;
         /** The name of the preset that saving name into folder would replace, or empty for none. */
         virtual juce::String existingPresetName (int folder, const juce::String& name) = 0;
+        /** Save was clicked for name: an owner that answers from what it saw of folder earlier
+            looks at the disk again now, before the form asks about the name a last time. */
+        virtual void aboutToSave (int /*folder*/, const juce::String& /*name*/) {}
         virtual void cancelled() = 0;
         /** state stays owned by the form: use it during the call only. */
         virtual void save (int folder, const juce::String& name, juce::MemoryBlock* state) = 0;

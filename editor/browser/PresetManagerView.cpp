@@ -189,6 +189,7 @@ void PresetManagerView::close()
     folderScroller.releaseKeyboardFocus();
     presetScroller.releaseKeyboardFocus();
     saveAsOverlay.state.reset();
+    saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
     removeChildComponent (&dialogue);
     pendingDeletePath = {};
@@ -216,12 +217,12 @@ void PresetManagerView::showFailure (const juce::String& action, const juce::Str
     messageLine.showFailure (action, name, reason);
 }
 
-void PresetManagerView::rereadLibrary()
+void PresetManagerView::rereadLibrary (int justRescanned)
 {
     const auto shown = library->getFolder (shownFolder);
     const int folderY = folderScroller.getViewPositionY();
 
-    library->rereadFromDisk();
+    library->rereadFromDisk (justRescanned);
 
     // The same folder by its place on disk; its index may have moved.
     int target = -1;
@@ -267,15 +268,22 @@ void PresetManagerView::showFolder (int folder)
     const auto current = library->getCurrentPreset();
     const auto presets = presetsOf (folder);
 
-    presetList.clear();
+    std::vector<PMList::Row> rows;
+    rows.reserve ((size_t) presets.size());
+
+    // The entries of a folder all lie in its directory, so whether they lie in the root user
+    // folder is asked once.
+    const bool inUserRoot = ! presets.isEmpty() && library->isInUserRootFolder (presets.getReference (0).filePath);
 
     for (const auto& entry : presets)
     {
-        const bool deletable = entry.isUser && library->isInUserRootFolder (entry.filePath);
         const bool selected = current.isLibraryEntry && current.folderIndex == folder
                               && current.presetIndex == entry.presetIndex;
-        presetList.addItem (entry.name, entry.presetIndex, deletable, selected);
+        rows.push_back ({ entry.name, entry.presetIndex, entry.isUser && inUserRoot, selected });
     }
+
+    // The rows already there are kept, so listing the same folder again costs little.
+    presetList.setItems (rows);
 
     setCurrentPresetInfo (current);
 
@@ -477,7 +485,8 @@ void PresetManagerView::saveClicked()
 
     if (overwritePresetFile (*library, *state, current, &why) == PresetWriteResult::written)
     {
-        rereadLibrary();
+        // The writer has just read the folder it wrote into.
+        rereadLibrary (current.folderIndex);
         return;
     }
 
@@ -494,6 +503,7 @@ void PresetManagerView::saveAsClicked()
     saveAsOverlay.entry = current;
     saveAsOverlay.state = std::move (state);
     saveAsOverlay.folder = folderCount() - 1;
+    listSaveAsFolder();
     saveAsOverlay.nameInput.setText (current.name, true);
     saveAsOverlay.updateButtons();
     saveAsOverlay.resized();
@@ -527,7 +537,8 @@ juce::String PresetManagerView::existingPresetName (int folder, const juce::Stri
     // file there that the list does not hold.
     if (folder == folderCount() - 1 && isSafePresetName (name))
     {
-        const auto file = findFileToReplace (library->userRootFolder(), name + "." + PresetLibrary::extension);
+        const auto file = findFileToReplace (library->userRootFolder(), name + "." + PresetLibrary::extension,
+                                             saveAsFolderListing);
         return file == juce::File() ? juce::String() : file.getFileNameWithoutExtension();
     }
 
@@ -538,8 +549,29 @@ juce::String PresetManagerView::existingPresetName (int folder, const juce::Stri
     return {};
 }
 
+void PresetManagerView::aboutToSave (int folder, const juce::String& name)
+{
+    if (folder != folderCount() - 1 || ! isSafePresetName (name))
+        return;
+
+    // What the name meets on disk now, by one look at the folder. When the listing says otherwise
+    // the folder has changed since, and it is listed again for the answer and for what follows.
+    const auto root = library->userRootFolder();
+    const auto fileName = name + "." + PresetLibrary::extension;
+
+    if (findFileToReplace (root, fileName) != findFileToReplace (root, fileName, saveAsFolderListing))
+        listSaveAsFolder();
+}
+
+void PresetManagerView::listSaveAsFolder()
+{
+    saveAsFolderListing = AppFolders::findSortedChildNames (library->userRootFolder(),
+                                                            juce::File::findFilesAndDirectories, "*");
+}
+
 void PresetManagerView::cancelled()
 {
+    saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
     closingClickCatcher.catchRestOfLastClick (*this);
 }
@@ -558,12 +590,14 @@ void PresetManagerView::save (int folder, const juce::String& name, juce::Memory
     if (result == PresetWriteResult::notUserFolder)
         why = "presets are saved only into " + library->getUserFolderName().quoted();
 
+    saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
     closingClickCatcher.catchRestOfLastClick (*this);
 
     if (result == PresetWriteResult::written)
     {
-        rereadLibrary();
+        // The writer has just read the folder it wrote into.
+        rereadLibrary (folder);
         showFolder (folderCount() - 1);
         return;
     }

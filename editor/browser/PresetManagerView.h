@@ -37,8 +37,10 @@ public:
 
     The folders are read again from disk whenever the browser opens and after every save (so that
     presets another instance saved appear), and Save As asks before replacing whatever stands on
-    disk under the typed name at that moment. A save, delete, import or export that fails says why
-    in `messageLine` and leaves the current preset and the header as they were.
+    disk under the typed name at the click of Save. While the user types, the form asks the disk
+    about the exact name only and takes names that differ in letter case from a listing of the
+    folder made when it opened; Save looks at the folder again. A save, delete, import or export
+    that fails says why in `messageLine` and leaves the current preset and the header as they were.
 
     The click that closes an overlay (its Delete, Cancel, Save or Overwrite), and the rest of a
     double click on it, never reach what the overlay covered (`closingClickCatcher`). Neither
@@ -92,6 +94,7 @@ public:
     // PMSaveAs::Delegate
     bool nameExists (int folder, const juce::String& name) override;
     juce::String existingPresetName (int folder, const juce::String& name) override;
+    void aboutToSave (int folder, const juce::String& name) override;
     void cancelled() override;
     void save (int folder, const juce::String& name, juce::MemoryBlock* state) override;
 
@@ -137,8 +140,10 @@ public:
     bool isOpen() const;
 
     /** Reads the folders and presets from disk again, keeping the current preset when its file is
-        still there, and lists the shown folder again (the root user folder when it is gone). */
-    void rereadLibrary();
+        still there, and lists the shown folder again (the root user folder when it is gone). A
+        folder that the preset writer has just read is given as justRescanned and not read again
+        (PresetLibrary::rereadFromDisk). */
+    void rereadLibrary (int justRescanned = -1);
 
     /** Tells the user something in one line over the bottom of the columns, until the next action. */
     void showMessage (const juce::String& text);
@@ -176,6 +181,13 @@ private:
     void showOverlay (juce::Component& overlay);
 
     juce::String pendingDeletePath;   ///< the file the open delete confirmation is about
+
+    /** The root user folder's children as listed when the save-as form opened, and again when a
+        click of its Save found the folder changed: names that differ from the typed one only in
+        letter case are found here, so that typing lists no folder. The exact name is asked on disk
+        at each keystroke. */
+    juce::StringArray saveAsFolderListing;
+    void listSaveAsFolder();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerView)
 };

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <unistd.h>
+
 TEST (AppFolders, PerUserFolderIsCreatedBelowXdgDataHome)
 {
     ScopedTemporaryDataFolders dirs;
@@ -131,6 +134,90 @@ TEST (AppFolders, SortedListingIgnoresCaseAndKeepsHiddenEntries)
 
     EXPECT_EQ (dirsFound, juce::StringArray ({ "sub.pivrelpreset", "Zdir" }));
     EXPECT_TRUE (AppFolders::findSortedChildFiles (dir.getChildFile ("none"), juce::File::findFiles, "*").isEmpty());
+}
+
+TEST (AppFolders, ListingsCountLinksAsWhatTheyLeadToAndStampEachFile)
+{
+    ScopedTemporaryDataFolders dirs;
+    const auto dir = dirs.userDataHome().getChildFile ("links");
+    presettest::writeFile (dir.getChildFile ("b_file"), presettest::Bytes().u8 (1).u8 (2));
+    dir.getChildFile ("d_dir").createDirectory();
+    presettest::writeFile (dir.getChildFile ("..."), presettest::Bytes().u8 (1));   // only dots: never a child
+
+    for (const auto& [link, target] : { std::pair { "C_to_file", "b_file" }, { "e_to_dir", "d_dir" }, { "A_to_nowhere", "missing" } })
+        ASSERT_EQ (::symlink (target, dir.getChildFile (link).getFullPathName().toRawUTF8()), 0);
+
+    struct Case { int kind; const char* names; };
+    const Case cases[] {
+        { juce::File::findFiles, "A_to_nowhere b_file C_to_file" },
+        { juce::File::findDirectories, "d_dir e_to_dir" },
+        { juce::File::findFilesAndDirectories, "A_to_nowhere b_file C_to_file d_dir e_to_dir" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::StringArray fileNames;
+
+        for (const auto& f : AppFolders::findSortedChildFiles (dir, c.kind, "*"))
+        {
+            EXPECT_EQ (f.getParentDirectory(), dir);
+            fileNames.add (f.getFileName());
+        }
+
+        EXPECT_EQ (fileNames.joinIntoString (" "), c.names) << c.kind;
+        EXPECT_EQ (AppFolders::findSortedChildNames (dir, c.kind, "*").joinIntoString (" "), c.names) << c.kind;
+    }
+
+    // One name looked up ignoring case, files and folders alike.
+    struct Lookup { const char* name; const char* found; };
+    const Lookup lookups[] { { "B_FILE", "b_file" }, { "c_TO_file", "C_to_file" }, { "D_DIR", "d_dir" },
+                             { "a_to_nowhere", "A_to_nowhere" }, { "missing", "" }, { "...", "" } };
+
+    for (const auto& l : lookups)
+        EXPECT_EQ (AppFolders::findFirstChildNamedIgnoringCase (dir, l.name), juce::String (l.found)) << l.name;
+
+    // The stamped listing finds the same files; a link that leads nowhere has no stamp, and a link
+    // has the stamp of what it leads to.
+    const auto stamped = [&]
+    {
+        std::map<juce::String, AppFolders::StampedFile> byName;
+        juce::StringArray order;
+
+        for (const auto& f : AppFolders::findSortedChildFilesWithStamps (dir, "*"))
+        {
+            order.add (f.name);
+            byName[f.name] = f;
+        }
+
+        EXPECT_EQ (order.joinIntoString (" "), "A_to_nowhere b_file C_to_file");
+        return byName;
+    };
+
+    auto before = stamped();
+    EXPECT_FALSE (before["A_to_nowhere"].hasStamp);
+    ASSERT_TRUE (before["b_file"].hasStamp && before["C_to_file"].hasStamp);
+    EXPECT_EQ (before["b_file"].stamp, before["C_to_file"].stamp);
+    EXPECT_EQ (before["b_file"].stamp.size, 2);
+    EXPECT_EQ (stamped()["b_file"].stamp, before["b_file"].stamp) << "nothing changed";
+
+    // A write in place of another size, or of the same size with another time set, gives another stamp.
+    const auto file = dir.getChildFile ("b_file");
+    const auto writeInPlace = [&] (const char* bytes, size_t size)
+    {
+        juce::FileOutputStream out (file);
+        out.setPosition (0);
+        out.truncate();
+        out.write (bytes, size);
+    };
+
+    writeInPlace ("xyz", 3);
+    const auto grown = stamped()["C_to_file"].stamp;
+    EXPECT_NE (grown, before["b_file"].stamp);
+    EXPECT_EQ (grown.inode, before["b_file"].stamp.inode);
+
+    writeInPlace ("abc", 3);
+    file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1));
+    EXPECT_NE (stamped()["b_file"].stamp, grown);
 }
 
 TEST (GlobalSettings, ZoomRoundTripsThroughTheCompressedSettingsFile)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace presettest;
 
 namespace
@@ -29,6 +31,12 @@ namespace
         for (const auto& f : library.getFolders())
             names.add (f.name);
         return names;
+    }
+
+    /** The display names of a folder's presets, in order, one space between them. */
+    juce::String names (const PresetLibrary& library, int folder)
+    {
+        return presetNames (*library.getFolder (folder)).joinIntoString (" ");
     }
 
     void expectInvariants (const PresetLibrary& library)
@@ -228,6 +236,171 @@ TEST (PresetLibraryScan, ListingIgnoresCaseAndSkipsDirectoriesAndInvalidFiles)
     ASSERT_EQ (library.getNumFolders(), 2);
     EXPECT_EQ (presetNames (*library.getFolder (0)), juce::StringArray ({ "A", "B", "c" }));
     expectInvariants (library);
+}
+
+TEST (PresetLibraryScan, ReadingAgainSeesEveryChangeOnDisk)
+{
+    // The root user folder starts with the presets a, b, c and two files that are not presets: x,
+    // headered with a wrong size field (440 bytes, as long as a preset), and h, 100 bytes without
+    // a header. Every file's times lie an hour back, and the library is told to trust what it read,
+    // so that nothing but the files' stamps can tell it what changed.
+    const auto hourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    const auto twoHoursAgo = hourAgo - juce::RelativeTime::hours (1);
+
+    const auto preset = [] (int seed) { return presetFile (presetForm (distinctPreset (seed))); };
+    const auto brokenPreset = []
+    {
+        auto bytes = presetFile (presetForm (distinctPreset (9)));
+        bytes.data[12] = 0xb9;   // the size field says 441
+        return bytes;
+    };
+
+    // Writes over a file's bytes where they lie, as an editor or "cp" does: the same file, new content.
+    const auto rewriteInPlace = [] (const juce::File& file, const Bytes& bytes)
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        out.setPosition (0);
+        out.truncate();
+        out.write (bytes.ptr(), bytes.size());
+    };
+
+    struct Change
+    {
+        const char* what;
+        std::function<void (const juce::File& root, PresetLibrary&)> apply;
+        const char* expected;   ///< the root user folder's presets afterwards
+    };
+
+    const Change changes[] {
+        { "nothing", [] (const juce::File&, PresetLibrary&) {}, "a b c" },
+        { "a preset rewritten in place as a shorter file",
+          [&] (const juce::File& root, PresetLibrary&) { rewriteInPlace (root.getChildFile ("b.pivrelpreset"), Bytes().text ("sirB")); },
+          "a c" },
+        { "a preset rewritten in place as a broken one of the same size, its time set back",
+          [&] (const juce::File& root, PresetLibrary&)
+          {
+              const auto b = root.getChildFile ("b.pivrelpreset");
+              rewriteInPlace (b, brokenPreset());
+              b.setLastModificationTime (twoHoursAgo);
+          },
+          "a c" },
+        { "a broken file mended in place, the same size, its time set back",
+          [&] (const juce::File& root, PresetLibrary&)
+          {
+              const auto x = root.getChildFile ("x.pivrelpreset");
+              rewriteInPlace (x, preset (5));
+              x.setLastModificationTime (twoHoursAgo);
+          },
+          "a b c x" },
+        { "a new preset", [&] (const juce::File& root, PresetLibrary&) { writeFile (root.getChildFile ("d.pivrelpreset"), preset (6)); },
+          "a b c d" },
+        { "a preset removed", [] (const juce::File& root, PresetLibrary&) { root.getChildFile ("b.pivrelpreset").deleteFile(); },
+          "a c" },
+        { "a broken file of the same size renamed over a preset",
+          [&] (const juce::File& root, PresetLibrary&)
+          {
+              const auto temp = root.getChildFile ("incoming.tmp");
+              writeFile (temp, brokenPreset());
+              temp.setLastModificationTime (hourAgo);
+              ASSERT_TRUE (temp.moveFileTo (root.getChildFile ("c.pivrelpreset")));
+          },
+          "a b" },
+        { "a preset renamed", [] (const juce::File& root, PresetLibrary&) { ASSERT_TRUE (root.getChildFile ("c.pivrelpreset").moveFileTo (root.getChildFile ("e.pivrelpreset"))); },
+          "a b e" },
+        { "headerless files of any length accepted from now on", [] (const juce::File&, PresetLibrary& library) { library.setExpectedStateSize (-1); },
+          "a b c h" },
+    };
+
+    enum class Read { rereadFromDisk, rescanFolder, rescan };
+
+    for (const auto read : { Read::rereadFromDisk, Read::rescanFolder, Read::rescan })
+    {
+        for (const auto& change : changes)
+        {
+            const auto label = juce::String (change.what) + (read == Read::rereadFromDisk ? ", read again keeping the current preset"
+                                                             : read == Read::rescanFolder ? ", its folder scanned again"
+                                                                                          : ", everything scanned again");
+            LibraryFolders dirs;
+            const auto root = dirs.folders.userRoot();
+
+            for (const auto* name : { "a", "b", "c" })
+                dirs.addPreset (root, juce::String (name) + ".pivrelpreset", (int) name[0]);
+
+            writeFile (root.getChildFile ("x.pivrelpreset"), brokenPreset());
+            writeFile (root.getChildFile ("h.pivrelpreset"), Bytes().text ("not a preset header").append (Bytes { std::vector<uint8_t> (81, 7) }));
+
+            for (const auto& file : root.findChildFiles (juce::File::findFiles, false, "*"))
+                file.setLastModificationTime (hourAgo);
+
+            PresetLibrary library;
+            library.rescan();
+            ASSERT_EQ (names (library, 0), "a b c") << label;
+            ASSERT_TRUE (library.setCurrentPreset (0, 0));
+            PresetLibrary::Internals::trustEverythingRead (library);
+
+            change.apply (root, library);
+
+            if (read == Read::rereadFromDisk)
+                library.rereadFromDisk();
+            else if (read == Read::rescanFolder)
+                EXPECT_TRUE (library.rescanFolder (0, false)) << label;
+            else
+                library.rescan();
+
+            EXPECT_EQ (names (library, 0), change.expected) << label;
+            expectInvariants (library);
+
+            if (read != Read::rescan)
+            {
+                EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry) << label;
+                EXPECT_EQ (library.getCurrentPreset().filePath, root.getChildFile ("a.pivrelpreset").getFullPathName()) << label;
+            }
+        }
+    }
+}
+
+TEST (PresetLibraryScan, AFolderJustScannedIsNotReadAgainWhileTheOthersAre)
+{
+    LibraryFolders dirs;
+    const auto root = dirs.folders.userRoot();
+    dirs.addPreset (dirs.folders.factoryRoot().getChildFile ("01_A"), "01_a1.pivrelpreset");
+    dirs.addPreset (root.getChildFile ("01_Mine"), "01_m1.pivrelpreset");
+    dirs.addPreset (root, "r1.pivrelpreset");
+    dirs.addPreset (root, "r2.pivrelpreset");
+
+    PresetLibrary library;
+    library.rescan();
+    ASSERT_EQ (folderNames (library), juce::StringArray ({ "A", "Mine", "User Presets" }));
+    ASSERT_TRUE (library.setCurrentPreset (2, 1));
+
+    // A preset saved into the root user folder, which is then scanned again, while another
+    // instance added a sub-folder (so the root moves one place down) and a preset to "Mine".
+    dirs.addPreset (root, "r0.pivrelpreset");
+    ASSERT_TRUE (library.rescanFolder (2, false));
+    dirs.addPreset (root.getChildFile ("00_New"), "01_n1.pivrelpreset");
+    dirs.addPreset (root.getChildFile ("01_Mine"), "02_m2.pivrelpreset");
+
+    const auto listingsBefore = AppFolders::getNumListingsMade();
+    library.rereadFromDisk (2);
+    const auto listingsTakingTheRootAsItIs = AppFolders::getNumListingsMade() - listingsBefore;
+
+    EXPECT_EQ (folderNames (library).joinIntoString (", "), "A, New, Mine, User Presets");
+    EXPECT_EQ (names (library, 2), "m1 m2");
+    EXPECT_EQ (names (library, 3), "r0 r1 r2");
+    expectInvariants (library);
+
+    const auto current = library.getCurrentPreset();
+    EXPECT_TRUE (current.isLibraryEntry);
+    EXPECT_EQ (current.folderIndex, 3);
+    EXPECT_EQ (current.presetIndex, 2);
+    EXPECT_EQ (current.filePath, root.getChildFile ("r2.pivrelpreset").getFullPathName());
+
+    // Read all again, it lists the root user folder too: one listing more.
+    const auto before = AppFolders::getNumListingsMade();
+    library.rereadFromDisk();
+    EXPECT_EQ (AppFolders::getNumListingsMade() - before, listingsTakingTheRootAsItIs + 1);
+    EXPECT_EQ (names (library, 3), "r0 r1 r2");
 }
 
 TEST (PresetLibrarySelection, ByNameIsExactAndSearchesEveryFolderOfThatName)

@@ -53,8 +53,18 @@ struct PivrelAudioProcessor::Internals
 using ProcessorInternals = PivrelAudioProcessor::Internals;
 
 /** The same for the preset library: its current preset as a plain record, for tests that need a
-    state the library's own operations never produce. */
+    state the library's own operations never produce, and what its scans remember of the files. */
 struct PresetLibrary::Internals
 {
     static PresetEntry& current (PresetLibrary& library) noexcept   { return library.current; }
+
+    /** Lets the next scans trust what the library has read of every file, as they trust files that
+        had been left alone a while when they were read: then only a file's stamp tells them that it
+        changed. (A test's own files are always fresh, and fresh files are always read again.) */
+    static void trustEverythingRead (PresetLibrary& library)
+    {
+        for (auto& directory : library.knownFiles)
+            for (auto& file : directory.second)
+                file.second.settled = true;
+    }
 };

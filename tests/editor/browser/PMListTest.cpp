@@ -161,18 +161,92 @@ TEST (PMList, ShowsEmptyOnlyWithoutRows)
 
 TEST (PMList, ClearingFromInsideARowsClickKeepsThatRowAliveUntilTheClickReturns)
 {
-    Column column (3);
-    juce::Component::SafePointer<PMList::Item> clicked (&column.row (1));
-    column.calls.onSelect = [&] { column.fill (5, false); };
+    struct Case { const char* how; std::function<void (PMList&)> relist; int rowsAfter; };
+    const Case cases[] {
+        { "cleared and filled again", [] (PMList& list)
+          {
+              list.clear();
+              for (int i = 0; i < 5; ++i)
+                  list.addItem ("r" + juce::String (i), 10 + i, false, false);
+          }, 5 },
+        { "given fewer rows", [] (PMList& list) { list.setItems ({ { "s0", 10 } }); }, 1 },
+    };
 
-    clickAt (column.row (1), 5, 5);
+    for (const auto& c : cases)
+    {
+        Column column (3);
+        juce::Component::SafePointer<PMList::Item> clicked (&column.row (1));
+        column.calls.onSelect = [&] { c.relist (column.list); };
 
-    EXPECT_EQ (column.list.getNumItems(), 5);
-    EXPECT_EQ (column.list.getNumChildComponents(), 5) << "the old rows left the screen at once";
-    EXPECT_NE (clicked.getComponent(), nullptr) << "and are destroyed only later";
+        clickAt (column.row (1), 5, 5);
 
-    deliverPendingMessages();
-    EXPECT_EQ (clicked.getComponent(), nullptr);
+        EXPECT_EQ (column.list.getNumItems(), c.rowsAfter) << c.how;
+        EXPECT_EQ (column.list.getNumChildComponents(), c.rowsAfter) << c.how << ": the old rows left the screen at once";
+        EXPECT_NE (clicked.getComponent(), nullptr) << c.how << ": and are destroyed only later";
+
+        deliverPendingMessages();
+        EXPECT_EQ (clicked.getComponent(), nullptr) << c.how;
+    }
+}
+
+TEST (PMList, SettingRowsGivesWhatClearingAndAddingGivesAndKeepsTheRowsThere)
+{
+    using Rows = std::vector<PMList::Row>;
+
+    /** Each row as name:index, with "*" when selected and "+bin" when it has a bin on screen. */
+    const auto describe = [] (const PMList& list)
+    {
+        juce::StringArray rows;
+
+        for (int i = 0; i < list.getNumItems(); ++i)
+        {
+            const auto* item = list.getItem (i);
+            EXPECT_EQ (item->deletable, item->deleteButton.getParentComponent() == item) << item->name;
+            EXPECT_EQ (list.getChildComponent (i), item) << item->name;
+            rows.add (item->name + ":" + juce::String (item->index) + (item->selected ? "*" : "")
+                      + (item->deletable ? "+bin" : ""));
+        }
+
+        EXPECT_EQ (list.getNumChildComponents(), list.getNumItems());
+        return rows.joinIntoString (" ");
+    };
+
+    struct Case { const char* what; Rows before, after; };
+    const Case cases[] {
+        { "into an empty list", {}, { { "a", 0, true, false }, { "b", 1, true, true } } },
+        { "a row taken out of the middle", { { "a", 0 }, { "b", 1, false, true }, { "c", 2 } }, { { "a", 0 }, { "c", 1 } } },
+        { "a row put in at the top", { { "b", 0 }, { "c", 1 } }, { { "a", 0, false, true }, { "b", 1 }, { "c", 2 } } },
+        { "bins given and taken", { { "a", 0, true }, { "b", 1, false } }, { { "a", 0, false }, { "b", 1, true } } },
+        { "the same rows", { { "a", 0, true, true }, { "b", 1 } }, { { "a", 0, true, true }, { "b", 1 } } },
+        { "emptied", { { "a", 0 }, { "b", 1 } }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        ListCalls calls;
+        PMList reference (&calls, 1), list (&calls, 1);
+
+        for (const auto& row : c.after)
+            reference.addItem (row.name, row.index, row.deletable, row.selected);
+
+        list.setItems (c.before);
+        const auto* firstBefore = list.getItem (0);
+        list.setItems (c.after);
+
+        EXPECT_EQ (describe (list), describe (reference)) << c.what;
+
+        if (firstBefore != nullptr && ! c.after.empty())
+        {
+            EXPECT_EQ (list.getItem (0), firstBefore) << c.what << ": the row there was kept";
+        }
+    }
+
+    // A row that shows something else forgets a press begun on what it showed.
+    Column column (2, true);
+    column.row (1).mouseDown (mouseAt (column.row (1), { 5.0f, 5.0f }, leftButton()));
+    column.list.setItems ({ { "r0", 10, true }, { "other", 11, true } });
+    column.row (1).mouseUp (mouseAt (column.row (1), { 5.0f, 5.0f }));
+    EXPECT_TRUE (column.calls.calls.empty());
 }
 
 TEST (ScrollerLookAndFeel, DrawsTrackAndThumbTwoPixelsShort)

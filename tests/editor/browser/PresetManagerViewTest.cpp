@@ -2,6 +2,7 @@
 // header's walk through the presets, Save, Save As and delete.
 
 #include "tests/editor/browser/BrowserTestSupport.h"
+#include "tests/support/ProcessorInternals.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,35 @@ TEST (PresetManagerView, OpeningAndClosingOnlyChangeParentage)
     EXPECT_EQ (browser.presetColumn(), columnBefore);
     EXPECT_EQ (tree.library.getCurrentPreset().name, "a3");
     EXPECT_TRUE (browser.provider.applied.empty());
+}
+
+TEST (PresetManagerView, OpeningAgainShowsWhatChangedOnDisk)
+{
+    LibraryTree tree ({ "a", "b", "c" });
+    const auto root = tree.folders.userRoot();
+
+    for (const auto& file : root.findChildFiles (juce::File::findFiles, false, "*"))
+        file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1));
+
+    ASSERT_TRUE (tree.library.setCurrentPreset (LibraryTree::folderRoot, 0));
+    Browser browser (tree);
+    auto& view = browser.view();
+    view.open();
+    ASSERT_EQ (browser.presetColumn(), "[a] b c");
+    view.close();
+
+    // What the library read is trusted from now on, so only the files' stamps tell it of changes:
+    // another instance removes b, puts a broken file in c's place and adds d.
+    PresetLibrary::Internals::trustEverythingRead (tree.library);
+    const auto* firstRow = view.presetList.getItem (0);
+    root.getChildFile ("b.pivrelpreset").deleteFile();
+    writeFile (root.getChildFile ("c.pivrelpreset"), Bytes().text ("sirB"));
+    tree.add (root, "d");
+
+    view.open();
+    EXPECT_EQ (browser.presetColumn(), "[a] d");
+    EXPECT_EQ (view.presetList.getItem (0), firstRow) << "the row on screen was kept";
+    EXPECT_EQ (tree.library.getCurrentPreset().filePath, root.getChildFile ("a.pivrelpreset").getFullPathName());
 }
 
 TEST (PresetManagerView, ARowClickLoadsAndAFolderClickOnlyLists)

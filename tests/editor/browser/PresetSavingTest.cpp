@@ -179,6 +179,64 @@ TEST (PresetSaving, SaveAsAsksBeforeReplacingWhateverIsOnDiskUnderThatName)
     }
 }
 
+TEST (PresetSaving, TypingAsksTheDiskOnlyAboutTheTypedNameAndSaveLooksAtTheFolderAgain)
+{
+    LibraryTree tree ({ "Pad", "Keep" });
+    const auto root = tree.folders.userRoot();
+    Browser browser (tree);
+    auto& view = browser.view();
+    auto& form = view.saveAsOverlay;
+    view.open();
+    clickAt (view.panel.saveAsButton, 10, 10);
+    deliverPendingMessages();   // the name set on opening is reported to the form later
+
+    // Presets that another instance saves after the form opened.
+    writeFile (root.getChildFile ("Lead.pivrelpreset"), presetFile (presetForm (distinctPreset (3))));
+    writeFile (root.getChildFile ("Bass.pivrelpreset"), presetFile (presetForm (distinctPreset (4))));
+
+    struct Typed { const char* name; bool overwrite; const char* hint; };
+    const Typed typed[] {
+        { "PAD", true, "Overwrites \"Pad\"" },   // differs in case from a preset there when the form opened
+        { "Pad", true, "" },
+        { "Lead", true, "" },                      // the typed name itself is asked on disk
+        { "BASS", false, "" },                     // differs in case from one that came later: see below
+        { "New one", false, "" },
+    };
+
+    const auto listings = AppFolders::getNumListingsMade();
+
+    for (const auto& t : typed)
+    {
+        const juce::String name (t.name);
+
+        for (int letters = 1; letters <= name.length(); ++letters)
+            typeName (view, name.substring (0, letters));
+
+        EXPECT_EQ (form.overwriteButton.isVisible(), t.overwrite) << t.name;
+        EXPECT_EQ (form.saveButton.isVisible(), ! t.overwrite) << t.name;
+        EXPECT_EQ (form.hint, juce::String (t.hint)) << t.name;
+    }
+
+    EXPECT_EQ (AppFolders::getNumListingsMade(), listings) << "typing lists no folder";
+
+    // The click of Save looks at the folder again, finds "Bass" and asks first.
+    typeName (view, "BASS");
+    const auto before = snapshot (tree.folders);
+    clickAt (form.saveButton, 10, 10);
+    EXPECT_TRUE (formIsOpen (view));
+    EXPECT_TRUE (form.overwriteButton.isVisible());
+    EXPECT_EQ (form.hint, "Overwrites \"Bass\"");
+    EXPECT_EQ (snapshot (tree.folders), before);
+
+    // Overwrite replaces that preset; no second file appears.
+    clickAt (form.overwriteButton, 10, 10);
+    EXPECT_FALSE (formIsOpen (view));
+    EXPECT_EQ (fileBytes (root.getChildFile ("Bass.pivrelpreset")), savedBytesOf (browser.provider.liveState));
+    EXPECT_EQ (fileNamesIn (root, NameOrder::caseSensitive),
+               juce::StringArray ({ "Bass.pivrelpreset", "Keep.pivrelpreset", "Lead.pivrelpreset", "Pad.pivrelpreset" }));
+    EXPECT_EQ (view.revealButton.entry.name, "Bass");
+}
+
 TEST (PresetSaving, AnotherInstancesSaveShowsUpAndIsNotReplacedWithoutAsking)
 {
     using namespace editor_test;
