@@ -4,6 +4,7 @@
 #include "processor/PresetLibrary.h"
 #include "tests/processor/PresetTestFiles.h"
 #include "tests/support/ChangeCounter.h"
+#include "tests/support/HostTraffic.h"
 #include "tests/support/PendingMessages.h"
 #include "tests/support/ProcessorInternals.h"
 #include "tests/support/TemporaryFolders.h"
@@ -17,32 +18,7 @@
 
 namespace
 {
-    /** Records what the host would hear: gestures and values, in order. */
-    struct HostTraffic : juce::AudioProcessorListener
-    {
-        std::vector<juce::String> events;
-
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-        {
-            events.push_back ("value " + juce::String (index) + " " + juce::String (value));
-        }
-
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-        {
-            events.push_back ("begin " + juce::String (index));
-        }
-
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-        {
-            events.push_back ("end " + juce::String (index));
-        }
-
-        /** The host's display update, with the program name that the host reads in answer. */
-        void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
-        {
-            events.push_back ((details.programChanged ? "program " : "changed ") + p->getProgramName (0));
-        }
-    };
+    using test_support::HostTraffic;
 
     class WindowInterface : public ::testing::Test
     {

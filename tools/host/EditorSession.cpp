@@ -719,6 +719,23 @@ void EditorSession::then (int delayMilliseconds, std::function<void()> step)
     parts->steps.then (delayMilliseconds, std::move (step));
 }
 
+bool EditorSession::runUntil (std::function<bool()> condition, int timeoutMilliseconds, int intervalMilliseconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    bool held = false;
+    std::function<void()> check = [&]
+    {
+        held = condition();
+
+        if (! held && juce::Time::getMillisecondCounter() < deadline)
+            then (intervalMilliseconds, check);
+    };
+
+    then (intervalMilliseconds, check);
+    run();
+    return held;
+}
+
 void EditorSession::run()
 {
     parts->steps.run();

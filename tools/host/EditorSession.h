@@ -135,6 +135,10 @@ public:
     void then (int delayMilliseconds, std::function<void()> step);
     void run();
 
+    /** Runs the queue, then keeps the window's events handled while it looks at the condition
+        every interval, until the condition holds or the time is up; whether it held. */
+    bool runUntil (std::function<bool()> condition, int timeoutMilliseconds, int intervalMilliseconds);
+
 private:
     struct Parts;
 

@@ -4,6 +4,7 @@
 
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/browser/BrowserTestSupport.h"
+#include "tests/support/HostTraffic.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +14,7 @@ using namespace browser_test;
 
 namespace
 {
-    /** What the host hears of the processor, in order: "begin 5", "value 5 0.25", "end 5", and
-        "program NAME" for a display update that says the program changed, with the program name
-        that the host reads in answer. */
-    struct HostTraffic : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-        {
-            events.push_back ("value " + juce::String (index) + " " + juce::String (value));
-        }
-
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-        {
-            events.push_back ("begin " + juce::String (index));
-        }
-
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-        {
-            events.push_back ("end " + juce::String (index));
-        }
-
-        void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
-        {
-            events.push_back ((details.programChanged ? "program " : "changed ") + p->getProgramName (0));
-        }
-
-        std::vector<juce::String> events;
-    };
+    using test_support::HostTraffic;
 
     struct PresetLoadTellsTheHost : public ::testing::Test, public editor_test::EditorFixture
     {

@@ -77,25 +77,6 @@ namespace
     std::string nameOf (const ::testing::TestParamInfo<Case>& info)  { return info.param.name; }
     void PrintTo (const Case& c, std::ostream* out)                   { *out << c.name; }
 
-    /** Turns the host's loop until the condition holds, checking every 20 ms, for at most the
-        given time; whether it held. */
-    bool runUntil (hosting::EditorSession& session, std::function<bool()> condition, int timeoutMilliseconds)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-        bool held = false;
-        std::function<void()> check = [&]
-        {
-            held = condition();
-
-            if (! held && juce::Time::getMillisecondCounter() < deadline)
-                session.then (20, check);
-        };
-
-        session.then (20, check);
-        session.run();
-        return held;
-    }
-
     // The plain runner repeats more; the instrumented one looks for bad accesses, not pictures.
    #if PIVREL_SANITIZED_BUILD
     constexpr int rounds = 2;
@@ -103,6 +84,7 @@ namespace
     constexpr int rounds = 3;
    #endif
     constexpr int patience = 5000;
+    constexpr int lookEvery = 20;
 
     /** How long after the menu closed the window is looked at: a frame or two of the window's
         own redrawing, far less than a pointer that happens to pass would take. */
@@ -133,7 +115,7 @@ TEST_P (ClosedUnitMenuTest, everythingTheMenuCoveredIsDrawnAgainAtOnce)
     const auto& param = GetParam();
     hosting::EditorSession session (*host, false);
     ASSERT_TRUE (session.isOpen());
-    ASSERT_TRUE (runUntil (session, [&] { return session.getWindowSize().getWidth() == 1224; }, patience));
+    ASSERT_TRUE (session.runUntil ([&] { return session.getWindowSize().getWidth() == 1224; }, patience, lookEvery));
 
     // Low on the screen, a menu of the bottom row has no room below and opens upward.
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
@@ -144,7 +126,7 @@ TEST_P (ClosedUnitMenuTest, everythingTheMenuCoveredIsDrawnAgainAtOnce)
     const auto band = juce::Rectangle<int> (260, 720).withCentre ({ (int) param.selector.x, 360 });
     const auto selectorInBand = param.selector.roundToInt() - band.getPosition();
     juce::Image reference;
-    ASSERT_TRUE (runUntil (session, [&]
+    ASSERT_TRUE (session.runUntil ([&]
     {
         auto shot = session.capture (band);
         const auto slotPanel = selectorInBand + juce::Point<int> (-24, 100);
@@ -152,7 +134,7 @@ TEST_P (ClosedUnitMenuTest, everythingTheMenuCoveredIsDrawnAgainAtOnce)
                              && shot.getPixelAt (slotPanel.x, slotPanel.y).getPerceivedBrightness() > 0.5f;
         reference = shot;
         return settled;
-    }, patience));
+    }, patience, lookEvery));
 
     for (int round = 0; round < rounds; ++round)
     {
@@ -161,8 +143,8 @@ TEST_P (ClosedUnitMenuTest, everythingTheMenuCoveredIsDrawnAgainAtOnce)
         session.click (param.selector.x, param.selector.y);
 
         Difference menu;
-        ASSERT_TRUE (runUntil (session, [&] { menu = differenceBetween (reference, session.capture (band));
-                                              return menu.pixels > 20000; }, patience))
+        ASSERT_TRUE (session.runUntil ([&] { menu = differenceBetween (reference, session.capture (band));
+                                              return menu.pixels > 20000; }, patience, lookEvery))
             << "the menu opens";
 
         if (param.opensUpward)
