@@ -8,8 +8,11 @@ packages=(
     libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev
     libgtest-dev libbenchmark-dev clang
+    # Programs the tests run: xvfb-run and xauth, openbox, xdotool, xprop (x11-utils), and the
+    # locale sources that localedef builds a decimal-comma locale from (locales).
     xvfb xauth
-    openbox xdotool
+    openbox xdotool x11-utils
+    locales
 )
 
 missing=()

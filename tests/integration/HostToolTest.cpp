@@ -1,6 +1,7 @@
 // The command-line host stand-in, run as a separate process on the real plug-in binary.
 
 #include "tests/integration/PluginBinaryTest.h"
+#include "tests/support/ChildProcessEnd.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -19,23 +20,19 @@ namespace
         juce::String output; // stdout and stderr together
     };
 
-    /** Runs the tool through a shell, whose exit status tells a crash (128 + the signal) apart
-        from a clean end: the framework's child process reports 0 for a process a signal killed. */
+    /** Runs the tool and waits for it to end; a crash or hang of the tool ends the test as one. */
     RunResult runHostTool (juce::StringArray args)
     {
-        juce::StringArray command { "/bin/sh", "-c", "\"$0\" \"$@\"; exit $?", hostTool().getFullPathName() };
+        juce::StringArray command { hostTool().getFullPathName() };
         command.addArray (args);
         juce::ChildProcess process;
         RunResult result;
 
-        if (! process.start (command))
+        if (! process.start (test_support::throughShell (command)))
             return result;
 
         result.output = process.readAllProcessOutput();
-
-        if (process.waitForProcessToFinish (120000))
-            result.exitCode = (int) process.getExitCode();
-
+        result.exitCode = (int) test_support::waitForChildEnd (process, "the host tool", 120000, result.output);
         return result;
     }
 

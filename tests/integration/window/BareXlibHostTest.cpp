@@ -5,6 +5,7 @@
 // the user loads in the window.
 
 #include "tests/integration/PluginBinaryTest.h"
+#include "tests/support/ChildProcessEnd.h"
 #include "tests/processor/PresetTestFiles.h"
 
 #include <map>
@@ -36,15 +37,14 @@ protected:
 
         juce::ChildProcess host;
 
-        if (! host.start (command))
+        if (! host.start (test_support::throughShell (command)))
         {
             ADD_FAILURE() << "the bare host did not start";
             return {};
         }
 
         const auto output = host.readAllProcessOutput();
-        EXPECT_TRUE (host.waitForProcessToFinish (60000)) << output;
-        exitCode = host.getExitCode();
+        exitCode = test_support::waitForChildEnd (host, "the bare Xlib host", 60000, output);
         return output;
     }
 

@@ -3,6 +3,7 @@
 // run gets a fresh X server of its own, large enough for the window at 200 %.
 
 #include "tests/integration/PluginBinaryTest.h"
+#include "tests/support/ChildProcessEnd.h"
 
 namespace pivrel::integration
 {
@@ -94,10 +95,9 @@ TEST_F (ScreenshotsTest, theHostStandInPhotographsTheWindowInItsLayoutsAndZoomsA
         command.addArray (shot.options);
 
         juce::ChildProcess tool;
-        ASSERT_TRUE (tool.start (command));
+        ASSERT_TRUE (tool.start (test_support::throughShell (command)));
         const auto output = tool.readAllProcessOutput();
-        ASSERT_TRUE (tool.waitForProcessToFinish (120000)) << output;
-        EXPECT_EQ (tool.getExitCode(), 0u) << output;
+        EXPECT_EQ (test_support::waitForChildEnd (tool, "the host tool", 120000, output), 0u) << output;
 
         const auto image = juce::ImageFileFormat::loadFrom (file);
         ASSERT_TRUE (image.isValid()) << output;

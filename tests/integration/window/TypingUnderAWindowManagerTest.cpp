@@ -7,6 +7,7 @@
 // focus where typing goes, and take Return and Escape.
 
 #include "tests/integration/PluginBinaryTest.h"
+#include "tests/support/ChildProcessEnd.h"
 
 #include <atomic>
 #include <cstring>
@@ -43,7 +44,7 @@ namespace
     public:
         explicit RunningProcess (const juce::StringArray& command)
         {
-            started = process.start (command);
+            started = process.start (test_support::throughShell (command));
 
             if (started)
                 reader = std::thread ([this]
@@ -104,9 +105,14 @@ namespace
             }
         }
 
-        bool finish (int milliseconds)
+        /** Waits for the process to end and gives its exit status; a crash or hang of the
+            process ends the test as one. */
+        juce::uint32 finish (int milliseconds)
         {
-            return process.waitForProcessToFinish (milliseconds);
+            if (process.waitForProcessToFinish (milliseconds) && reader.joinable())
+                reader.join();
+
+            return test_support::waitForChildEnd (process, "the host", 0, getOutput());
         }
 
         bool started = false;
@@ -217,8 +223,9 @@ protected:
     juce::String finishHost()
     {
         holdFile.create();
-        EXPECT_TRUE (host->finish (30000));
+        const auto status = host->finish (30000);
         auto output = host->getOutput();
+        EXPECT_EQ (status, 0u) << output;
         host.reset();
         return output;
     }
