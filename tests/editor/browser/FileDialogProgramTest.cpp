@@ -15,6 +15,9 @@
 
 #include <csignal>
 
+#include <dirent.h>
+#include <unistd.h>
+
 namespace
 {
     /** A temporary folder, removed with the object. */
@@ -54,6 +57,30 @@ namespace
         const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
         const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trimStart();
         return afterName.isEmpty() ? 0 : (char) afterName[0];
+    }
+
+    /** What a symbolic link points at (for a descriptor in /proc, "pipe:[inode]" for a pipe). */
+    juce::String linkTarget (const juce::String& path)
+    {
+        char target[512] {};
+        const auto length = ::readlink (path.toRawUTF8(), target, sizeof (target) - 1);
+        return length > 0 ? juce::String (target, (size_t) length) : juce::String();
+    }
+
+    /** What each open descriptor of the test process points at. */
+    juce::StringArray descriptorsOfThisProcess()
+    {
+        juce::StringArray targets;
+
+        if (auto* folder = ::opendir ("/proc/self/fd"))
+        {
+            while (const auto* entry = ::readdir (folder))
+                targets.add (linkTarget ("/proc/self/fd/" + juce::String (entry->d_name)));
+
+            ::closedir (folder);
+        }
+
+        return targets;
     }
 
     bool isAlive (int pid)
@@ -277,6 +304,11 @@ TEST (FileDialogProgram, AChildThatTheProgramLeavesHoldingItsOutputNeitherDelays
         EXPECT_EQ (*result, juce::File ("/tmp/chosen.pivrelpreset"));
         EXPECT_LT (answeredAfter, 20000u) << "the answer waited for the child that held the output";
 
+        // The answer let go of the pipe, which the child still holds.
+        const auto pipe = linkTarget ("/proc/" + juce::String (leftover.pid) + "/fd/1");
+        ASSERT_TRUE (pipe.startsWith ("pipe:[")) << pipe;
+        EXPECT_FALSE (descriptorsOfThisProcess().contains (pipe)) << "the pipe is still open after the answer";
+
         EXPECT_GT (watch.ticks, 1);
         EXPECT_LT (watch.longestGapMilliseconds, 10000u) << "the message thread was held up";
     }
@@ -288,8 +320,10 @@ TEST (FileDialogProgram, AProcessTheHostStartsWhileTheProgramRunsDoesNotHoldTheP
     const auto pipeFile = record.folder.getChildFile ("pipe");
 
     // The program notes which pipe its output is ("pipe:[inode]"), then waits to be ended.
-    FileDialogProgram program ({ "/bin/sh", "-c", "pipe=$(readlink /proc/$$/fd/1); echo \"$pipe\" > \"$0\"; exec sleep 30", pipeFile.getFullPathName() },
-                               [] (const juce::File&) {});
+    auto program = std::make_unique<FileDialogProgram> (
+        juce::StringArray { "/bin/sh", "-c", "pipe=$(readlink /proc/$$/fd/1); echo \"$pipe\" > \"$0\"; exec sleep 30",
+                            pipeFile.getFullPathName() },
+        [] (const juce::File&) {});
 
     for (int i = 0; i < 500 && pipeFile.loadFileAsString().trim().isEmpty(); ++i)
         juce::Thread::sleep (10);
@@ -306,4 +340,9 @@ TEST (FileDialogProgram, AProcessTheHostStartsWhileTheProgramRunsDoesNotHoldTheP
 
     EXPECT_TRUE (descriptors.contains ("pipe:[")) << "the listing shows no pipe at all: " << descriptors;
     EXPECT_FALSE (descriptors.contains (pipe)) << descriptors;
+
+    // Nor does the host once the dialog has gone.
+    EXPECT_TRUE (descriptorsOfThisProcess().contains (pipe));
+    program.reset();
+    EXPECT_FALSE (descriptorsOfThisProcess().contains (pipe)) << "the pipe is still open after the close";
 }
