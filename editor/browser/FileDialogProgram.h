@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 /** A file dialog shown by the system's dialog program (zenity, or kdialog), run as a child process
     that the plug-in watches without blocking; the preset browser's import and export use it where
     the system has one.
@@ -15,6 +17,12 @@
     juce::File() when it was cancelled, failed or printed no absolute path. Destroying the object
     while the program runs ends the program (SIGKILL) and reaps it, so that the host is left with no
     defunct child; no answer comes then. Message thread only.
+
+    The program's standard output is a pipe that is read as it fills, never waiting for more: the
+    answer is the first line of what the program wrote by the time it ended, so a child it leaves
+    behind that still holds the pipe delays nothing. The plug-in's end of the pipe is closed on exec
+    and released with the answer, so no other process the host starts meanwhile inherits it. The
+    program shares the host's standard input; its standard error goes to /dev/null.
 */
 class FileDialogProgram : private juce::Timer
 {
@@ -38,12 +46,25 @@ public:
     ~FileDialogProgram() override;
 
 private:
+    bool start (const juce::StringArray& command);
+    bool hasEnded();
+    void readAvailableOutput();
+    void closeOutput();
     void timerCallback() override;
     void answer (const juce::File& chosen);
 
-    juce::ChildProcess process;
     Callback callback;
-    bool running = false;
+
+    /** The program, until it is reaped (0 then, and when it never started). */
+    pid_t pid = 0;
+
+    /** The plug-in's end of the program's standard output: read-only, non-blocking, closed on
+        exec; -1 once closed. */
+    int output = -1;
+
+    /** What arrived of the output's first line; complete once it ends with its line end. */
+    juce::MemoryBlock firstLine;
+    bool firstLineComplete = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileDialogProgram)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileDialogProgram)

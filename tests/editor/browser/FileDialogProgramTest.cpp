@@ -1,7 +1,8 @@
 // The system's dialog program as the preset browser runs it: which program it picks, the command
-// line it gives it, what it answers, and that a program still running when the dialog goes is
-// ended and reaped. Real child processes (small shell scripts standing in for zenity) in
-// temporary folders.
+// line it gives it, what it answers (also while a child it left behind holds its output), that
+// no other process the host starts gets hold of its output, and that a program still running when
+// the dialog goes is ended and reaped. Real child processes (small shell scripts standing in for
+// zenity) in temporary folders.
 
 #include "editor/browser/FileDialogProgram.h"
 
@@ -11,6 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <csignal>
+
+#include <dirent.h>
+#include <unistd.h>
 
 namespace
 {
@@ -52,6 +58,69 @@ namespace
         const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trimStart();
         return afterName.isEmpty() ? 0 : (char) afterName[0];
     }
+
+    /** What a symbolic link points at (for a descriptor in /proc, "pipe:[inode]" for a pipe). */
+    juce::String linkTarget (const juce::String& path)
+    {
+        char target[512] {};
+        const auto length = ::readlink (path.toRawUTF8(), target, sizeof (target) - 1);
+        return length > 0 ? juce::String (target, (size_t) length) : juce::String();
+    }
+
+    /** What each open descriptor of the test process points at. */
+    juce::StringArray descriptorsOfThisProcess()
+    {
+        juce::StringArray targets;
+
+        if (auto* folder = ::opendir ("/proc/self/fd"))
+        {
+            while (const auto* entry = ::readdir (folder))
+                targets.add (linkTarget ("/proc/self/fd/" + juce::String (entry->d_name)));
+
+            ::closedir (folder);
+        }
+
+        return targets;
+    }
+
+    bool isAlive (int pid)
+    {
+        const auto state = processState (pid);
+        return state != 0 && state != 'Z';
+    }
+
+    /** Counts the turns of the message loop from a fast timer, and notes the longest time between
+        two of them: a message thread held up by something shows as one long gap. */
+    struct MessageLoopWatch : private juce::Timer
+    {
+        MessageLoopWatch()           { startTimer (10); }
+        ~MessageLoopWatch() override { stopTimer(); }
+
+        void timerCallback() override
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+
+            if (ticks++ > 0)
+                longestGapMilliseconds = juce::jmax (longestGapMilliseconds, now - last);
+
+            last = now;
+        }
+
+        int ticks = 0;
+        juce::uint32 last = 0, longestGapMilliseconds = 0;
+    };
+
+    /** Ends a process the test left behind (not a child of the test, so there is none to reap). */
+    struct LeftoverProcess
+    {
+        ~LeftoverProcess()
+        {
+            if (pid > 0)
+                ::kill (pid, SIGKILL);
+        }
+
+        int pid = 0;
+    };
 }
 
 TEST (FileDialogProgram, TheProgramIsZenityUnlessOnlyKdialogIsThereOrTheSessionIsKdes)
@@ -188,4 +257,92 @@ TEST (FileDialogProgram, AProgramStillRunningWhenTheDialogGoesIsEndedAndReapedWi
 
     test_support::deliverPendingMessages();
     EXPECT_FALSE (answered);
+}
+
+TEST (FileDialogProgram, AChildThatTheProgramLeavesHoldingItsOutputNeitherDelaysTheAnswerNorHoldsUpTheMessageThread)
+{
+    struct Case
+    {
+        const char* name;
+        const char* print;
+    };
+
+    const Case cases[] {
+        { "a whole line",         "echo /tmp/chosen.pivrelpreset" },
+        { "a line without end",   "printf %s /tmp/chosen.pivrelpreset" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder record;
+        const auto pidFile = record.folder.getChildFile ("leftover");
+        LeftoverProcess leftover;
+
+        // The child starts before the path is printed and holds the program's output for 30 s.
+        // The bounds below are generous: what they show is that neither the answer nor the
+        // message loop waited for the child's 30 s.
+        std::optional<juce::File> answer;
+        MessageLoopWatch watch;
+        const auto started = juce::Time::getMillisecondCounter();
+        juce::uint32 answeredAfter = 0;
+
+        FileDialogProgram program ({ "/bin/sh", "-c", juce::String ("sleep 30 & echo $! > \"$0\"; ") + c.print,
+                                     pidFile.getFullPathName() },
+                                   [&] (const juce::File& chosen)
+                                   {
+                                       answeredAfter = juce::Time::getMillisecondCounter() - started;
+                                       answer = chosen;
+                                   });
+
+        const auto result = waitForAnswer (answer, 20000);
+        leftover.pid = pidFile.loadFileAsString().trim().getIntValue();
+        ASSERT_GT (leftover.pid, 0);
+        EXPECT_TRUE (isAlive (leftover.pid)) << "the child that holds the output is gone already";
+
+        ASSERT_TRUE (result.has_value());
+        EXPECT_EQ (*result, juce::File ("/tmp/chosen.pivrelpreset"));
+        EXPECT_LT (answeredAfter, 20000u) << "the answer waited for the child that held the output";
+
+        // The answer let go of the pipe, which the child still holds.
+        const auto pipe = linkTarget ("/proc/" + juce::String (leftover.pid) + "/fd/1");
+        ASSERT_TRUE (pipe.startsWith ("pipe:[")) << pipe;
+        EXPECT_FALSE (descriptorsOfThisProcess().contains (pipe)) << "the pipe is still open after the answer";
+
+        EXPECT_GT (watch.ticks, 1);
+        EXPECT_LT (watch.longestGapMilliseconds, 10000u) << "the message thread was held up";
+    }
+}
+
+TEST (FileDialogProgram, AProcessTheHostStartsWhileTheProgramRunsDoesNotHoldTheProgramsOutput)
+{
+    TemporaryFolder record;
+    const auto pipeFile = record.folder.getChildFile ("pipe");
+
+    // The program notes which pipe its output is ("pipe:[inode]"), then waits to be ended.
+    auto program = std::make_unique<FileDialogProgram> (
+        juce::StringArray { "/bin/sh", "-c", "pipe=$(readlink /proc/$$/fd/1); echo \"$pipe\" > \"$0\"; exec sleep 30",
+                            pipeFile.getFullPathName() },
+        [] (const juce::File&) {});
+
+    for (int i = 0; i < 500 && pipeFile.loadFileAsString().trim().isEmpty(); ++i)
+        juce::Thread::sleep (10);
+
+    const auto pipe = pipeFile.loadFileAsString().trim();
+    ASSERT_TRUE (pipe.startsWith ("pipe:[")) << pipe;
+
+    // Started as a host or another plug-in in it would start one, keeping every descriptor that is
+    // not closed on exec: it lists the ones it has.
+    juce::ChildProcess other;
+    ASSERT_TRUE (other.start (juce::StringArray { "/bin/sh", "-c", "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done" }));
+    const auto descriptors = other.readAllProcessOutput();
+    ASSERT_TRUE (other.waitForProcessToFinish (5000));
+
+    EXPECT_TRUE (descriptors.contains ("pipe:[")) << "the listing shows no pipe at all: " << descriptors;
+    EXPECT_FALSE (descriptors.contains (pipe)) << descriptors;
+
+    // Nor does the host once the dialog has gone.
+    EXPECT_TRUE (descriptorsOfThisProcess().contains (pipe));
+    program.reset();
+    EXPECT_FALSE (descriptorsOfThisProcess().contains (pipe)) << "the pipe is still open after the close";
 }
