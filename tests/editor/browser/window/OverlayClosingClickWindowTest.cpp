@@ -273,11 +273,16 @@ TEST (OverlayClosingClick, NothingButTheRestOfTheClosingClickIsLost)
               deliverPendingMessages();
               return juce::StringArray();
           }, true },
-        { "the second and third press of a triple click on Cancel", clickOnCancelOfTheDeleteQuestion,
+        { "the second and third press of a slow triple click on Cancel, the third after the double-click time of the first",
+          clickOnCancelOfTheDeleteQuestion,
           [] (Fixture& b, juce::Point<float> spot)
           {
-              b.window.click (spot);
-              b.window.click (spot);
+              for (int i = 0; i < 2; ++i)
+              {
+                  b.window.wait (200);
+                  b.window.click (spot);
+              }
+
               return juce::StringArray();
           } },
     };
