@@ -26,7 +26,6 @@ void PMList::Item::mouseDown (const juce::MouseEvent& e)
         return;
 
     listYAtPress = listY();
-    pressed = true;
     repaint();
 }
 

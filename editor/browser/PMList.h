@@ -23,7 +23,8 @@ public:
     The rest of a click that closed something over the list (ignoreRestOfClick) reaches no row:
     a row ignores a press that continues a click, as the framework counts the presses of a
     double click, when the press before it was that closing press or one the list ignored. Every
-    other press acts, the second press of a double click begun in the list too.
+    other press acts, the second press of a double click begun in the list too. (A bin keeps its
+    own click rule: no overlay's button lies within a click's reach of one.)
 
     Rows are removed only all together. A row that is delivering a click is never destroyed
     during it: clear() called from inside a click takes the rows off the screen at once and

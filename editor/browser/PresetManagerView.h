@@ -43,9 +43,9 @@ public:
 
     The rest of a double click on a button that closes an overlay (its Delete, Cancel, Save or
     Overwrite) reaches no row of the columns it covered (PMList::ignoreRestOfClick); an overlay
-    closed by a key leaves every press alone. Neither
-    column holds or wants the keyboard focus while an overlay is shown or the browser is closed,
-    until the next press in it. Message thread only.
+    closed by a key leaves every press alone. Neither column holds or wants the keyboard focus
+    while an overlay is shown or the browser is closed, until the next press in it. Message
+    thread only.
 */
 class PresetManagerView : public juce::Component,
                           public PMRevealButton::Delegate,

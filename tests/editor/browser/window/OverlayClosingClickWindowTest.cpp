@@ -91,16 +91,23 @@ namespace
             return row != nullptr ? row->name : juce::String ("(none)");
         }
 
-        /** The names of the root user presets applied to the plug-in so far, in order. */
+        /** The names of the root user presets applied to the plug-in so far, in order; "(other)"
+            for anything else applied. */
         juce::StringArray loaded()
         {
             juce::StringArray names;
             const auto presets = tree.library.getFolder (LibraryTree::folderRoot)->presets;
 
             for (const auto& payload : browser->provider.applied)
+            {
+                juce::String name ("(other)");
+
                 for (const auto& entry : presets)
                     if (tree.seeds.count (entry.filePath) != 0 && tree.payloadOf (juce::File (entry.filePath)) == payload)
-                        names.add (entry.name);
+                        name = entry.name;
+
+                names.add (name);
+            }
 
             return names;
         }
