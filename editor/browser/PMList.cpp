@@ -17,10 +17,15 @@ int PMList::Item::listY() const
     return list != nullptr ? list->getY() : 0;
 }
 
-void PMList::Item::mouseDown (const juce::MouseEvent&)
+void PMList::Item::mouseDown (const juce::MouseEvent& e)
 {
+    auto* list = dynamic_cast<PMList*> (getParentComponent());
+    pressed = list == nullptr || list->takesPress (e);
+
+    if (! pressed)
+        return;
+
     listYAtPress = listY();
-    pressed = true;
     repaint();
 }
 
@@ -106,10 +111,12 @@ void PMList::Item::setDeletable (bool shouldBeDeletable)
 PMList::PMList (Delegate* d, int id)
     : font (EmbeddedFonts::overpassSemiBold()), listId (id), delegate (d)
 {
+    addMouseListener (&pressNote, true);
 }
 
 PMList::~PMList()
 {
+    removeMouseListener (&pressNote);
     cancelPendingUpdate();
     clear();
     retired.clear();
@@ -193,6 +200,42 @@ void PMList::setSelectedIndex (int index)
             item->repaint();
         }
     }
+}
+
+void PMList::ignoreRestOfClick (const juce::MouseInputSource& source)
+{
+    lastPress = { source.getIndex(), source.getLastMouseDownTime(), source.getLastMouseDownPosition(), false };
+}
+
+bool PMList::continuesLastPress (const juce::MouseEvent& press) const
+{
+    // The framework's own measure of the next press of a click: from the same pointer, within
+    // the double-click time of the press before and a few physical pixels from it (more for touch).
+    const auto tolerance = (press.source.isTouch() ? 25.0f : 8.0f) / juce::Desktop::getInstance().getGlobalScaleFactor();
+    const auto offset = press.source.getLastMouseDownPosition() - lastPress.position;
+
+    return lastPress.source == press.source.getIndex()
+           && press.source.getLastMouseDownTime() - lastPress.time
+                  < juce::RelativeTime::milliseconds (juce::MouseEvent::getDoubleClickTimeout())
+           && std::abs (offset.x) < tolerance && std::abs (offset.y) < tolerance;
+}
+
+bool PMList::takesPress (const juce::MouseEvent& press) const
+{
+    // A press that starts a click, or continues one begun elsewhere than at the noted press, acts.
+    return press.getNumberOfClicks() <= 1 || lastPress.taken || ! continuesLastPress (press);
+}
+
+bool PMList::ignoredPress (const juce::MouseEvent& press) const
+{
+    return ! lastPress.taken && lastPress.source == press.source.getIndex()
+           && lastPress.time == press.source.getLastMouseDownTime();
+}
+
+void PMList::PressNote::mouseDown (const juce::MouseEvent& e)
+{
+    const bool taken = owner.takesPress (e);
+    owner.lastPress = { e.source.getIndex(), e.source.getLastMouseDownTime(), e.source.getLastMouseDownPosition(), taken };
 }
 
 void PMList::itemClicked (int index)

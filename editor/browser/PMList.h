@@ -20,6 +20,12 @@ public:
     2 px in between) and marks itself selected before the delegate hears of it; a row's bin
     button asks to delete without selecting. A list without rows shows "[EMPTY]".
 
+    The rest of a click that closed something over the list (ignoreRestOfClick) reaches no row:
+    a row ignores a press that continues a click, as the framework counts the presses of a
+    double click, when the press before it was that closing press or one the list ignored. Every
+    other press acts, the second press of a double click begun in the list too. (A bin keeps its
+    own click rule: no overlay's button lies within a click's reach of one.)
+
     Rows are removed only all together. A row that is delivering a click is never destroyed
     during it: clear() called from inside a click takes the rows off the screen at once and
     destroys them once the click has returned. Message thread only.
@@ -102,6 +108,19 @@ public:
     /** Selects exactly the rows with this index (none for an index no row has); reports nothing. */
     void setSelectedIndex (int index);
 
+    /** Makes the presses that continue the last press of this pointer (the rest of a double
+        click) reach no row. Called when that press has just closed something that covered the
+        list, so that the rest of its click does not land on a row that was under it. */
+    void ignoreRestOfClick (const juce::MouseInputSource& source);
+
+    /** True when the rows act on this press. False for a press that continues a click whose
+        press before was one the list ignored or the press given to ignoreRestOfClick. A row asks
+        from its mouseDown, before the list has noted the press. */
+    bool takesPress (const juce::MouseEvent& press) const;
+
+    /** True when this press, which the list has already noted, is one that its rows ignored. */
+    bool ignoredPress (const juce::MouseEvent& press) const;
+
     int getNumItems() const noexcept            { return (int) items.size(); }
     Item* getItem (int position) const noexcept { return juce::isPositiveAndBelow (position, getNumItems()) ? items[(size_t) position].get() : nullptr; }
 
@@ -120,6 +139,30 @@ public:
 private:
     void handleAsyncUpdate() override;
     void removeItemsFrom (size_t first);
+
+    /** The last press anywhere in the list (a row, a bin, the empty part), or the press given to
+        ignoreRestOfClick, whichever came later. */
+    struct LastPress
+    {
+        int source = -1;
+        juce::Time time;
+        juce::Point<float> position;   ///< on the desktop
+        bool taken = true;
+    };
+
+    /** Notes every press in the list once the pressed component has had it. */
+    struct PressNote : public juce::MouseListener
+    {
+        explicit PressNote (PMList& o) : owner (o) {}
+        void mouseDown (const juce::MouseEvent&) override;
+
+        PMList& owner;
+    };
+
+    bool continuesLastPress (const juce::MouseEvent& press) const;
+
+    LastPress lastPress;
+    PressNote pressNote { *this };
 
     std::vector<std::unique_ptr<Item>> items;
     std::vector<std::unique_ptr<Item>> retired;   ///< cleared during a click; destroyed after it

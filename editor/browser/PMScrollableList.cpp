@@ -50,8 +50,12 @@ void PMScrollableList::updateListSize()
     list->setBounds (0, 0, getWidth() - 8, (int) height);
 }
 
-void PMScrollableList::PressWatcher::mouseDown (const juce::MouseEvent&)
+void PMScrollableList::PressWatcher::mouseDown (const juce::MouseEvent& e)
 {
+    // The rest of a click that closed something over the column reaches nothing in it.
+    if (owner.list != nullptr && owner.list->ignoredPress (e))
+        return;
+
     owner.setWantsKeyboardFocus (true);
 
     if (owner.isShowing())

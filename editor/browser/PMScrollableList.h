@@ -9,11 +9,11 @@
 
     Keys: while it holds the keyboard focus, Up, Down, Page Up, Page Down, Home and End scroll it
     (when it has a scrollbar). It wants the focus only from a press anywhere in it (a row, a bin,
-    the scrollbar, the empty part) until the focus goes to another component, it leaves the
-    screen, or releaseKeyboardFocus; the whole window losing the focus does not end it. So a
-    window that gets the focus back hands it to the column only when the column was the last
-    thing pressed that takes keys, never instead of a text field clicked since. Message thread
-    only. */
+    the scrollbar, the empty part; not a press that the list ignores) until the focus goes to
+    another component, it leaves the screen, or releaseKeyboardFocus; the whole window losing
+    the focus does not end it. So a window that gets the focus back hands it to the column only
+    when the column was the last thing pressed that takes keys, never instead of a text field
+    clicked since. Message thread only. */
 class PMScrollableList : public juce::Viewport
 {
 public:

@@ -185,7 +185,6 @@ void PresetManagerView::open()
 
 void PresetManagerView::close()
 {
-    closingClickCatcher.dismiss();
     folderScroller.releaseKeyboardFocus();
     presetScroller.releaseKeyboardFocus();
     saveAsOverlay.state.reset();
@@ -427,10 +426,32 @@ void PresetManagerView::showOverlay (juce::Component& overlay)
     addAndMakeVisible (overlay);
 }
 
+void PresetManagerView::ignoreRestOfClickOn (juce::Component& overlay)
+{
+    // The pointer that pressed last: with touch, not always the main mouse.
+    const juce::MouseInputSource* last = nullptr;
+
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (last == nullptr || source.getLastMouseDownTime() > last->getLastMouseDownTime())
+            last = &source;
+
+    if (last == nullptr || ! overlay.isShowing())
+        return;
+
+    // A key (Return or Escape in the name field) closes with the last press elsewhere.
+    const auto at = overlay.getLocalPoint (nullptr, last->getLastMouseDownPosition()).roundToInt();
+
+    if (dynamic_cast<PMSimpleButton*> (overlay.getComponentAt (at)) == nullptr)
+        return;
+
+    folderList.ignoreRestOfClick (*last);
+    presetList.ignoreRestOfClick (*last);
+}
+
 void PresetManagerView::dialogueResult (int, int result, int folder, int preset)
 {
     // Either button closes the dialogue once this returns.
-    closingClickCatcher.catchRestOfLastClick (*this);
+    ignoreRestOfClickOn (dialogue);
 
     const auto path = pendingDeletePath;
     pendingDeletePath = {};
@@ -571,9 +592,9 @@ void PresetManagerView::listSaveAsFolder()
 
 void PresetManagerView::cancelled()
 {
+    ignoreRestOfClickOn (saveAsOverlay);
     saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
-    closingClickCatcher.catchRestOfLastClick (*this);
 }
 
 void PresetManagerView::save (int folder, const juce::String& name, juce::MemoryBlock* state)
@@ -590,9 +611,9 @@ void PresetManagerView::save (int folder, const juce::String& name, juce::Memory
     if (result == PresetWriteResult::notUserFolder)
         why = "presets are saved only into " + library->getUserFolderName().quoted();
 
+    ignoreRestOfClickOn (saveAsOverlay);
     saveAsFolderListing.clear();
     removeChildComponent (&saveAsOverlay);
-    closingClickCatcher.catchRestOfLastClick (*this);
 
     if (result == PresetWriteResult::written)
     {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/browser/PMClosingClickCatcher.h"
 #include "editor/browser/PMList.h"
 #include "editor/browser/PMMessageLine.h"
 #include "editor/browser/PMModalDialogue.h"
@@ -42,10 +41,11 @@ public:
     folder made when it opened; Save looks at the folder again. A save, delete, import or export
     that fails says why in `messageLine` and leaves the current preset and the header as they were.
 
-    The click that closes an overlay (its Delete, Cancel, Save or Overwrite), and the rest of a
-    double click on it, never reach what the overlay covered (`closingClickCatcher`). Neither
-    column holds or wants the keyboard focus while an overlay is shown or the browser is closed,
-    until the next press in it. Message thread only.
+    The rest of a double click on a button that closes an overlay (its Delete, Cancel, Save or
+    Overwrite) reaches no row of the columns it covered (PMList::ignoreRestOfClick); an overlay
+    closed by a key leaves every press alone. Neither column holds or wants the keyboard focus
+    while an overlay is shown or the browser is closed, until the next press in it. Message
+    thread only.
 */
 class PresetManagerView : public juce::Component,
                           public PMRevealButton::Delegate,
@@ -164,7 +164,6 @@ public:
     PMList folderList, presetList;
     PMPanel panel;
     PMMessageLine messageLine;
-    PMClosingClickCatcher closingClickCatcher;
     int shownFolder = -1;
     PresetLibrary* library;
     juce::Component* parentComponent;
@@ -179,6 +178,11 @@ private:
 
     /** Puts an overlay on top; the columns let go of the keys, which it covers. */
     void showOverlay (juce::Component& overlay);
+
+    /** Called by an overlay's answer while the overlay is still shown: when the last press went to
+        one of its buttons, the overlay closes at that click, and the rest of the click is kept
+        from the rows under the button. */
+    void ignoreRestOfClickOn (juce::Component& overlay);
 
     juce::String pendingDeletePath;   ///< the file the open delete confirmation is about
 

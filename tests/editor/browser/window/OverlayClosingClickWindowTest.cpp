@@ -1,8 +1,9 @@
-// A double click on a button that closes one of the browser's overlays, in a real desktop window
-// driven through the window's own event dispatch: the second press of the double click comes when
+// Clicks and keys that close one of the browser's overlays, in a real desktop window driven
+// through the window's own event dispatch, so that the framework counts the presses of a double
+// click as it does for a user: the second press of a double click on an overlay's button comes when
 // the overlay is gone, and goes to whatever the window shows under the pointer then, which for
-// every such button is a row of the preset column. Needs an X display (xvfb-run); skipped without
-// one.
+// every such button is a row of the preset column. Only that rest of the closing click may be
+// lost. Needs an X display (xvfb-run); skipped without one.
 
 #include "tests/editor/browser/BrowserTestSupport.h"
 #include "tests/editor/window/RealWindow.h"
@@ -16,11 +17,12 @@ using namespace window_test;
 
 namespace
 {
-    /** The browser in a window, listing the root user folder's presets P1 to P8 while the current
-        preset is a factory one, so that any row click loads. */
-    struct BrowserOnEightUserPresets
+    /** The browser in a window, listing the root user folder's presets (P1 to P8 unless given)
+        while the current preset is a factory one, so that any row click loads. */
+    struct BrowserOnUserPresets
     {
-        BrowserOnEightUserPresets()
+        explicit BrowserOnUserPresets (juce::StringArray userPresets = { "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8" })
+            : tree (userPresets)
         {
             tree.library.setCurrentPreset (LibraryTree::folderA, 0);
             browser = std::make_unique<Browser> (tree);
@@ -35,7 +37,7 @@ namespace
             }
         }
 
-        ~BrowserOnEightUserPresets()
+        ~BrowserOnUserPresets()
         {
             browser.reset();
             window.close();
@@ -89,7 +91,28 @@ namespace
             return row != nullptr ? row->name : juce::String ("(none)");
         }
 
-        LibraryTree tree { { "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8" } };
+        /** The names of the root user presets applied to the plug-in so far, in order; "(other)"
+            for anything else applied. */
+        juce::StringArray loaded()
+        {
+            juce::StringArray names;
+            const auto presets = tree.library.getFolder (LibraryTree::folderRoot)->presets;
+
+            for (const auto& payload : browser->provider.applied)
+            {
+                juce::String name ("(other)");
+
+                for (const auto& entry : presets)
+                    if (tree.seeds.count (entry.filePath) != 0 && tree.payloadOf (juce::File (entry.filePath)) == payload)
+                        name = entry.name;
+
+                names.add (name);
+            }
+
+            return names;
+        }
+
+        LibraryTree tree;
         std::unique_ptr<Browser> browser;
         RealWindow window;
         bool opened = false;
@@ -104,14 +127,14 @@ TEST (OverlayClosingClick, TheRestOfADoubleClickOnAnOverlaysButtonReachesNothing
     struct Case
     {
         const char* button;
-        std::function<void (BrowserOnEightUserPresets&)> open;
+        std::function<void (BrowserOnUserPresets&)> open;
         std::function<PMSimpleButton& (PresetManagerView&)> closingButton;
         const char* userPresetsAfter;
         const char* currentPresetAfter;   ///< the one saved, or the factory preset that ran before
     };
 
-    const auto askToDeleteP1 = [] (BrowserOnEightUserPresets& b) { b.click (b.view().presetList.getItem (0)->deleteButton); };
-    const auto saveAs = [] (const char* name) { return [name] (BrowserOnEightUserPresets& b) { b.saveAsWithName (name); }; };
+    const auto askToDeleteP1 = [] (BrowserOnUserPresets& b) { b.click (b.view().presetList.getItem (0)->deleteButton); };
+    const auto saveAs = [] (const char* name) { return [name] (BrowserOnUserPresets& b) { b.saveAsWithName (name); }; };
     using Button = PMSimpleButton&;
 
     const Case cases[] {
@@ -130,7 +153,7 @@ TEST (OverlayClosingClick, TheRestOfADoubleClickOnAnOverlaysButtonReachesNothing
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.button);
-        BrowserOnEightUserPresets b;
+        BrowserOnUserPresets b;
         ASSERT_TRUE (b.opened);
         ASSERT_EQ (b.browser->presetColumn(), "P1 P2 P3 P4 P5 P6 P7 P8");
 
@@ -144,30 +167,146 @@ TEST (OverlayClosingClick, TheRestOfADoubleClickOnAnOverlaysButtonReachesNothing
         EXPECT_EQ (b.browser->presetColumn().removeCharacters ("[]"), c.userPresetsAfter);
         EXPECT_TRUE (b.browser->provider.applied.empty()) << "the second press loaded a row";
         EXPECT_EQ (b.tree.library.getCurrentPreset().name, c.currentPresetAfter);
+        EXPECT_FALSE (b.view().presetScroller.getWantsKeyboardFocus()) << "the second press reached the column";
     }
 
-    // What stays as it was: a double click on a row where no overlay closed loads it, once; and
-    // after an overlay closed, a click on the same spot once a double click can no longer go on.
-    BrowserOnEightUserPresets b;
+    // What stays as it was: a double click on a row where no overlay closed loads it, once, and one
+    // that goes on from a row to the next loads both.
+    BrowserOnUserPresets b;
     ASSERT_TRUE (b.opened);
-    auto& provider = b.browser->provider;
 
     b.doubleClick (*b.view().presetList.getItem (1));
-    ASSERT_EQ (provider.applied.size(), 1u);
-    EXPECT_EQ (provider.applied.back(), b.tree.payloadOf (LibraryTree::folderRoot, 1));
+    EXPECT_EQ (b.loaded().joinIntoString (" "), "P2");
 
-    b.click (b.view().presetList.getItem (0)->deleteButton);
-    auto& cancel = b.view().dialogue.cancelButton;
-    const auto spot = b.centreOf (cancel);
-    const auto rowThere = b.rowAt (spot);
-    b.click (cancel);
-    ASSERT_FALSE (b.view().dialogue.isShowing());
-
-    ASSERT_TRUE (pumpUntil ([&] { return ! b.view().closingClickCatcher.isCatching(); }, 5000))
-        << "the catch ends once a double click can no longer go on";
     b.window.wait (1000);
-    b.window.click (spot);
+    const auto lowEdgeOfP3 = b.window.content.getLocalPoint (&b.view().presetList, juce::Point<float> (40.0f, 70.0f));
+    b.window.click (lowEdgeOfP3);
+    b.window.click (lowEdgeOfP3 + juce::Point<float> (0.0f, 5.0f));
+    EXPECT_EQ (b.loaded().joinIntoString (" "), "P2 P3 P4");
+}
 
-    ASSERT_EQ (provider.applied.size(), 2u);
-    EXPECT_EQ (b.tree.library.getCurrentPreset().name, rowThere);
+TEST (OverlayClosingClick, NothingButTheRestOfTheClosingClickIsLost)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+
+    using Fixture = BrowserOnUserPresets;
+
+    struct Case
+    {
+        const char* what;
+        /** Closes an overlay; gives the spot of the last press. */
+        std::function<juce::Point<float> (Fixture&)> close;
+        /** Acts at that spot; gives the rows that its clicks must load. */
+        std::function<juce::StringArray (Fixture&, juce::Point<float>)> then;
+        bool scrolls = false;
+    };
+
+    const auto escapeInTheSaveAsForm = [] (Fixture& b)
+    {
+        b.saveAsWithName ("Unsaved");
+        const auto spot = b.centreOf (b.view().saveAsOverlay.nameInput);
+        b.window.key (juce::KeyPress (juce::KeyPress::escapeKey));
+        deliverPendingMessages();   // the field reports the key through the message loop
+        return spot;
+    };
+
+    const auto returnInTheSaveAsForm = [] (Fixture& b)
+    {
+        b.saveAsWithName ("Fresh");
+        const auto spot = b.centreOf (b.view().saveAsOverlay.nameInput);
+        b.window.key (juce::KeyPress (juce::KeyPress::returnKey));
+        deliverPendingMessages();   // the field reports the key through the message loop
+        return spot;
+    };
+
+    const auto clickOnCancelOfTheDeleteQuestion = [] (Fixture& b)
+    {
+        b.click (b.view().presetList.getItem (0)->deleteButton);
+        const auto spot = b.centreOf (b.view().dialogue.cancelButton);
+        b.click (b.view().dialogue.cancelButton);
+        return spot;
+    };
+
+    const auto doubleClickOnCancelOfTheSaveAsForm = [] (Fixture& b)
+    {
+        b.saveAsWithName ("Unsaved");
+        const auto spot = b.centreOf (b.view().saveAsOverlay.cancelButton);
+        b.doubleClick (b.view().saveAsOverlay.cancelButton);
+        return spot;
+    };
+
+    /** A click right away, within the double-click time of the last press. */
+    const auto clickAtOnce = [] (Fixture& b, juce::Point<float> spot)
+    {
+        b.window.click (spot);
+        return juce::StringArray { b.rowAt (spot) };
+    };
+
+    const auto clicksAfterTheDoubleClickTime = [] (Fixture& b, juce::Point<float> spot)
+    {
+        juce::StringArray rows;
+
+        for (int i = 0; i < 3; ++i)
+        {
+            b.window.wait (1000);
+            b.window.click (spot);
+            rows.add (b.rowAt (spot));
+            b.view().refreshCurrentPreset();   // no row selected, as after an import
+        }
+
+        return rows;
+    };
+
+    const Case cases[] {
+        { "Escape closes the save-as form, then a click where the name field was", escapeInTheSaveAsForm, clickAtOnce },
+        { "Return saves, then a click where the name field was", returnInTheSaveAsForm, clickAtOnce },
+        { "a click on Cancel closes the question, then clicks at its spot, each after the double-click time",
+          clickOnCancelOfTheDeleteQuestion, clicksAfterTheDoubleClickTime },
+        { "a double click on Cancel of the save-as form, then clicks at its spot after the double-click time",
+          doubleClickOnCancelOfTheSaveAsForm, clicksAfterTheDoubleClickTime },
+        { "a right click right after the closing click, which is no part of it", clickOnCancelOfTheDeleteQuestion,
+          [] (Fixture& b, juce::Point<float> spot)
+          {
+              b.window.mouse (spot, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+              b.window.mouse (spot, {});
+              deliverPendingMessages();
+              return juce::StringArray { b.rowAt (spot) };
+          } },
+        { "the wheel right after the closing click", clickOnCancelOfTheDeleteQuestion,
+          [] (Fixture& b, juce::Point<float> spot)
+          {
+              b.window.wheel (spot, -0.5f);
+              deliverPendingMessages();
+              return juce::StringArray();
+          }, true },
+        { "the second and third press of a slow triple click on Cancel, the third after the double-click time of the first",
+          clickOnCancelOfTheDeleteQuestion,
+          [] (Fixture& b, juce::Point<float> spot)
+          {
+              for (int i = 0; i < 2; ++i)
+              {
+                  b.window.wait (200);
+                  b.window.click (spot);
+              }
+
+              return juce::StringArray();
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Fixture b ({ "P01", "P02", "P03", "P04", "P05", "P06", "P07", "P08", "P09", "P10", "P11", "P12", "P13", "P14" });
+        ASSERT_TRUE (b.opened);
+        ASSERT_TRUE (b.view().presetScroller.getVerticalScrollBar().isVisible()) << "the column scrolls";
+
+        const auto spot = c.close (b);
+        ASSERT_FALSE (b.view().dialogue.isShowing() || b.view().saveAsOverlay.isShowing());
+        ASSERT_NE (b.rowAt (spot), "(none)") << "a row lies under the spot";
+        const auto mustLoad = c.then (b, spot);
+
+        EXPECT_EQ (b.loaded().joinIntoString (" "), mustLoad.joinIntoString (" "));
+        EXPECT_EQ (b.view().presetScroller.getViewPositionY() > 0, c.scrolls);
+    }
 }
