@@ -8,19 +8,16 @@
 #include "processor/PresetLibrary.h"
 
 #include "tests/processor/PresetTestFiles.h"
+#include "tests/support/FinishesInTime.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fcntl.h>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace presettest;
+using test_support::finishesInTime;
 
 namespace
 {
@@ -62,43 +59,6 @@ namespace
         Bytes payload;
         payload.data.assign (totalSize - 16, 0);
         return presetFile (payload);
-    }
-
-    /** Runs work on this thread while a watchdog waits a few seconds for it. When it takes longer,
-        the watchdog keeps opening every given pipe for writing, which releases a reader waiting on
-        it, so that the test fails instead of hanging. True when the work finished in time. */
-    template <typename Work>
-    bool finishesInTime (Work work, const juce::Array<juce::File>& fifosToRelease)
-    {
-        std::mutex mutex;
-        std::condition_variable finished;
-        bool done = false, timedOut = false;
-
-        std::thread watchdog ([&]
-        {
-            std::unique_lock<std::mutex> lock (mutex);
-
-            if (finished.wait_for (lock, std::chrono::seconds (10), [&] { return done; }))
-                return;
-
-            timedOut = true;
-
-            while (! finished.wait_for (lock, std::chrono::milliseconds (50), [&] { return done; }))
-                for (const auto& fifo : fifosToRelease)
-                    if (const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
-                        ::close (fd);
-        });
-
-        work();
-
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            done = true;
-        }
-
-        finished.notify_all();
-        watchdog.join();
-        return ! timedOut;
     }
 }
 
