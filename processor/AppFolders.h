@@ -33,10 +33,10 @@ public:
     /** The direct children of a directory of the given kind (juce::File::findFiles,
         juce::File::findDirectories or both) whose names match the wildcard ignoring case, hidden
         ones included, sorted by full path ignoring case; children whose names differ only in
-        letter case come in the order of their exact names, code point by code point, so the
-        order never depends on the order in which the directory lists them. Links count as what they
-        lead to; one that leads nowhere counts as a file. Empty when the directory does not exist
-        or cannot be listed. Looks at a child itself only when its kind matters and the directory
+        letter case come in the order of their exact names, code point by code point, so the order
+        never depends on the order in which the directory lists them. Links count as what they lead
+        to; one that leads nowhere counts as a file. Empty when the directory does not exist or
+        cannot be listed. Looks at a child itself only when its kind matters and the directory
         entry does not tell it. */
     static juce::Array<juce::File> findSortedChildFiles (const juce::File& directory, int whatToLookFor,
                                                          const juce::String& wildcard);
