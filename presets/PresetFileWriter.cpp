@@ -73,10 +73,17 @@ namespace
                + juce::String::toHexString ((juce::int64) random()) + ".tmp";
     }
 
+    bool isRegularFile (const char* path, bool followLinks)
+    {
+        struct stat info {};
+        return (followLinks ? ::stat (path, &info) : ::lstat (path, &info)) == 0 && S_ISREG (info.st_mode);
+    }
+
     /** The file a save to target writes: target itself, or, when target is a symbolic link that
-        leads (through any further links, each relative one read against its own folder) to
-        something that exists, that final file by its path without links. A link that leads nowhere
-        or round in a loop is itself replaced. */
+        leads (through any further links, each relative one read against its own folder) to a
+        regular file, that file by its path without links. A link to anything else (a pipe, a
+        socket, a device, a folder), or one that leads nowhere or round in a loop, is itself
+        replaced. Only looks at the files; opens none. */
     juce::File fileToWriteFor (const juce::File& target)
     {
         const auto path = target.getFullPathName();
@@ -85,9 +92,13 @@ namespace
         if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
             return target;
 
+        if (! isRegularFile (path.toRawUTF8(), true))
+            return target;
+
         std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (path.toRawUTF8(), nullptr), &std::free);
 
-        if (resolved == nullptr)
+        // What the link leads to may have changed since it was looked at.
+        if (resolved == nullptr || ! isRegularFile (resolved.get(), false))
             return target;
 
         return juce::File (juce::String (juce::CharPointer_UTF8 (resolved.get())));
@@ -151,18 +162,22 @@ bool replaceFileAtomically (const juce::File& target, const juce::MemoryBlock& b
         return false;
     };
 
-    if (destination.isDirectory())
+    const auto destinationPath = destination.getFullPathName();
+
+    // The destination itself, not what it may lead to: a link there is a link to be replaced.
+    struct stat old {};
+    const bool destinationExists = ::lstat (destinationPath.toRawUTF8(), &old) == 0;
+
+    if (destinationExists && S_ISDIR (old.st_mode))
         return fail (EISDIR);
 
     if (! folder.isDirectory())
         return fail (folder.exists() ? ENOTDIR : ENOENT);
 
-    const auto destinationPath = destination.getFullPathName();
-
     // A file that is replaced keeps its permission bits, less any that would make it executable or
-    // special; a new one gets the creation mode below, less the umask.
-    struct stat old {};
-    const bool replacesAFile = ::stat (destinationPath.toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode);
+    // special; a new one, or one that replaces anything but a regular file, gets the creation mode
+    // below, less the umask.
+    const bool replacesAFile = destinationExists && S_ISREG (old.st_mode);
 
     juce::String tempPath;
     int fd = -1;

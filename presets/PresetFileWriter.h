@@ -48,12 +48,13 @@ juce::File findFileToReplace (const juce::File& folder, const juce::String& file
 
     The header is put in front of the state block in place (unless the call returns notUserFolder
     or unsafeName). The file is written by replaceFileAtomically, so a failed write never loses an
-    existing preset and leaves no temporary file, and a preset that is a link stays one. A file
-    whose name differs from the new one only in letter case is that same preset and is
-    overwritten, so no second file appears; a file of exactly that name always comes first
-    (findFileToReplace). After a write the folder is rescanned and the entry of the file just
-    written becomes current. After a failed write the folder is rescanned too, but the current
-    preset stays the one it was: the running state is not what any file holds.
+    existing preset and leaves no temporary file, and a preset that is a link to a regular file
+    stays one (a link to anything else is itself replaced). A file whose name differs from the new
+    one only in letter case is that same preset and is overwritten, so no second file appears; a
+    file of exactly that name always comes first (findFileToReplace). After a write the folder is
+    rescanned and the entry of the file just written becomes current. After a failed write the
+    folder is rescanned too, but the current preset stays the one it was: the running state is not
+    what any file holds.
 
     The file lands in "User Presets" below the per-user data folder, which is created when missing.
     A part of that path that exists as a plain file stops the write with the line "Invalid path
@@ -81,9 +82,13 @@ PresetWriteResult overwritePresetFile (PresetLibrary& library, juce::MemoryBlock
     new, also after a power cut. The temporary file has a hidden name of its own, made exclusively,
     which no other save (of this process or another) can hold.
 
-    A target that is a symbolic link to an existing file stays a link: the file it leads to is
-    replaced this way in its own folder. A replaced file keeps its read and write permission bits;
-    a new file is made with 0644 less the umask. Neither is ever executable.
+    A target that is a symbolic link to a regular file stays a link: the file it leads to is
+    replaced this way in its own folder. A link to anything else (a pipe, a socket, a device, a
+    folder), or one that leads nowhere or round in a loop, is itself replaced by the new file, and
+    what it leads to is left as it is. Nothing is ever opened through a link, so a pipe or a device
+    at its end is neither written nor waited on. A replaced file keeps its read and write
+    permission bits; a new file, or one that replaces anything but a regular file, is made with
+    0644 less the umask. Neither is ever executable.
 
     On any failure (the folder missing or not writable, a short write, target a directory) the
     temporary file is removed, target is untouched and failureReason, when given, receives why in

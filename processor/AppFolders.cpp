@@ -144,12 +144,19 @@ namespace
         return key;
     }
 
+    /** The order of exact names, code point by code point: the byte order of their UTF-8. */
+    bool precedesExactly (const juce::String& a, const juce::String& b) noexcept
+    {
+        return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0;
+    }
+
     struct Child
     {
         juce::String name;
         std::string sortKey;   ///< the name upper-cased, in UTF-8, whose byte order is code point order
         AppFolders::FileStamp stamp;
         bool hasStamp = false;
+        bool isRegularFile = false;   ///< known only with a stamp
     };
 
     /** The children of a directory of the kinds asked for whose names match the wildcard ignoring
@@ -198,7 +205,10 @@ namespace
                 isDirectory = child.hasStamp && S_ISDIR (info.st_mode);
 
                 if (child.hasStamp)
+                {
                     child.stamp = stampOf (info);
+                    child.isRegularFile = S_ISREG (info.st_mode);
+                }
             }
 
             if (isDirectory ? ! wantsDirectories : ! wantsFiles)
@@ -209,11 +219,19 @@ namespace
             children.push_back (std::move (child));
         }
 
-        // All share one parent, so the order of the full paths is the order of the names.
+        // All share one parent, so the order of the full paths is the order of the names. Names
+        // that differ only in letter case have one key; their exact names decide between them, so
+        // that the order never follows the directory's own, which a file system may change
+        // whenever a file is replaced.
         std::vector<size_t> order (children.size());
         std::iota (order.begin(), order.end(), size_t { 0 });
-        std::stable_sort (order.begin(), order.end(),
-                          [&children] (size_t a, size_t b) { return children[a].sortKey < children[b].sortKey; });
+        std::sort (order.begin(), order.end(), [&children] (size_t a, size_t b)
+        {
+            if (const auto byKey = children[a].sortKey.compare (children[b].sortKey); byKey != 0)
+                return byKey < 0;
+
+            return precedesExactly (children[a].name, children[b].name);
+        });
 
         std::vector<Child> sorted;
         sorted.reserve (children.size());
@@ -275,15 +293,18 @@ juce::String AppFolders::findFirstChildNamedIgnoringCase (const juce::File& dire
     ++listingsMade;
     const struct Closer { DIR* dir; ~Closer() { ::closedir (dir); } } closer { dir };
 
+    // Of several names that differ only in letter case, the one a sorted listing puts first.
+    juce::String found;
+
     while (const auto* entry = ::readdir (dir))
     {
         const juce::String childName (juce::CharPointer_UTF8 (entry->d_name));
 
-        if (childName.equalsIgnoreCase (name))
-            return childName;
+        if (childName.equalsIgnoreCase (name) && (found.isEmpty() || precedesExactly (childName, found)))
+            found = childName;
     }
 
-    return {};
+    return found;
 }
 
 juce::StringArray AppFolders::findSortedChildNames (const juce::File& directory, int whatToLookFor,
@@ -307,7 +328,7 @@ std::vector<AppFolders::StampedFile> AppFolders::findSortedChildFilesWithStamps 
     result.reserve (children.size());
 
     for (auto& child : children)
-        result.push_back ({ std::move (child.name), child.stamp, child.hasStamp });
+        result.push_back ({ std::move (child.name), child.stamp, child.hasStamp, child.isRegularFile });
 
     return result;
 }

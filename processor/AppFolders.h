@@ -33,9 +33,10 @@ public:
     /** The direct children of a directory of the given kind (juce::File::findFiles,
         juce::File::findDirectories or both) whose names match the wildcard ignoring case, hidden
         ones included, sorted by full path ignoring case; children whose names differ only in
-        letter case keep the order in which the directory lists them. Links count as what they
-        lead to; one that leads nowhere counts as a file. Empty when the directory does not exist
-        or cannot be listed. Looks at a child itself only when its kind matters and the directory
+        letter case come in the order of their exact names, code point by code point, so the order
+        never depends on the order in which the directory lists them. Links count as what they lead
+        to; one that leads nowhere counts as a file. Empty when the directory does not exist or
+        cannot be listed. Looks at a child itself only when its kind matters and the directory
         entry does not tell it. */
     static juce::Array<juce::File> findSortedChildFiles (const juce::File& directory, int whatToLookFor,
                                                          const juce::String& wildcard);
@@ -62,9 +63,8 @@ public:
     };
 
     /** The name of the first child, files and folders alike, in the order of findSortedChildFiles,
-        whose name equals name ignoring letter case; empty when there is none. Reads the directory
-        once and sorts nothing (children whose names differ only in case keep the directory's
-        order in a sorted listing too). */
+        whose name equals name ignoring letter case (of several, the first by exact name); empty
+        when there is none. Reads the directory once and sorts nothing. */
     static juce::String findFirstChildNamedIgnoringCase (const juce::File& directory, const juce::String& name);
 
     /** The names of the children that findSortedChildFiles finds, in the same order. */
@@ -73,12 +73,14 @@ public:
 
     /** A file found by findSortedChildFilesWithStamps, by its name in the directory; hasStamp is
         false when its state could not be read (a link that leads nowhere, a file removed during
-        the listing). */
+        the listing). isRegularFile tells, with a stamp, whether it is (or a link leads to) a
+        regular file rather than a pipe, a socket or a device. */
     struct StampedFile
     {
         juce::String name;
         FileStamp stamp;
         bool hasStamp = false;
+        bool isRegularFile = false;
     };
 
     /** The files that findSortedChildFiles finds with juce::File::findFiles, in the same order, each

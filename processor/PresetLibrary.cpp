@@ -27,7 +27,7 @@ juce::Array<PresetEntry> PresetLibrary::readEntries (const juce::File& directory
     for (auto& file : known)
         file.second.listed = false;
 
-    for (const auto& [fileName, stamp, hasStamp] : listed)
+    for (const auto& [fileName, stamp, hasStamp, isRegularFile] : listed)
     {
         const auto path = prefix + fileName;
         bool isValid = false;
@@ -38,10 +38,13 @@ juce::Array<PresetEntry> PresetLibrary::readEntries (const juce::File& directory
         }
         else
         {
-            // A file left alone since it was read in this very state holds what it held then.
+            // A file left alone since it was read in this very state holds what it held then. A
+            // pipe, a socket or a device is no preset and is never opened.
             auto& file = known[fileName];
 
-            if (file.settled && file.stamp == stamp)
+            if (! isRegularFile)
+                isValid = false;
+            else if (file.settled && file.stamp == stamp)
                 isValid = file.isValid;
             else
                 isValid = isValidPresetFile (path);
@@ -75,17 +78,28 @@ void PresetLibrary::applyEntries (int folderIndex, juce::Array<PresetEntry> entr
     if (! juce::isPositiveAndBelow (folderIndex, folders.size()))
         return;
 
-    // Of several entries with the current preset's name, the last one.
+    // The current preset's own file when it is still listed, whatever else is listed under its
+    // name; otherwise, of several entries with its name, the last one.
     if (current.isLibraryEntry && current.folderIndex == folderIndex)
     {
+        const PresetEntry* found = nullptr;
+
         for (int i = entries.size(); --i >= 0;)
         {
-            if (entries.getReference (i).name == current.name)
-            {
-                current = entries.getReference (i);
+            const auto& entry = entries.getReference (i);
+
+            if (entry.name != current.name)
+                continue;
+
+            if (found == nullptr || entry.filePath == current.filePath)
+                found = &entry;
+
+            if (entry.filePath == current.filePath)
                 break;
-            }
         }
+
+        if (found != nullptr)
+            current = *found;
     }
 
     folders.getReference (folderIndex).presets = std::move (entries);

@@ -68,9 +68,10 @@ public:
 
     /** Rebuilds one folder's entries from its directory. Display names drop the prefix up to the
         first "_" when alwaysStripPrefix is set or the folder is a factory folder. When the current
-        preset is a library entry of this folder, the entry of the same name (the last of several)
-        replaces it. Returns false, changing nothing, for an index outside the list or a directory
-        that does not exist. Message thread; reads the folder. */
+        preset is a library entry of this folder, the entry of the same name replaces it: the one
+        of its own file, whatever else is listed under that name, or when its file is no longer
+        listed the last of them. Returns false, changing nothing, for an index outside the list or
+        a directory that does not exist. Message thread; reads the folder. */
     bool rescanFolder (int folderIndex, bool alwaysStripPrefix);
 
     /** Rebuilds the whole folder list from disk as rescan does, but keeps the current preset: a

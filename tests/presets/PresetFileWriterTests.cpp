@@ -6,16 +6,22 @@
 
 #include "tests/processor/PresetTestFiles.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FinishesInTime.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -147,6 +153,28 @@ namespace
 
         names.sort (false);
         return names;
+    }
+
+    /** A socket bound at file, as a program that listens there makes it; false when the path is
+        too long for a socket. The socket is closed at once; its file stays. */
+    bool makeSocket (const juce::File& file)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const auto path = file.getFullPathName();
+
+        if ((size_t) path.getNumBytesAsUTF8() >= sizeof (address.sun_path))
+            return false;
+
+        std::strcpy (address.sun_path, path.toRawUTF8());
+        const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+
+        if (fd < 0)
+            return false;
+
+        const bool bound = ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+        ::close (fd);
+        return bound;
     }
 
     /** Sets the process's umask while alive. */
@@ -846,6 +874,104 @@ TEST (PresetFileWriter, APresetThatIsALinkStaysALinkAndTheFileItLeadsToTakesTheS
         EXPECT_TRUE (link.isSymbolicLink()) << c.what;
         EXPECT_EQ (fileBytes (kept), presetFile (presetForm (distinctPreset (8))).data) << c.what;
         EXPECT_EQ (everyNameIn (kept.getParentDirectory()), juce::StringArray ({ "Lead.pivrelpreset" })) << c.what;
+    }
+}
+
+TEST (PresetFileWriter, ALinkIsFollowedOnlyToARegularFileAndIsItselfReplacedOtherwise)
+{
+    // "Lead.pivrelpreset" in the root user folder is a link to something in the folder "Ends"
+    // beside it. Only a regular file at the end of the link takes the save; anything else stays
+    // exactly as it is, is never opened, and the link itself gives way to the new preset.
+    struct Case
+    {
+        const char* what;
+        std::function<bool (const juce::File& end)> make;   // false: cannot be made here
+        const char* linkText;                                // relative to the root user folder
+        bool followed;
+    };
+
+    const Case cases[] {
+        { "a regular file", [] (const juce::File& end) { writeFile (end, presetFile (presetForm (distinctPreset (1)))); return true; },
+          "../../../Ends/end", true },
+        { "a pipe", [] (const juce::File& end) { return ::mkfifo (end.getFullPathName().toRawUTF8(), 0600) == 0; },
+          "../../../Ends/end", false },
+        { "a pipe at the end of a chain", [] (const juce::File& end)
+          {
+              return ::mkfifo (end.getFullPathName().toRawUTF8(), 0600) == 0
+                     && makeLink ("end", end.getSiblingFile ("hop"));
+          },
+          "../../../Ends/hop", false },
+        { "a socket", [] (const juce::File& end) { return makeSocket (end); }, "../../../Ends/end", false },
+        { "a device", [] (const juce::File& end)
+          { return ::mknod (end.getFullPathName().toRawUTF8(), S_IFCHR | 0600, ::makedev (1, 3)) == 0; },   // a null device of its own
+          "../../../Ends/end", false },
+        { "a folder", [] (const juce::File& end) { return end.createDirectory().wasOk(); }, "../../../Ends/end", false },
+        { "nothing", [] (const juce::File&) { return true; }, "../../../Ends/end", false },
+        { "itself", [] (const juce::File&) { return true; }, "Lead.pivrelpreset", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScopedTemporaryDataFolders dirs;
+        const auto ends = dirs.userDataHome().getChildFile ("Ends");
+        const auto end = ends.getChildFile ("end");
+        const auto link = dirs.userRoot().getChildFile ("Lead.pivrelpreset");
+        ASSERT_TRUE (ends.createDirectory().wasOk());
+
+        if (! c.make (end))
+        {
+            std::cout << "[ note     ] " << c.what << ": cannot be made here, not tested" << std::endl;
+            continue;
+        }
+
+        ASSERT_TRUE (makeLink (c.linkText, link)) << c.what;
+
+        struct stat endBefore {};
+        const bool endExists = ::lstat (end.getFullPathName().toRawUTF8(), &endBefore) == 0;
+        const auto namesBesideEnd = everyNameIn (ends);
+
+        PresetLibrary library;
+        library.rescan();
+
+        auto state = stateBlock (5);
+        auto result = PresetWriteResult::writeFailed;
+        ASSERT_TRUE (test_support::finishesInTime ([&] { result = writePresetFile (library, state, "Lead", rootFolderIndex (library)); },
+                                                   { end }))
+            << c.what;
+
+        const auto saved = presetFile (presetForm (distinctPreset (5))).data;
+        EXPECT_EQ (result, PresetWriteResult::written) << c.what;
+        EXPECT_EQ (library.getCurrentPreset().filePath, link.getFullPathName()) << c.what;
+        EXPECT_EQ (everyNameIn (ends), namesBesideEnd) << c.what << ": nothing left beside the end";
+        EXPECT_EQ (everyNameIn (dirs.userRoot()), juce::StringArray ({ "Lead.pivrelpreset" })) << c.what;
+
+        if (c.followed)
+        {
+            EXPECT_EQ (linkTextOf (link), juce::String (c.linkText)) << c.what << ": still the link";
+            EXPECT_EQ (fileBytes (end), saved) << c.what;
+            continue;
+        }
+
+        struct stat endAfter {};
+        const bool endExistsAfter = ::lstat (end.getFullPathName().toRawUTF8(), &endAfter) == 0;
+        EXPECT_EQ (endExistsAfter, endExists) << c.what;
+
+        if (endExists && endExistsAfter)
+        {
+            EXPECT_EQ (endAfter.st_mode, endBefore.st_mode) << c.what << ": the end keeps its kind";
+            EXPECT_EQ (endAfter.st_ino, endBefore.st_ino) << c.what << ": the end is the same";
+            EXPECT_EQ (endAfter.st_size, endBefore.st_size) << c.what;
+        }
+
+        // Checked before anything is read through it: a link left to a pipe would wait.
+        struct stat linkAfter {};
+        const bool linkReplaced = ::lstat (link.getFullPathName().toRawUTF8(), &linkAfter) == 0 && S_ISREG (linkAfter.st_mode);
+        EXPECT_TRUE (linkReplaced) << c.what << ": the link itself replaced by the preset";
+
+        if (linkReplaced)
+        {
+            EXPECT_EQ (fileBytes (link), saved) << c.what;
+        }
     }
 }
 

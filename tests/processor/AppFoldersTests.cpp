@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
+#include <vector>
 #include <unistd.h>
 
 TEST (AppFolders, PerUserFolderIsCreatedBelowXdgDataHome)
@@ -134,6 +137,55 @@ TEST (AppFolders, SortedListingIgnoresCaseAndKeepsHiddenEntries)
 
     EXPECT_EQ (dirsFound, juce::StringArray ({ "sub.pivrelpreset", "Zdir" }));
     EXPECT_TRUE (AppFolders::findSortedChildFiles (dir.getChildFile ("none"), juce::File::findFiles, "*").isEmpty());
+}
+
+TEST (AppFolders, NamesDifferingOnlyInCaseComeInTheOrderOfTheirExactNamesWhateverTheDirectorysOrder)
+{
+    // Made in every order, then one of them replaced by a rename as a save does (which moves it in
+    // the directory's own order on some file systems): the listings stay the same.
+    std::vector<juce::String> made { "pad.pivrelpreset", "Pad.pivrelpreset", "PAD.pivrelpreset", "Pad.PIVRELPRESET" };
+    const juce::String files = "PAD.pivrelpreset Pad.PIVRELPRESET Pad.pivrelpreset pad.pivrelpreset";
+    const juce::String folders = "MINE Mine mine";
+    std::sort (made.begin(), made.end());
+    ScopedTemporaryDataFolders dirs;
+    int round = 0;
+
+    do
+    {
+        const auto dir = dirs.userDataHome().getChildFile ("listing" + juce::String (++round));
+
+        for (const auto& name : made)
+            presettest::writeFile (dir.getChildFile (name), presettest::Bytes().u8 (1));
+
+        const char* folderNames[] { "mine", "MINE", "Mine" };
+
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE (dir.getChildFile (folderNames[(round + i) % 3]).createDirectory().wasOk());
+
+        const auto replaced = dir.getChildFile (made[(size_t) round % made.size()]);
+        presettest::writeFile (dir.getChildFile ("new"), presettest::Bytes().u8 (2));
+        ASSERT_EQ (std::rename (dir.getChildFile ("new").getFullPathName().toRawUTF8(), replaced.getFullPathName().toRawUTF8()), 0);
+
+        juce::StringArray listed, stamped;
+
+        for (const auto& f : AppFolders::findSortedChildFiles (dir, juce::File::findFiles, "*.pivrelpreset"))
+            listed.add (f.getFileName());
+
+        for (const auto& f : AppFolders::findSortedChildFilesWithStamps (dir, "*.pivrelpreset"))
+            stamped.add (f.name);
+
+        const auto label = juce::StringArray (made.data(), (int) made.size()).joinIntoString (" ");
+        EXPECT_EQ (listed.joinIntoString (" "), files) << label;
+        EXPECT_EQ (stamped.joinIntoString (" "), files) << label;
+        EXPECT_EQ (AppFolders::findSortedChildNames (dir, juce::File::findDirectories, "*").joinIntoString (" "), folders) << label;
+        EXPECT_EQ (AppFolders::findSortedChildNames (dir, juce::File::findFilesAndDirectories, "*").joinIntoString (" "),
+                   "MINE Mine mine " + files) << label;
+
+        // The lookup of one name finds the first of them in that order.
+        EXPECT_EQ (AppFolders::findFirstChildNamedIgnoringCase (dir, "pAd.PivrelPreset"), "PAD.pivrelpreset") << label;
+        EXPECT_EQ (AppFolders::findFirstChildNamedIgnoringCase (dir, "mINE"), "MINE") << label;
+    }
+    while (std::next_permutation (made.begin(), made.end()));
 }
 
 TEST (AppFolders, ListingsCountLinksAsWhatTheyLeadToAndStampEachFile)

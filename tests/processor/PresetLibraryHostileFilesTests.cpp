@@ -8,19 +8,21 @@
 #include "processor/PresetLibrary.h"
 
 #include "tests/processor/PresetTestFiles.h"
+#include "tests/support/FinishesInTime.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
-#include <fcntl.h>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace presettest;
+using test_support::finishesInTime;
 
 namespace
 {
@@ -63,43 +65,6 @@ namespace
         payload.data.assign (totalSize - 16, 0);
         return presetFile (payload);
     }
-
-    /** Runs work on this thread while a watchdog waits a few seconds for it. When it takes longer,
-        the watchdog keeps opening every given pipe for writing, which releases a reader waiting on
-        it, so that the test fails instead of hanging. True when the work finished in time. */
-    template <typename Work>
-    bool finishesInTime (Work work, const juce::Array<juce::File>& fifosToRelease)
-    {
-        std::mutex mutex;
-        std::condition_variable finished;
-        bool done = false, timedOut = false;
-
-        std::thread watchdog ([&]
-        {
-            std::unique_lock<std::mutex> lock (mutex);
-
-            if (finished.wait_for (lock, std::chrono::seconds (10), [&] { return done; }))
-                return;
-
-            timedOut = true;
-
-            while (! finished.wait_for (lock, std::chrono::milliseconds (50), [&] { return done; }))
-                for (const auto& fifo : fifosToRelease)
-                    if (const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
-                        ::close (fd);
-        });
-
-        work();
-
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            done = true;
-        }
-
-        finished.notify_all();
-        watchdog.join();
-        return ! timedOut;
-    }
 }
 
 TEST (PresetLibraryHostileFiles, TheScanListsOnlyRegularPresetFilesAndNeverWaits)
@@ -135,6 +100,48 @@ TEST (PresetLibraryHostileFiles, TheScanListsOnlyRegularPresetFilesAndNeverWaits
         bool valid = true;
         ASSERT_TRUE (finishesInTime ([&] { valid = library.isValidPresetFile (path); }, { fifo })) << name;
         EXPECT_FALSE (valid) << name;
+    }
+}
+
+TEST (PresetLibraryHostileFiles, TheScanNeverOpensAPipeSoAProgramWaitingOnItWaitsOn)
+{
+    // A program that waits to write into a pipe in the user folder, directly or through a link.
+    // Opening the pipe, even for a moment, would let it write into a pipe nobody reads.
+    HostileFolder folder;
+    const auto pipe = folder.folders.userDataHome().getChildFile ("Elsewhere/pipe");
+    ASSERT_TRUE (pipe.getParentDirectory().createDirectory().wasOk());
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (folder.folders.userRoot().createDirectory().wasOk());
+    ASSERT_EQ (::mkfifo (folder.folders.userRoot().getChildFile ("Pipe.pivrelpreset").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (::symlink (pipe.getFullPathName().toRawUTF8(),
+                          folder.folders.userRoot().getChildFile ("PipeLink.pivrelpreset").getFullPathName().toRawUTF8()), 0);
+
+    for (const auto& waitedOn : { folder.folders.userRoot().getChildFile ("Pipe.pivrelpreset"), pipe })
+    {
+        std::atomic<bool> opened { false };
+        std::thread writer ([&]
+        {
+            if (const int fd = ::open (waitedOn.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC); fd >= 0)
+            {
+                opened = true;
+                ::close (fd);
+            }
+        });
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));   // the writer is waiting by now
+
+        PresetLibrary library;
+        ASSERT_TRUE (finishesInTime ([&] { library.rescan(); library.rescanFolder (library.getNumFolders() - 1, false); },
+                                     { waitedOn }));
+        EXPECT_TRUE (library.getFolders().getLast().presets.isEmpty());
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));   // a writer let go has run by now
+        EXPECT_FALSE (opened.load()) << waitedOn.getFullPathName() << " was opened by the scan";
+
+        // Lets the writer go.
+        const int reader = ::open (waitedOn.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer.join();
+        ::close (reader);
     }
 }
 

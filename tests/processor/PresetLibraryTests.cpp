@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 using namespace presettest;
@@ -475,6 +476,53 @@ TEST (PresetLibrarySelection, RescanningAFolderKeepsTheCurrentPreset)
     library.rescan();
     EXPECT_FALSE (library.getCurrentPreset().isLibraryEntry);
     EXPECT_EQ (library.getCurrentPreset().name, "missing preset");
+}
+
+TEST (PresetLibrarySelection, RescanningKeepsTheCurrentPresetsOwnFileAmongOthersOfItsName)
+{
+    // Three files listed as "Pad" in the root user folder, each current in turn.
+    LibraryFolders dirs;
+    const auto root = dirs.folders.userRoot();
+    const juce::StringArray fileNames { "Pad.PIVRELPRESET", "Pad.pivrelpreset", "Pad.PivrelPreset" };
+
+    for (const auto& name : fileNames)
+        dirs.addPreset (root, name);
+
+    PresetLibrary library;
+    library.rescan();
+    const int folder = library.getNumFolders() - 1;
+    ASSERT_EQ (names (library, folder), "Pad Pad Pad");
+
+    for (const auto& name : fileNames)
+    {
+        const auto own = root.getChildFile (name).getFullPathName();
+        const auto listed = library.getFolders()[folder].presets;
+        int index = -1;
+
+        for (const auto& entry : listed)
+            if (entry.filePath == own)
+                index = entry.presetIndex;
+
+        ASSERT_TRUE (library.setCurrentPreset (folder, index)) << name;
+
+        // Another of the name replaced, as a save of it does, and the folder read again.
+        const auto other = root.getChildFile (fileNames[(fileNames.indexOf (name) + 1) % fileNames.size()]);
+        dirs.addPreset (root, "replacement", 9);
+        ASSERT_EQ (std::rename (root.getChildFile ("replacement").getFullPathName().toRawUTF8(), other.getFullPathName().toRawUTF8()), 0);
+        ASSERT_TRUE (library.rescanFolder (folder, false));
+
+        EXPECT_TRUE (library.getCurrentPreset().isLibraryEntry) << name;
+        EXPECT_EQ (library.getCurrentPreset().filePath, own) << name;
+        const auto relisted = library.getFolders()[folder].presets;
+        EXPECT_EQ (relisted[library.getCurrentPreset().presetIndex].filePath, own) << name;
+        expectInvariants (library);
+    }
+
+    // With its file gone, the last of its name in the listing takes its place.
+    ASSERT_EQ (library.getCurrentPreset().filePath, root.getChildFile ("Pad.PivrelPreset").getFullPathName());
+    ASSERT_TRUE (root.getChildFile ("Pad.PivrelPreset").deleteFile());
+    ASSERT_TRUE (library.rescanFolder (folder, false));
+    EXPECT_EQ (library.getCurrentPreset().filePath, root.getChildFile ("Pad.pivrelpreset").getFullPathName());
 }
 
 TEST (PresetLibrarySelection, NameHashesFindTheFirstMatchingPairAndClearTheFlagOtherwise)

@@ -4,6 +4,7 @@
 
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/browser/BrowserTestSupport.h"
+#include "tests/support/FinishesInTime.h"
 
 #include <gtest/gtest.h>
 
@@ -561,4 +562,48 @@ TEST (PresetSaving, SaveWritesTheFileThatWasLoadedWhenTwoAreListedUnderOneName)
         EXPECT_EQ (view.revealButton.entry.name, "Pad");
         EXPECT_EQ (browser.presetColumn(), row == 0 ? "[Pad] Pad" : "Pad [Pad]");
     }
+}
+
+TEST (PresetSaving, OverwritingALinkToAPipeReplacesTheLinkAndLeavesThePipe)
+{
+    // "PipeLink" in the root user folder is a link to a named pipe kept elsewhere: no preset, so not
+    // listed, but a name that is taken.
+    LibraryTree tree ({ "Keep" });
+    const auto pipe = tree.folders.userDataHome().getChildFile ("Elsewhere/pipe");
+    const auto link = tree.folders.userRoot().getChildFile ("PipeLink.pivrelpreset");
+    ASSERT_TRUE (pipe.getParentDirectory().createDirectory().wasOk());
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (::symlink ("../../../Elsewhere/pipe", link.getFullPathName().toRawUTF8()), 0);
+
+    Browser browser (tree);
+    auto& view = browser.view();
+    auto& form = view.saveAsOverlay;
+
+    const auto saved = test_support::finishesInTime ([&]
+    {
+        tree.library.rescan();
+        view.open();
+        view.showFolder (LibraryTree::folderRoot);
+        EXPECT_EQ (browser.presetColumn(), "Keep");
+
+        clickAt (view.panel.saveAsButton, 10, 10);
+        typeName (view, "PipeLink");
+        EXPECT_TRUE (form.overwriteButton.isVisible());
+        clickAt (form.overwriteButton, 10, 10);
+    }, { pipe });
+
+    ASSERT_TRUE (saved) << "the save waited on the pipe";
+
+    struct stat pipeAfter {}, linkAfter {};
+    ASSERT_EQ (::lstat (pipe.getFullPathName().toRawUTF8(), &pipeAfter), 0);
+    EXPECT_TRUE (S_ISFIFO (pipeAfter.st_mode)) << "the pipe is still a pipe";
+    ASSERT_EQ (::lstat (link.getFullPathName().toRawUTF8(), &linkAfter), 0);
+    ASSERT_TRUE (S_ISREG (linkAfter.st_mode)) << "the link itself is replaced by the preset";
+
+    EXPECT_FALSE (formIsOpen (view));
+    EXPECT_FALSE (view.messageLine.isVisible()) << view.messageLine.getText();
+    EXPECT_EQ (fileBytes (link), savedBytesOf (browser.provider.liveState));
+    EXPECT_EQ (tree.library.getCurrentPreset().filePath, link.getFullPathName());
+    EXPECT_EQ (browser.presetColumn(), "Keep [PipeLink]");
+    EXPECT_EQ (fileNamesIn (pipe.getParentDirectory()), juce::StringArray ({ "pipe" })) << "nothing left beside the pipe";
 }
