@@ -7,6 +7,7 @@
 #include "editor/browser/FileDialogProgram.h"
 
 #include "tests/support/PendingMessages.h"
+#include "tests/support/ProcessWatch.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@
 
 #include <dirent.h>
 #include <unistd.h>
+
+using test_support::LeftoverProcess;
+using test_support::MessageLoopWatch;
+using test_support::processState;
 
 namespace
 {
@@ -50,15 +55,6 @@ namespace
         return answer;
     }
 
-    /** The state letter of a process in /proc ('Z' for one that ended and was not reaped), or 0
-        when it is gone. */
-    char processState (int pid)
-    {
-        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
-        const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trimStart();
-        return afterName.isEmpty() ? 0 : (char) afterName[0];
-    }
-
     /** What a symbolic link points at (for a descriptor in /proc, "pipe:[inode]" for a pipe). */
     juce::String linkTarget (const juce::String& path)
     {
@@ -89,38 +85,6 @@ namespace
         return state != 0 && state != 'Z';
     }
 
-    /** Counts the turns of the message loop from a fast timer, and notes the longest time between
-        two of them: a message thread held up by something shows as one long gap. */
-    struct MessageLoopWatch : private juce::Timer
-    {
-        MessageLoopWatch()           { startTimer (10); }
-        ~MessageLoopWatch() override { stopTimer(); }
-
-        void timerCallback() override
-        {
-            const auto now = juce::Time::getMillisecondCounter();
-
-            if (ticks++ > 0)
-                longestGapMilliseconds = juce::jmax (longestGapMilliseconds, now - last);
-
-            last = now;
-        }
-
-        int ticks = 0;
-        juce::uint32 last = 0, longestGapMilliseconds = 0;
-    };
-
-    /** Ends a process the test left behind (not a child of the test, so there is none to reap). */
-    struct LeftoverProcess
-    {
-        ~LeftoverProcess()
-        {
-            if (pid > 0)
-                ::kill (pid, SIGKILL);
-        }
-
-        int pid = 0;
-    };
 }
 
 TEST (FileDialogProgram, TheProgramIsZenityUnlessOnlyKdialogIsThereOrTheSessionIsKdes)

@@ -3,6 +3,7 @@
 // that holds its output for 30 s, as a program that starts a helper of its own may.
 
 #include "tests/integration/PluginBinaryTest.h"
+#include "tests/support/ProcessWatch.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/LeftOpen.h"
@@ -17,47 +18,6 @@ namespace
     {
         return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
     }
-
-    /** The state letter of a process in /proc ('Z' for one that ended and was not reaped), or 0
-        when it is gone. */
-    char processState (int pid)
-    {
-        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
-        const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trimStart();
-        return afterName.isEmpty() ? 0 : (char) afterName[0];
-    }
-
-    /** Notes the longest time between two turns of the host's message loop, from a fast timer of
-        the host's own: a loop held up inside the plug-in shows as one long gap. */
-    struct MessageLoopWatch : private juce::Timer
-    {
-        MessageLoopWatch()           { startTimer (10); }
-        ~MessageLoopWatch() override { stopTimer(); }
-
-        void timerCallback() override
-        {
-            const auto now = juce::Time::getMillisecondCounter();
-
-            if (last != 0)
-                longestGapMilliseconds = juce::jmax (longestGapMilliseconds, now - last);
-
-            last = now;
-        }
-
-        juce::uint32 last = 0, longestGapMilliseconds = 0;
-    };
-
-    /** Ends the child the stand-in left behind (the host's grandchild: none to reap here). */
-    struct LeftoverProcess
-    {
-        ~LeftoverProcess()
-        {
-            if (pid > 0)
-                ::kill (pid, SIGKILL);
-        }
-
-        int pid = 0;
-    };
 }
 
 class DialogProgramThroughBinaryTest : public PluginBinaryTest
@@ -110,7 +70,7 @@ TEST_F (DialogProgramThroughBinaryTest, theChosenPathArrivesAndTheHostKeepsTurni
     ASSERT_TRUE (zenity.setExecutePermission (true));
 
     const auto chosen = record.getChildFile ("chosen.pivrelpreset");
-    LeftoverProcess leftover;
+    test_support::LeftoverProcess leftover;
     bool arrived = false;
     juce::uint32 arrivedAfter = 0, longestGap = 0;
 
@@ -119,7 +79,7 @@ TEST_F (DialogProgramThroughBinaryTest, theChosenPathArrivesAndTheHostKeepsTurni
         ASSERT_TRUE (session.isOpen());
         ASSERT_TRUE (session.runUntil ([&] { return session.getWindowSize().getWidth() == 1224; }, 5000, 50));
 
-        MessageLoopWatch watch;
+        test_support::MessageLoopWatch watch;
         const auto started = juce::Time::getMillisecondCounter();
         hosting::queueOpening (session, hosting::LeftOpen::exportDialog, 120);
         session.run();
@@ -132,7 +92,7 @@ TEST_F (DialogProgramThroughBinaryTest, theChosenPathArrivesAndTheHostKeepsTurni
 
     leftover.pid = record.getChildFile ("leftover").loadFileAsString().trim().getIntValue();
     ASSERT_GT (leftover.pid, 0) << "the stand-in did not run";
-    const auto state = processState (leftover.pid);
+    const auto state = test_support::processState (leftover.pid);
     EXPECT_TRUE (state != 0 && state != 'Z') << "the child that holds the output is gone already";
 
     EXPECT_TRUE (arrived) << "no preset file at the chosen path";

@@ -202,22 +202,17 @@ TEST (OverlayClosingClick, NothingButTheRestOfTheClosingClickIsLost)
         bool scrolls = false;
     };
 
-    const auto escapeInTheSaveAsForm = [] (Fixture& b)
+    // Types a name into the save-as form and closes it with a key: Escape cancels, Return saves.
+    const auto keyInTheSaveAsForm = [] (int keyCode, const char* name)
     {
-        b.saveAsWithName ("Unsaved");
-        const auto spot = b.centreOf (b.view().saveAsOverlay.nameInput);
-        b.window.key (juce::KeyPress (juce::KeyPress::escapeKey));
-        deliverPendingMessages();   // the field reports the key through the message loop
-        return spot;
-    };
-
-    const auto returnInTheSaveAsForm = [] (Fixture& b)
-    {
-        b.saveAsWithName ("Fresh");
-        const auto spot = b.centreOf (b.view().saveAsOverlay.nameInput);
-        b.window.key (juce::KeyPress (juce::KeyPress::returnKey));
-        deliverPendingMessages();   // the field reports the key through the message loop
-        return spot;
+        return [keyCode, name] (Fixture& b)
+        {
+            b.saveAsWithName (name);
+            const auto spot = b.centreOf (b.view().saveAsOverlay.nameInput);
+            b.window.key (juce::KeyPress (keyCode));
+            deliverPendingMessages();   // the field reports the key through the message loop
+            return spot;
+        };
     };
 
     const auto clickOnCancelOfTheDeleteQuestion = [] (Fixture& b)
@@ -259,8 +254,8 @@ TEST (OverlayClosingClick, NothingButTheRestOfTheClosingClickIsLost)
     };
 
     const Case cases[] {
-        { "Escape closes the save-as form, then a click where the name field was", escapeInTheSaveAsForm, clickAtOnce },
-        { "Return saves, then a click where the name field was", returnInTheSaveAsForm, clickAtOnce },
+        { "Escape closes the save-as form, then a click where the name field was", keyInTheSaveAsForm (juce::KeyPress::escapeKey, "Unsaved"), clickAtOnce },
+        { "Return saves, then a click where the name field was", keyInTheSaveAsForm (juce::KeyPress::returnKey, "Fresh"), clickAtOnce },
         { "a click on Cancel closes the question, then clicks at its spot, each after the double-click time",
           clickOnCancelOfTheDeleteQuestion, clicksAfterTheDoubleClickTime },
         { "a double click on Cancel of the save-as form, then clicks at its spot after the double-click time",
