@@ -51,8 +51,12 @@ public:
     //==============================================================================================
     void resized() override;
 
-    /** Remembers the window (the top-level component) the editor lies in. */
+    /** Remembers the window (the top-level component) the editor lies in; taken out of it, the
+        editor cancels the presses held in it, whose releases it will not hear. */
     void parentHierarchyChanged() override;
+
+    /** Hidden, the editor cancels the presses held in it. */
+    void visibilityChanged() override;
 
     /** Applies compactLayout and shownRow to the children and sets the window size. */
     void updateLayoutMode();
@@ -186,10 +190,6 @@ private:
     /** Places a child from the layout table; picture-sized children take their picture's
         logical size. */
     void place (juce::Component&, int child, const juce::Image* picture = nullptr);
-
-    /** Ends every press held in the window, as its release would: called as the window closes,
-        since the release of a press then reaches no window of the plug-in's. */
-    void releasePressesHeldInTheWindow();
 
     /** Tells the host the window's size again (after the desktop scale changed). */
     void tellHostTheWindowSize();
