@@ -175,10 +175,12 @@ void PivrelAudioProcessorEditor::parentHierarchyChanged()
     juce::AudioProcessorEditor::parentHierarchyChanged();
 
     // Taken out of its window (the plug-in wrapper does so before deleting the editor, a host may
-    // move it elsewhere), the editor hears nothing more of the presses that window took.
+    // move it elsewhere) or hidden with it, the editor hears nothing more of the presses that
+    // window took. This runs before the children hear of the change (a combo box then replaces
+    // its text label, which may be what a press is held on).
     auto* top = getTopLevelComponent();
 
-    if (top != enclosingWindow.getComponent())
+    if (top != enclosingWindow.getComponent() || ! isShowing())
         CutOffPresses::cancelPressesInside (*this, enclosingWindow);
 
     if (top != this)

@@ -51,8 +51,9 @@ public:
     //==============================================================================================
     void resized() override;
 
-    /** Remembers the window (the top-level component) the editor lies in; taken out of it, the
-        editor cancels the presses held in it, whose releases it will not hear. */
+    /** Remembers the window (the top-level component) the editor lies in; taken out of it, or
+        hidden with it, the editor cancels the presses held in it, whose releases it will not
+        hear. */
     void parentHierarchyChanged() override;
 
     /** Hidden, the editor cancels the presses held in it. */
