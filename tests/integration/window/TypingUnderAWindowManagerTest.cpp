@@ -411,6 +411,48 @@ TEST_F (TypingUnderAWindowManagerTest, theFirstClickAfterEscapeClosedAUnitMenuAr
     EXPECT_TRUE (output.contains ("changed: 4 ")) << output;
 }
 
+// A drag on DELAY TIME with the real pointer, cut off by the host hiding its window while the
+// button is held (the window is unmapped, and openbox withdraws it); the button comes up over the
+// bare desktop, and the host shows the same editor again. The next drag, on FEEDBACK, moves
+// FEEDBACK and leaves DELAY TIME where the first drag put it.
+TEST_F (TypingUnderAWindowManagerTest, aDragCutOffByTheHostHidingItsWindowLeavesTheNextDragItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE (startHost ({ "--param", "0=0.25" }));
+
+    // Points on the sliders' tracks, in the window's own pixels.
+    const auto onTimeTrack = [] (int x) { return juce::StringArray { juce::String (x), "241" }; };
+    const auto onFeedbackTrack = [] (int x) { return juce::StringArray { juce::String (x), "338" }; };
+    const auto moveTo = [this] (const juce::StringArray& point)
+    {
+        return juce::StringArray { "mousemove", "--window", window, point[0], point[1] };
+    };
+
+    juce::StringArray timeDrag (moveTo (onTimeTrack (1100)));
+    timeDrag.addArray ({ "mousedown", "1" });
+    timeDrag.addArray (moveTo (onTimeTrack (1120)));
+    timeDrag.addArray (moveTo (onTimeTrack (1140)));
+    runXdotool (timeDrag);
+    juce::Thread::sleep (200);
+
+    runXdotool ({ "windowunmap", "--sync", window });
+    juce::Thread::sleep (300);
+    runXdotool ({ "mousemove", "1590", "990", "mouseup", "1" });
+    runXdotool ({ "windowmap", "--sync", window });
+    juce::Thread::sleep (500);
+
+    juce::StringArray feedbackDrag (moveTo (onFeedbackTrack (1060)));
+    feedbackDrag.addArray ({ "mousedown", "1" });
+    feedbackDrag.addArray (moveTo (onFeedbackTrack (1090)));
+    feedbackDrag.addArray (moveTo (onFeedbackTrack (1120)));
+    feedbackDrag.addArray ({ "mouseup", "1" });
+    runXdotool (feedbackDrag);
+    juce::Thread::sleep (200);
+
+    const auto output = finishHost();
+    EXPECT_TRUE (output.contains ("changed: 2 ")) << "the second drag moved FEEDBACK: " << output;
+    EXPECT_TRUE (output.contains ("changed: 0 ")) << "the first drag moved DELAY TIME: " << output;
+}
+
 // Export's dialog belongs to the host's window: it is its transient and stays above it when the
 // host's window is clicked. It opens with the focus in the file name box, which holds the current
 // preset's name ("4th", the preset a new instance starts with) with the extension, all selected:
