@@ -204,12 +204,12 @@ TEST_F (BareXlibHostTest, aDragCutOffByTheHostUnmappingItsWindowEndsThereAndTheN
     ASSERT_EQ (heard.size(), 3u) << output;
     calls = heard["held"];
     calls.removeDuplicates (false);
-    EXPECT_EQ (calls.joinIntoString (", "), "begin 0, automate 0") << "the drag is under way at the hide";
-    EXPECT_EQ (heard["hidden"].joinIntoString (", "), "end 0") << "ended once, at the hide";
+    EXPECT_EQ (calls.joinIntoString (", ").toStdString(), "begin 0, automate 0") << "the drag is under way at the hide";
+    EXPECT_EQ (heard["hidden"].joinIntoString (", ").toStdString(), "end 0") << "ended once, at the hide";
     calls = heard["after"];
     calls.removeDuplicates (false);
-    EXPECT_EQ (calls.joinIntoString (", "), "begin 2, automate 2, end 2") << heard["after"].joinIntoString (", ");
-    EXPECT_EQ (heard["after"][0], "begin 2");
+    EXPECT_EQ (calls.joinIntoString (", ").toStdString(), "begin 2, automate 2, end 2") << heard["after"].joinIntoString (", ");
+    EXPECT_EQ (heard["after"][0].toStdString(), "begin 2");
     EXPECT_EQ (heard["after"].indexOf ("begin 2", false, 1), -1) << "one edit";
 }
 
