@@ -6,6 +6,12 @@ namespace
 {
     bool cancelling = false;
 
+    /** The process's mouse sources, copied: delivering an event may add to the framework's list. */
+    juce::Array<juce::MouseInputSource> mouseSources()
+    {
+        return juce::Desktop::getInstance().getMouseSources();
+    }
+
     /** The component itself when it is of that kind, else its nearest parent of that kind. */
     template <typename Kind>
     Kind* itselfOrParentOfKind (juce::Component& c)
@@ -26,7 +32,7 @@ bool CutOffPresses::cancelPressesInside (juce::Component& root, juce::Component*
 {
     bool cancelled = false;
 
-    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+    for (const auto& source : mouseSources())
     {
         auto* under = source.getComponentUnderMouse();
 
@@ -42,7 +48,7 @@ bool CutOffPresses::cancelPressesInside (juce::Component& root, juce::Component*
 
 void CutOffPresses::cancelPressesWhoseWindowHasGone()
 {
-    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+    for (const auto& source : mouseSources())
     {
         if (! source.isDragging())
             continue;
