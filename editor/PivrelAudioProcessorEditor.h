@@ -33,6 +33,11 @@
     host parameters, each write inside a begin and end gesture; the editor writes processor fields
     directly only for the slot unit requests, the shown row, the layout and the mix lock.
 
+    A press whose window goes away while the button is held (the editor deleted, taken out of its
+    window or hidden, or the host's window hidden behind the editor's back, which the poll notices)
+    is cancelled (CutOffPresses): a slider or knob ends its gesture, nothing else acts, and the
+    next press in any window of the process starts afresh.
+
     Created by the processor's createEditor on the message thread and deleted by the plug-in
     wrapper; it must not outlive the processor. Message thread only.
 */
