@@ -55,6 +55,7 @@ namespace
         juce::Point<float> drag;
         bool compactLayout;
         std::string heardAtTheClose;
+        bool opensAMenu = false;
     };
 
     const auto slotSwitchEnd = "end " + std::to_string (PivrelWindowInterface::slotParameterIndex (0, 0, 6));
@@ -67,7 +68,7 @@ namespace
         { "layout toggle", [] (Editor& e) { return pointOf (e, e.layoutToggle); }, {}, false, "" },
         { "mix lock toggle", [] (Editor& e) { return pointOf (e, e.mixLockToggle); }, {}, false, "" },
         { "row stepper", [] (Editor& e) { return pointOf (e, *e.rowStepper.downButton); }, {}, true, "" },
-        { "unit selector", [] (Editor& e) { return pointOf (e, e.rackViews[0]->getSlot (0)->getUnitSelector()); }, {}, false, "" },
+        { "unit selector", [] (Editor& e) { return pointOf (e, e.rackViews[0]->getSlot (0)->getUnitSelector()); }, {}, false, "", true },
         { "rack slot drag", [] (Editor& e) { return pointOf (e, *e.rackViews[0], juce::Point<int> (100, 120)); }, { 260.0f, 0.0f }, false, "" },
     };
 
@@ -106,15 +107,15 @@ namespace
             settle();
         }
 
-        /** The server's own pointer goes to a corner beside the window, so that its crossing and
-            motion events (no button held) do not mix with the test's. Without a window manager
-            nothing hands the window the focus; a popup menu closes itself while no window of the
-            process has it. */
+        /** The server's own pointer goes to the screen's far corner, beside the window, so that
+            its crossing and motion events (no button held) do not mix with the test's. Without a
+            window manager nothing hands the window the focus; a popup menu closes itself while no
+            window of the process has it. */
         void settle()
         {
-            juce::Desktop::setMousePosition ({ 1900, 1060 });
+            juce::Desktop::setMousePosition (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getBottomRight() - juce::Point<int> (2, 2));
             window.peer->grabFocus();
-            window_test::pump (100);
+            window_test::pump (50);
         }
 
         /** Everything the processor holds that a control may change. */
@@ -191,7 +192,7 @@ TEST_F (CutOffPressWindow, aPressCutOffByTheCloseDoesNothingAReleaseWouldAndTheN
 
             press (held.pressPoint (*host->editor), held.drag);
 
-            if (juce::String (held.name) == "unit selector")
+            if (held.opensAMenu)
             {
                 ASSERT_TRUE (window_test::pumpUntil ([] { return findMenuWindow() != nullptr; })) << "the menu did not open";
             }
