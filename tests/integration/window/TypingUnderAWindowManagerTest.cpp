@@ -411,46 +411,60 @@ TEST_F (TypingUnderAWindowManagerTest, theFirstClickAfterEscapeClosedAUnitMenuAr
     EXPECT_TRUE (output.contains ("changed: 4 ")) << output;
 }
 
-// A drag on DELAY TIME with the real pointer, cut off by the host hiding its window while the
-// button is held (the window is unmapped, and openbox withdraws it); the button comes up over the
-// bare desktop, and the host shows the same editor again. The next drag, on FEEDBACK, moves
-// FEEDBACK and leaves DELAY TIME where the first drag put it.
-TEST_F (TypingUnderAWindowManagerTest, aDragCutOffByTheHostHidingItsWindowLeavesTheNextDragItsOwn)
+// Presses with the real pointer cut off by the host hiding its window while the button is held
+// (the window is unmapped, and openbox withdraws it); each time the button comes up over the bare
+// desktop, and the host shows the same editor again. A held layout toggle does not act, so the
+// window stays in the large layout; a drag on DELAY TIME stops where it was; and the next drag,
+// on FEEDBACK, moves FEEDBACK.
+TEST_F (TypingUnderAWindowManagerTest, pressesCutOffByTheHostHidingItsWindowDoNotActAndTheNextDragIsItsOwn)
 {
     ASSERT_NO_FATAL_FAILURE (startHost ({ "--param", "0=0.25" }));
 
-    // Points on the sliders' tracks, in the window's own pixels.
-    const auto onTimeTrack = [] (int x) { return juce::StringArray { juce::String (x), "241" }; };
-    const auto onFeedbackTrack = [] (int x) { return juce::StringArray { juce::String (x), "338" }; };
-    const auto moveTo = [this] (const juce::StringArray& point)
+    const auto moveTo = [this] (int x, int y)
     {
-        return juce::StringArray { "mousemove", "--window", window, point[0], point[1] };
+        return juce::StringArray { "mousemove", "--window", window, juce::String (x), juce::String (y) };
     };
 
-    juce::StringArray timeDrag (moveTo (onTimeTrack (1100)));
-    timeDrag.addArray ({ "mousedown", "1" });
-    timeDrag.addArray (moveTo (onTimeTrack (1120)));
-    timeDrag.addArray (moveTo (onTimeTrack (1140)));
-    runXdotool (timeDrag);
-    juce::Thread::sleep (200);
+    // Presses at a point of the window and drags through the others, the button held.
+    const auto pressAndDrag = [&] (std::initializer_list<juce::Point<int>> points)
+    {
+        juce::StringArray arguments;
 
-    runXdotool ({ "windowunmap", "--sync", window });
-    juce::Thread::sleep (300);
-    runXdotool ({ "mousemove", "1590", "990", "mouseup", "1" });
-    runXdotool ({ "windowmap", "--sync", window });
-    juce::Thread::sleep (500);
+        for (const auto& p : points)
+        {
+            arguments.addArray (moveTo (p.x, p.y));
 
-    juce::StringArray feedbackDrag (moveTo (onFeedbackTrack (1060)));
-    feedbackDrag.addArray ({ "mousedown", "1" });
-    feedbackDrag.addArray (moveTo (onFeedbackTrack (1090)));
-    feedbackDrag.addArray (moveTo (onFeedbackTrack (1120)));
+            if (arguments.size() == 5)
+                arguments.addArray ({ "mousedown", "1" });
+        }
+
+        return arguments;
+    };
+
+    const auto cutOff = [&] (std::initializer_list<juce::Point<int>> points)
+    {
+        runXdotool (pressAndDrag (points));
+        juce::Thread::sleep (200);
+        runXdotool ({ "windowunmap", "--sync", window });
+        juce::Thread::sleep (300);
+        runXdotool ({ "mousemove", "1590", "990", "mouseup", "1" });
+        runXdotool ({ "windowmap", "--sync", window });
+        juce::Thread::sleep (500);
+    };
+
+    // The layout toggle in the bottom-right corner, then DELAY TIME's track.
+    cutOff ({ { 1197, 693 } });
+    cutOff ({ { 1100, 241 }, { 1120, 241 }, { 1140, 241 } });
+
+    auto feedbackDrag = pressAndDrag ({ { 1060, 338 }, { 1090, 338 }, { 1120, 338 } });
     feedbackDrag.addArray ({ "mouseup", "1" });
     runXdotool (feedbackDrag);
     juce::Thread::sleep (200);
 
     const auto output = finishHost();
-    EXPECT_TRUE (output.contains ("changed: 2 ")) << "the second drag moved FEEDBACK: " << output;
+    EXPECT_TRUE (output.contains ("window: 1224 x 720")) << "still the large layout: " << output;
     EXPECT_TRUE (output.contains ("changed: 0 ")) << "the first drag moved DELAY TIME: " << output;
+    EXPECT_TRUE (output.contains ("changed: 2 ")) << "the second drag moved FEEDBACK: " << output;
 }
 
 // Export's dialog belongs to the host's window: it is its transient and stays above it when the
