@@ -1,7 +1,6 @@
 #include "editor/BVImageKnob.h"
 
 #include "editor/CutOffPresses.h"
-
 #include "editor/EmbeddedImages.h"
 
 void BVImageKnob::setValue (float newValue)
