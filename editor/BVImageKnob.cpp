@@ -1,5 +1,6 @@
 #include "editor/BVImageKnob.h"
 
+#include "editor/CutOffPresses.h"
 #include "editor/EmbeddedImages.h"
 
 void BVImageKnob::setValue (float newValue)
@@ -95,7 +96,8 @@ void BVImageKnob::mouseUp (const juce::MouseEvent&)
 {
     mouseIsDown = false;
 
-    if (numSteps >= 2)
+    // A cancelled press moves no value: it is left where the drag put it.
+    if (numSteps >= 2 && ! CutOffPresses::isCancelling())
     {
         const float snapped = snapToSteps (value, numSteps);
 

@@ -10,7 +10,7 @@
     move. A press begins a gesture and shows the value, a release ends it; a double-click sets
     the owner's default as one complete gesture; the wheel changes the value inside a gesture
     of its own. With numSteps >= 2 the value snaps to numSteps equal positions on release
-    (truncating) and is always drawn snapped.
+    (truncating; not when the press is cancelled, see CutOffPresses) and is always drawn snapped.
 
     The picture is not owned: the owner points `image` at a picture it keeps alive (several
     knobs may share one) and must do so before the knob is painted.

@@ -1,5 +1,6 @@
 #include "editor/BVWindowZoom.h"
 
+#include "editor/CutOffPresses.h"
 #include "editor/EmbeddedImages.h"
 #include "processor/BVGlobalSettings.h"
 
@@ -44,7 +45,7 @@ void BVWindowZoom::ListItem::mouseUp (const juce::MouseEvent& e)
 {
     pressed = false;
 
-    if (! selected && getLocalBounds().contains (e.getPosition()) && onSelect)
+    if (! selected && getLocalBounds().contains (e.getPosition()) && ! CutOffPresses::isCancelling() && onSelect)
         onSelect (index);
 
     repaint();
@@ -68,7 +69,7 @@ void BVWindowZoom::ZoomBtn::mouseUp (const juce::MouseEvent& e)
 {
     pressed = false;
 
-    if (getLocalBounds().contains (e.getPosition()) && onClick)
+    if (getLocalBounds().contains (e.getPosition()) && ! CutOffPresses::isCancelling() && onClick)
         onClick();
 
     repaint();

@@ -45,7 +45,8 @@ public:
     };
 
     /** One row of the list. A row that is not selected calls onSelect with its index when the
-        mouse is released inside it; the selected row ignores the mouse. */
+        mouse is released inside it (a cancelled press, see CutOffPresses, is no release); the
+        selected row ignores the mouse. */
     class ListItem : public juce::Component
     {
     public:
@@ -61,7 +62,7 @@ public:
     };
 
     /** The button that opens the list: draws pressedImage while held, normalImage otherwise,
-        scaled to its bounds, and calls onClick when released inside. */
+        scaled to its bounds, and calls onClick when released inside (not for a cancelled press). */
     class ZoomBtn : public juce::Component
     {
     public:

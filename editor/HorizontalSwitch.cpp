@@ -1,5 +1,7 @@
 #include "editor/HorizontalSwitch.h"
 
+#include "editor/CutOffPresses.h"
+
 void HorizontalSwitch::setValue (float newValue)
 {
     if (newValue != value)
@@ -50,7 +52,7 @@ void HorizontalSwitch::mouseUp (const juce::MouseEvent& e)
 {
     mouseIsDown = false;
 
-    if (getLocalBounds().contains (e.getPosition()))
+    if (getLocalBounds().contains (e.getPosition()) && ! CutOffPresses::isCancelling())
     {
         if (! changedDuringDrag)
             setValue (valueForClick());

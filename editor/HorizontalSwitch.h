@@ -8,8 +8,9 @@
     A press begins a gesture (when a callback is set and parameterIndex is not -1). Dragging
     the thumb flips the value once the candidate value - (dx / width) crosses 0.5, reporting
     each flip. Releasing inside the switch toggles when no drag changed the value, and then
-    reports the value (also after a drag that already did); releasing outside changes nothing
-    and reports no value. The gesture always ends on release.
+    reports the value (also after a drag that already did); releasing outside, or a cancelled
+    press (CutOffPresses), changes nothing and reports no value. The gesture always ends on
+    release.
 
     Owners may change the colours and the inset after construction and repaint.
 */

@@ -1,5 +1,7 @@
 #include "editor/ImageToggleButton.h"
 
+#include "editor/CutOffPresses.h"
+
 void ImageToggleButton::mouseDown (const juce::MouseEvent&)
 {
     pressed = true;
@@ -9,6 +11,13 @@ void ImageToggleButton::mouseDown (const juce::MouseEvent&)
 void ImageToggleButton::mouseUp (const juce::MouseEvent&)
 {
     pressed = false;
+
+    if (CutOffPresses::isCancelling())
+    {
+        repaint();
+        return;
+    }
+
     state = state == 0 ? 1 : 0;
 
     if (onClick)

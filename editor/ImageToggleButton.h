@@ -7,7 +7,8 @@
 /** A button showing one of two pictures, stretched over its bounds, that flips between them on
     every release (wherever the mouse is released) and then calls onClick, which reads `state`
     to learn the new state. The owner may write `state` directly without a callback. While held
-    down the picture is drawn at opacity 0.7. Message thread only.
+    down the picture is drawn at opacity 0.7. A cancelled press (CutOffPresses) flips nothing.
+    Message thread only.
 */
 class ImageToggleButton : public juce::Component
 {

@@ -1,5 +1,6 @@
 #include "editor/PivrelAudioProcessorEditor.h"
 
+#include "editor/CutOffPresses.h"
 #include "editor/DisplayScale.h"
 #include "editor/EditorLayout.h"
 #include "editor/EmbeddedFonts.h"
@@ -143,7 +144,9 @@ PivrelAudioProcessorEditor::PivrelAudioProcessorEditor (PivrelAudioProcessor& p)
 
 PivrelAudioProcessorEditor::~PivrelAudioProcessorEditor()
 {
-    releasePressesHeldInTheWindow();
+    // The plug-in wrapper has taken the editor out of its window by now (parentHierarchyChanged
+    // has cancelled what was held then); a host that deletes the editor still in it is answered here.
+    CutOffPresses::cancelPressesInside (*this, enclosingWindow);
     stopTimer();
     audioProcessor.removeChangeListener (this);
 
@@ -171,41 +174,26 @@ void PivrelAudioProcessorEditor::parentHierarchyChanged()
 {
     juce::AudioProcessorEditor::parentHierarchyChanged();
 
-    // The plug-in wrapper takes the editor out of its window before deleting it.
-    if (auto* top = getTopLevelComponent(); top != this)
+    // Taken out of its window (the plug-in wrapper does so before deleting the editor, a host may
+    // move it elsewhere) or hidden with it, the editor hears nothing more of the presses that
+    // window took. This runs before the children hear of the change (a combo box then replaces
+    // its text label, which may be what a press is held on).
+    auto* top = getTopLevelComponent();
+
+    if (top != enclosingWindow.getComponent() || ! isShowing())
+        CutOffPresses::cancelPressesInside (*this, enclosingWindow);
+
+    if (top != this)
         enclosingWindow = top;
 }
 
-void PivrelAudioProcessorEditor::releasePressesHeldInTheWindow()
+void PivrelAudioProcessorEditor::visibilityChanged()
 {
-    // The system sends the release of a press to the window that took the press; once that
-    // window is gone, the release reaches no window of the plug-in's. The framework's mouse
-    // sources and modifier keys are shared by every window of the process, and would take the
-    // press in the next window for more of this drag, which nothing receives.
-    auto* peer = enclosingWindow != nullptr ? enclosingWindow->getPeer() : nullptr;
+    juce::AudioProcessorEditor::visibilityChanged();
 
-    if (peer == nullptr)
-        return;
-
-    bool released = false;
-
-    for (auto& source : juce::Desktop::getInstance().getMouseSources())
-    {
-        auto* under = source.getComponentUnderMouse();
-
-        if (! source.isDragging() || under == nullptr || ! (under == this || isParentOf (under)))
-            continue;
-
-        // The control under the press gets its release, and ends what the press began.
-        peer->handleMouseEvent (source.getType(), peer->globalToLocal (source.getRawScreenPosition()),
-                                juce::ModifierKeys::currentModifiers.withoutMouseButtons(),
-                                source.getCurrentPressure(), source.getCurrentOrientation(),
-                                juce::Time::currentTimeMillis());
-        released = true;
-    }
-
-    if (released)
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+    // A hidden editor hears no more of the presses held in it.
+    if (! isVisible())
+        CutOffPresses::cancelPressesInside (*this);
 }
 
 //==================================================================================================

@@ -33,6 +33,11 @@
     host parameters, each write inside a begin and end gesture; the editor writes processor fields
     directly only for the slot unit requests, the shown row, the layout and the mix lock.
 
+    A press whose window goes away while the button is held (the editor deleted, taken out of its
+    window or hidden, or the host's window hidden behind the editor's back, which the poll notices)
+    is cancelled (CutOffPresses): a slider or knob ends its gesture, nothing else acts, and the
+    next press in any window of the process starts afresh.
+
     Created by the processor's createEditor on the message thread and deleted by the plug-in
     wrapper; it must not outlive the processor. Message thread only.
 */
@@ -51,8 +56,13 @@ public:
     //==============================================================================================
     void resized() override;
 
-    /** Remembers the window (the top-level component) the editor lies in. */
+    /** Remembers the window (the top-level component) the editor lies in; taken out of it, or
+        hidden with it, the editor cancels the presses held in it, whose releases it will not
+        hear. */
     void parentHierarchyChanged() override;
+
+    /** Hidden, the editor cancels the presses held in it. */
+    void visibilityChanged() override;
 
     /** Applies compactLayout and shownRow to the children and sets the window size. */
     void updateLayoutMode();
@@ -186,10 +196,6 @@ private:
     /** Places a child from the layout table; picture-sized children take their picture's
         logical size. */
     void place (juce::Component&, int child, const juce::Image* picture = nullptr);
-
-    /** Ends every press held in the window, as its release would: called as the window closes,
-        since the release of a press then reaches no window of the plug-in's. */
-    void releasePressesHeldInTheWindow();
 
     /** Tells the host the window's size again (after the desktop scale changed). */
     void tellHostTheWindowSize();

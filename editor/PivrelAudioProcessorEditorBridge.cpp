@@ -3,6 +3,7 @@
 
 #include "editor/PivrelAudioProcessorEditor.h"
 
+#include "editor/CutOffPresses.h"
 #include "editor/DisplayScale.h"
 #include "editor/DelayParameterText.h"
 #include "editor/panels/PivrelInsertView.h"
@@ -194,6 +195,11 @@ void PivrelAudioProcessorEditor::timerCallback()
 
     if (storedRow != shownRow)
         showRackRow (storedRow, true);
+
+    // 10. Presses whose window has gone, in any window of the process (a host that hides its
+    //     window keeps the editor, and another instance's window may take the next press): ended,
+    //     so that the next press starts afresh.
+    CutOffPresses::cancelPressesWhoseWindowHasGone();
 }
 
 //==================================================================================================

@@ -1,5 +1,7 @@
 #include "editor/StepButton.h"
 
+#include "editor/CutOffPresses.h"
+
 StepButton::StepButton (Listener& listenerToUse, int directionToUse)
     : listener (&listenerToUse), direction (directionToUse)
 {
@@ -20,7 +22,10 @@ void StepButton::mouseUp (const juce::MouseEvent&)
         return;
 
     pressed = false;
-    listener->stepButtonClicked (this);
+
+    if (! CutOffPresses::isCancelling())
+        listener->stepButtonClicked (this);
+
     repaint();
 }
 

@@ -6,7 +6,8 @@
     (direction 0) or down at the bottom edge (any other direction), light on the dark window
     with a soft shadow.
 
-    A press and a release while enabled (the button and all its parents) tell the listener;
+    A press and a release while enabled (the button and all its parents) tell the listener, unless
+    the press was cancelled (CutOffPresses);
     while disabled the button does nothing and draws at 40 % opacity. The listener is not
     owned, must not be null and must outlive the button. Message thread only.
 */

@@ -1,5 +1,7 @@
 #include "editor/ToggleValueBox.h"
 
+#include "editor/CutOffPresses.h"
+
 #include <cmath>
 
 void ToggleValueBox::mouseDown (const juce::MouseEvent&)
@@ -22,9 +24,10 @@ void ToggleValueBox::mouseUp (const juce::MouseEvent&)
 {
     pressed = false;
 
-    if (! isEnabled())
+    if (! isEnabled() || CutOffPresses::isCancelling())
     {
-        // Disabled between press and release: no value, but the host's gesture still ends.
+        // Disabled between press and release, or the press cancelled: no value, but the host's
+        // gesture still ends.
         if (gestureOpen && callback != nullptr)
             callback->gestureEnd (this, parameterIndex);
 

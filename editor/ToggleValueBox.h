@@ -9,7 +9,8 @@
     text at alpha 0xb2 until the release; the release, wherever it happens, stores the new
     value (1 when the value was at most 0.5 or NaN, else 0) and reports valueChanged and then
     gestureEnd. A disabled box makes no calls and keeps its value; a box disabled between its
-    press and its release only ends the gesture it began.
+    press and its release, or whose press is cancelled (CutOffPresses), only ends the gesture it
+    began.
 */
 class ToggleValueBox : public ValueBox
 {

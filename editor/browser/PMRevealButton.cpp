@@ -1,5 +1,7 @@
 #include "editor/browser/PMRevealButton.h"
 
+#include "editor/CutOffPresses.h"
+
 PMRevealButton::PMRevealButton (PMRevealButtonStyle s, Delegate* d)
     : style (std::move (s)), delegate (d)
 {
@@ -41,7 +43,7 @@ void PMRevealButton::mouseUp (const juce::MouseEvent& e)
 
     pressed = false;
 
-    if (getLocalBounds().contains (e.getPosition()) && delegate != nullptr)
+    if (getLocalBounds().contains (e.getPosition()) && ! CutOffPresses::isCancelling() && delegate != nullptr)
         delegate->open();
 
     repaint();

@@ -5,7 +5,8 @@
 
 /** The header strip in the plug-in window: the current preset's name, centred, with a previous
     arrow at its left end and a next arrow at its right end. A click on the strip opens the
-    browser; the arrows step through the presets. It lives in the window whether or not the
+    browser (a cancelled press, see CutOffPresses, opens nothing); the arrows step through the
+    presets. It lives in the window whether or not the
     browser is open; its owner writes `entry` and switches the arrows. Message thread only. */
 class PMRevealButton : public juce::Component,
                        public PMSimpleButton::Delegate

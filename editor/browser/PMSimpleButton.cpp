@@ -1,5 +1,7 @@
 #include "editor/browser/PMSimpleButton.h"
 
+#include "editor/CutOffPresses.h"
+
 PMSimpleButton::PMSimpleButton() = default;
 PMSimpleButton::~PMSimpleButton() = default;
 
@@ -36,7 +38,7 @@ void PMSimpleButton::mouseUp (const juce::MouseEvent& e)
 
     pressed = false;
 
-    const bool inside = getLocalBounds().contains (e.getPosition());
+    const bool inside = getLocalBounds().contains (e.getPosition()) && ! CutOffPresses::isCancelling();
 
     // The delegate may take the button off the screen, never delete it.
     if (inside && delegate != nullptr)

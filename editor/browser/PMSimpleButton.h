@@ -13,7 +13,8 @@ struct PMImageSize
     normal picture) and reports a completed click to its delegate.
 
     A click is a press and a release inside the button while it is enabled; a release outside
-    cancels it, and a press while disabled does nothing. The button's own `enabled` flag is
+    cancels it, as does a cut-off press being cancelled (CutOffPresses), and a press while
+    disabled does nothing. The button's own `enabled` flag is
     independent of the component's enablement, which stays untouched.
 
     The owner fills in the pictures, `imageSize` and `delegate` right after construction. A

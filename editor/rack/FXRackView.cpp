@@ -1,5 +1,6 @@
 #include "editor/rack/FXRackView.h"
 
+#include "editor/CutOffPresses.h"
 #include "editor/EmbeddedImages.h"
 
 FXRackView::FXRackView (int rowIndex, const juce::Image& background)
@@ -164,7 +165,8 @@ void FXRackView::mouseUp (const juce::MouseEvent&)
     const auto d = draggedSlot->getBounds();
     int target = -1;
 
-    for (int j = 0; j < numSlots; ++j)
+    // A cancelled press swaps nothing: the slot goes back to its place.
+    for (int j = 0; j < numSlots && ! CutOffPresses::isCancelling(); ++j)
     {
         if (slots[(size_t) j].get() != draggedSlot && (float) overlapWidth (*slots[(size_t) j], d) > 0.5f * (float) d.getWidth())
         {
@@ -193,7 +195,8 @@ void FXRackView::mouseUp (const juce::MouseEvent&)
 
     // The animation's proxies snapshot the slots at the display's scale: without a display the
     // slots go straight to their places.
-    const bool animate = animatesDrops && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    const bool animate = animatesDrops && ! CutOffPresses::isCancelling()
+                          && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 
     for (int i = 0; i < numSlots; ++i)
     {

@@ -13,7 +13,8 @@
     rack-local parameter indices: 6 * slot + p for unit parameter p of the unit in slot s, and 24 + s
     for slot s's on/off switch. A drop settles the new order with adjacent swaps, each reported
     once, then slides every slot to its place; where no display exists (headless tests) the row
-    can settle without animating.
+    can settle without animating. A cancelled press (CutOffPresses) swaps nothing and puts the
+    dragged slot straight back at its place.
 
     Message thread only. The row owns its slots; the listener is not owned and must outlive its
     registration.

@@ -251,6 +251,18 @@ namespace
             return found;
         }
 
+        /** Maps or unmaps a window behind its owner's back, as the X server sees it: the
+            windows inside it stop or start being viewable, and nobody is told. */
+        void setMapped (::Window window, bool mapped)
+        {
+            if (mapped)
+                XMapWindow (display, window);
+            else
+                XUnmapWindow (display, window);
+
+            XSync (display, False);
+        }
+
         /** The size of a window in its own pixels, or an empty rectangle if it is gone. */
         juce::Rectangle<int> getSize (::Window window)
         {
@@ -632,6 +644,18 @@ void EditorSession::pointer (float logicalX, float logicalY, int type, unsigned 
     const auto scale = getPluginScale();
     parts->x.pointerEvent (parts->handle, { juce::roundToInt (logicalX * scale), juce::roundToInt (logicalY * scale) },
                            type, state);
+}
+
+void EditorSession::hideWindow()
+{
+    if (parts->handle != 0)
+        parts->x.setMapped (parts->handle, false);
+}
+
+void EditorSession::showWindow()
+{
+    if (parts->handle != 0)
+        parts->x.setMapped (parts->handle, true);
 }
 
 void EditorSession::moveWindowTo (juce::Point<int> topLeft)

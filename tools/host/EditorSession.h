@@ -88,6 +88,12 @@ public:
     /** A pointer motion with no button held, onto a point of the plug-in's window. */
     void moveTo (float logicalX, float logicalY);
 
+    /** Hides the host's window, and shows it again with the same editor, as hosts such as Ardour
+        do when the user closes a plug-in's window and opens it again: the window is unmapped and
+        mapped on the X server, and neither the plug-in nor the host's own windowing is told. */
+    void hideWindow();
+    void showWindow();
+
     /** Moves the host's window, its top-left corner to a point of the screen. */
     void moveWindowTo (juce::Point<int> topLeft);
 

@@ -10,6 +10,11 @@
 // SECONDS of sitting:
 //   wait:MS             keep feeding audio and idle calls for MS milliseconds
 //   click:X,Y           a left click at a point of the host's window, in its pixels
+//   press:X,Y           the parts of a left-button drag, each on its own, at points of the host's
+//   drag:X,Y            window: the pointer moved there and the press, a motion with the button
+//   release:X,Y         held, the release
+//   hide                unmap the host's window, as hosts that hide a plug-in's window do (the
+//   show                editor stays open), and map it again
 //   restore:bank        hand back, as a host restoring a project (effSetChunk), the state that the
 //   restore:program     plug-in gave when it was opened, in bank or program form
 //   mark:NAME           print "mark NAME", then "values" and the 95 parameter values (as %.9g),
@@ -25,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <dlfcn.h>
 #include <string>
 #include <thread>
@@ -88,9 +94,10 @@ namespace
         }
     }
 
-    /** A left click at a point of the host's window, sent to the deepest window under it (the
-        plug-in's own): a pointer motion onto the point, then the press and the release. */
-    void click (int x, int y)
+    /** Left-button pointer events at a point of the host's window, sent to the deepest window
+        under it (the plug-in's own) as the server would deliver them; state holds the buttons
+        down before each. */
+    void sendPointer (int x, int y, std::initializer_list<std::tuple<int, unsigned int, long>> events)
     {
         Window target = window;
 
@@ -112,9 +119,7 @@ namespace
 
         static Time eventTime = 1000;
 
-        for (const auto [type, state, mask] : { std::tuple<int, unsigned int, long> { MotionNotify, 0, PointerMotionMask },
-                                                { ButtonPress, 0, ButtonPressMask },
-                                                { ButtonRelease, Button1Mask, ButtonReleaseMask } })
+        for (const auto [type, state, mask] : events)
         {
             XEvent event {};
             event.xbutton.type = type;
@@ -132,6 +137,12 @@ namespace
 
         XFlush (display);
     }
+
+    using PointerEvent = std::tuple<int, unsigned int, long>;
+    constexpr PointerEvent motion { MotionNotify, 0, PointerMotionMask };
+    constexpr PointerEvent press { ButtonPress, 0, ButtonPressMask };
+    constexpr PointerEvent dragMotion { MotionNotify, Button1Mask, PointerMotionMask | ButtonMotionMask };
+    constexpr PointerEvent release { ButtonRelease, Button1Mask, ButtonReleaseMask };
 }
 
 int main (int argc, char** argv)
@@ -250,7 +261,7 @@ int main (int argc, char** argv)
         {
             runFor (std::atof (argument.c_str()) / 1000.0);
         }
-        else if (kind == "click")
+        else if (kind == "click" || kind == "press" || kind == "drag" || kind == "release")
         {
             int x = 0, y = 0;
 
@@ -260,7 +271,23 @@ int main (int argc, char** argv)
                 return 2;
             }
 
-            click (x, y);
+            if (kind == "click")
+                sendPointer (x, y, { motion, press, release });
+            else if (kind == "press")
+                sendPointer (x, y, { motion, press });
+            else if (kind == "drag")
+                sendPointer (x, y, { dragMotion });
+            else
+                sendPointer (x, y, { release });
+        }
+        else if (kind == "hide" || kind == "show")
+        {
+            if (kind == "hide")
+                XUnmapWindow (display, window);
+            else
+                XMapWindow (display, window);
+
+            XSync (display, False);
         }
         else if (kind == "restore" && (argument == "bank" || argument == "program"))
         {

@@ -166,4 +166,51 @@ TEST_F (BareXlibHostTest, aPresetLoadedInTheWindowReachesTheHostAsAnEditWhileARe
     }
 }
 
+// The host unmaps its window while the user drags DELAY TIME, the button comes up over another
+// window, and the host maps the window again with the same editor open: what the host hears is
+// the drag's edit of Time ended once, at the hide, and then the next drag, on FEEDBACK, as an edit
+// of Feedback of its own. The plug-in's own look at whether its window is still viewable must not
+// trip the host's default X error handler either.
+TEST_F (BareXlibHostTest, aDragCutOffByTheHostUnmappingItsWindowEndsThereAndTheNextDragIsItsOwn)
+{
+    // Points on the sliders' tracks in the large layout, in the window's pixels.
+    juce::uint32 exitCode = 1;
+    const auto output = runBareHost ({ "0.1", "wait:1000",
+                                       "press:1020,241", "wait:60", "drag:1080,241", "wait:60", "drag:1140,241", "wait:100",
+                                       "mark:held", "hide", "wait:300", "mark:hidden", "show", "wait:300",
+                                       "press:1060,338", "wait:60", "drag:1090,338", "wait:60", "drag:1120,338", "wait:60",
+                                       "release:1120,338", "wait:300", "mark:after" },
+                                     exitCode);
+
+    ASSERT_EQ (exitCode, 0u) << output;
+
+    std::map<juce::String, juce::StringArray> heard;
+    juce::StringArray calls;
+
+    for (const auto& line : juce::StringArray::fromLines (output))
+    {
+        if (line.startsWith ("mark "))
+        {
+            heard[line.fromFirstOccurrenceOf (" ", false, false)] = calls;
+            calls.clear();
+        }
+        else if (line.startsWith ("automate ") || line.startsWith ("begin ") || line.startsWith ("end "))
+        {
+            // The edits, without their values.
+            calls.add (line.startsWith ("automate ") ? line.upToLastOccurrenceOf (" ", false, false) : line);
+        }
+    }
+
+    ASSERT_EQ (heard.size(), 3u) << output;
+    calls = heard["held"];
+    calls.removeDuplicates (false);
+    EXPECT_EQ (calls.joinIntoString (", ").toStdString(), "begin 0, automate 0") << "the drag is under way at the hide";
+    EXPECT_EQ (heard["hidden"].joinIntoString (", ").toStdString(), "end 0") << "ended once, at the hide";
+    calls = heard["after"];
+    calls.removeDuplicates (false);
+    EXPECT_EQ (calls.joinIntoString (", ").toStdString(), "begin 2, automate 2, end 2") << heard["after"].joinIntoString (", ");
+    EXPECT_EQ (heard["after"][0].toStdString(), "begin 2");
+    EXPECT_EQ (heard["after"].indexOf ("begin 2", false, 1), -1) << "one edit";
+}
+
 } // namespace pivrel::integration

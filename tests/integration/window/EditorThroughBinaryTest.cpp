@@ -316,6 +316,95 @@ TEST_F (EditorThroughBinaryTest, theFirstDragInAWindowReopenedAfterAClosedDragWo
     EXPECT_EQ (entries.indexOf ("begin"), entries.lastIndexOf ("begin")) << entries;
 }
 
+// The host hides its window while the user drags DELAY TIME (as Ardour does when the user closes
+// a plug-in's window) and shows the same editor again later; the button came up over another
+// window meanwhile, unseen. The drag's gesture ends once, at the hide, and no value moves after
+// it; the next drag, on FEEDBACK, is a gesture of its own on FEEDBACK.
+TEST_F (EditorThroughBinaryTest, aDragCutOffByTheHostHidingItsWindowEndsThereAndTheNextDragIsItsOwn)
+{
+    auto& time = *host->getInstance().getParameters()[0];
+    auto& feedback = *host->getInstance().getParameters()[2];
+    constexpr float timeTrackY = 241.0f, feedbackTrackY = 338.0f;    // the sliders' tracks, large layout
+
+    HostSideLog timeLog (time), feedbackLog (feedback);
+    hosting::EditorSession session (*host, false);
+    ASSERT_TRUE (session.isOpen());
+
+    std::string timeAtTheHide;
+    float timeValueAtTheHide = 0.0f, feedbackBefore = 0.0f;
+
+    session.then (settle, [&] { session.press (1020.0f, timeTrackY); });
+    session.then (60, [&] { session.dragTo (1080.0f, timeTrackY); });
+    session.then (60, [&] { session.dragTo (1140.0f, timeTrackY); });
+    session.then (60, [&]
+    {
+        timeAtTheHide = timeLog.joined();
+        timeValueAtTheHide = host->getParameter (0);
+        session.hideWindow();
+    });
+    session.then (300, [&] { session.showWindow(); });
+    session.then (settle, [&] { feedbackBefore = host->getParameter (2); session.press (1060.0f, feedbackTrackY); });
+    session.then (60, [&] { session.dragTo (1090.0f, feedbackTrackY); });
+    session.then (60, [&] { session.dragTo (1120.0f, feedbackTrackY); });
+    session.then (60, [&] { session.release (1120.0f, feedbackTrackY); });
+    session.then (settle, [] {});
+    session.run();
+
+    EXPECT_TRUE (juce::String (timeAtTheHide).startsWith ("begin, value")) << timeAtTheHide;
+    EXPECT_FALSE (juce::String (timeAtTheHide).contains ("end")) << "the drag is under way at the hide: " << timeAtTheHide;
+    EXPECT_EQ (timeLog.joined(), timeAtTheHide + ", end") << "ended once; nothing moved after the hide";
+    EXPECT_EQ (host->getParameter (0), timeValueAtTheHide);
+
+    const auto entries = juce::String (feedbackLog.joined());
+    EXPECT_TRUE (entries.startsWith ("begin, value")) << entries;
+    EXPECT_TRUE (entries.endsWith (", end")) << entries;
+    EXPECT_EQ (entries.indexOf ("begin"), entries.lastIndexOf ("begin")) << entries;
+    EXPECT_GT (host->getParameter (2), feedbackBefore);
+}
+
+// The user holds the layout toggle (which acts on any release) while the host closes the window:
+// a host that deletes the editor and opens a new one, and one that hides the window and shows the
+// same editor again. The toggle does not act, so the window comes back in the large layout, and
+// the first click afterwards, on FREEZE, is a gesture of its own.
+TEST_F (EditorThroughBinaryTest, aButtonHeldWhileTheHostClosesTheWindowDoesNotAct)
+{
+    auto& freeze = *host->getInstance().getParameters()[3];
+    const juce::Point<float> layoutToggle (1224.0f - 27.0f, 720.0f - 27.0f), freezeBox (1041.0f, 400.0f);
+
+    for (const bool editorDeleted : { true, false })
+    {
+        SCOPED_TRACE (editorDeleted ? "editor deleted" : "window hidden");
+        HostSideLog freezeLog (freeze);
+        const auto freezeBefore = host->getParameter (3);
+        juce::Rectangle<int> reopened;
+
+        auto session = std::make_unique<hosting::EditorSession> (*host, false);
+        ASSERT_TRUE (session->isOpen());
+        session->then (settle, [&] { session->press (layoutToggle.x, layoutToggle.y); });
+
+        if (editorDeleted)
+        {
+            session->then (100, [] {});
+            session->run();
+            session.reset();       // the host's close; the button comes up after it
+            session = std::make_unique<hosting::EditorSession> (*host, false);
+            ASSERT_TRUE (session->isOpen());
+        }
+        else
+        {
+            session->then (100, [&] { session->hideWindow(); });
+            session->then (300, [&] { session->showWindow(); });
+        }
+
+        session->then (settle, [&] { reopened = session->getWindowSize(); session->click (freezeBox.x, freezeBox.y); });
+        session->then (settle, [] {});
+        session->run();
+
+        EXPECT_EQ (reopened, juce::Rectangle<int> (1224, 720)) << "still the large layout";
+        EXPECT_EQ (freezeLog.joined(), std::string ("begin, value ") + (freezeBefore < 0.5f ? "1.00" : "0.00") + ", end");
+    }
+}
+
 TEST_F (EditorThroughBinaryTest, openingAndClosingFiftyTimesWhileAudioPlaysStaysClean)
 {
     for (int round = 0; round < 50; ++round)

@@ -418,6 +418,62 @@ TEST_F (TypingUnderAWindowManagerTest, theFirstClickAfterEscapeClosedAUnitMenuAr
     EXPECT_TRUE (output.contains ("changed: 4 ")) << output;
 }
 
+// Presses with the real pointer cut off by the host hiding its window while the button is held
+// (the window is unmapped, and openbox withdraws it); each time the button comes up over the bare
+// desktop, and the host shows the same editor again. A held layout toggle does not act, so the
+// window stays in the large layout; a drag on DELAY TIME stops where it was; and the next drag,
+// on FEEDBACK, moves FEEDBACK.
+TEST_F (TypingUnderAWindowManagerTest, pressesCutOffByTheHostHidingItsWindowDoNotActAndTheNextDragIsItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE (startHost ({ "--param", "0=0.25" }));
+
+    const auto moveTo = [this] (int x, int y)
+    {
+        return juce::StringArray { "mousemove", "--window", window, juce::String (x), juce::String (y) };
+    };
+
+    // Presses at a point of the window and drags through the others, the button held.
+    const auto pressAndDrag = [&] (std::initializer_list<juce::Point<int>> points)
+    {
+        juce::StringArray arguments;
+
+        for (const auto& p : points)
+        {
+            arguments.addArray (moveTo (p.x, p.y));
+
+            if (arguments.size() == 5)
+                arguments.addArray ({ "mousedown", "1" });
+        }
+
+        return arguments;
+    };
+
+    const auto cutOff = [&] (std::initializer_list<juce::Point<int>> points)
+    {
+        runXdotool (pressAndDrag (points));
+        juce::Thread::sleep (200);
+        runXdotool ({ "windowunmap", "--sync", window });
+        juce::Thread::sleep (300);
+        runXdotool ({ "mousemove", "1590", "990", "mouseup", "1" });
+        runXdotool ({ "windowmap", "--sync", window });
+        juce::Thread::sleep (500);
+    };
+
+    // The layout toggle in the bottom-right corner, then DELAY TIME's track.
+    cutOff ({ { 1197, 693 } });
+    cutOff ({ { 1100, 241 }, { 1120, 241 }, { 1140, 241 } });
+
+    auto feedbackDrag = pressAndDrag ({ { 1060, 338 }, { 1090, 338 }, { 1120, 338 } });
+    feedbackDrag.addArray ({ "mouseup", "1" });
+    runXdotool (feedbackDrag);
+    juce::Thread::sleep (200);
+
+    const auto output = finishHost();
+    EXPECT_TRUE (output.contains ("window: 1224 x 720")) << "still the large layout: " << output;
+    EXPECT_TRUE (output.contains ("changed: 0 ")) << "the first drag moved DELAY TIME: " << output;
+    EXPECT_TRUE (output.contains ("changed: 2 ")) << "the second drag moved FEEDBACK: " << output;
+}
+
 // Export's dialog belongs to the host's window: it is its transient and stays above it when the
 // host's window is clicked. It opens with the focus in the file name box, which holds the current
 // preset's name ("4th", the preset a new instance starts with) with the extension, all selected:

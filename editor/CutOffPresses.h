@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Ends the presses that the system cut off unseen.
+
+    The system sends a press's drags and its release to the window that took the press. When that
+    window goes away while the button is held (its host hides or unmaps it, deletes the editor, or
+    takes the editor out of it), the release goes to some other window and the framework never
+    hears it. The framework keeps one state per mouse source, and one set of modifier keys, for the
+    whole process, so it goes on believing the button held: the next press in any window of the
+    process would reach the old control as more of the old drag.
+
+    Cancelling such a press gives the control under it its release with isCancelling() true for
+    the duration, and then clears the buttons from the process's modifier keys. A control that
+    acts on a release checks isCancelling() and then only ends what the press began (a gesture, a
+    pressed look): a cancelled press does nothing that a release would do, and moves no value. The
+    framework's own buttons are let go before the release, so that they do not click, and a combo
+    box's open menu is closed. The release reaches the control at the point where the pointer is,
+    in the control's own coordinates, also when the control's window was already taken away.
+
+    Message thread only.
+*/
+class CutOffPresses
+{
+public:
+    /** True while a cut-off press is being ended: what the control under it receives now is no
+        release of the user's. */
+    static bool isCancelling() noexcept;
+
+    /** Cancels every press held on root or on a component inside it. formerWindow is the
+        top-level component the presses came through, for a root that was already taken out of it
+        (null: root's own window). Answers whether any press was cancelled. */
+    static bool cancelPressesInside (juce::Component& root, juce::Component* formerWindow = nullptr);
+
+    /** Cancels every press of the process whose window has gone: held on a component that is no
+        longer showing, or in a native window that is no longer viewable. Cheap while no button is
+        held; each held press costs one question to the window system. */
+    static void cancelPressesWhoseWindowHasGone();
+
+private:
+    static void cancel (const juce::MouseInputSource& source, juce::Component& under, juce::Component* formerWindow);
+};

@@ -1,0 +1,232 @@
+// A press held in the whole editor while its window goes away, in a real desktop window driven
+// through the peer's own event dispatch: the host deletes the editor (taking it out of its window
+// first, as the plug-in wrapper does), or hides the window and shows the same editor again. The
+// release then goes to some other window and never arrives. Each kind of control is held in turn:
+// the close must end a slider's or knob's gesture once and do nothing that a release would do,
+// and the next press must start a gesture of its own on the control under it. Needs an X display
+// (run the runner under xvfb-run); skipped without one.
+
+#include "editor/PivrelAudioProcessorEditor.h"
+#include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/window/RealWindow.h"
+#include "units/FXUnitType.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace
+{
+    using Editor = PivrelAudioProcessorEditor;
+    constexpr auto leftButton = juce::ModifierKeys::leftButtonModifier;
+
+    /** A point of a control, in the editor's units: the middle, or a point given in the control's
+        own units. */
+    juce::Point<float> pointOf (Editor& editor, juce::Component& c, std::optional<juce::Point<int>> local = {})
+    {
+        return editor.getLocalPoint (&c, local.value_or (c.getLocalBounds().getCentre())).toFloat();
+    }
+
+    /** A point on a slider's track, below its text box. */
+    juce::Point<float> trackOf (Editor& editor, juce::Slider& s)
+    {
+        return pointOf (editor, s, juce::Point<int> (s.getWidth() / 2, s.getHeight() - 16));
+    }
+
+    juce::Component* findMenuWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+                return c;
+
+        return nullptr;
+    }
+
+    /** One kind of control held while the window goes: where the press lands and how far it is
+        dragged, and what the host must hear at the close (a gesture ended, or nothing). */
+    struct HeldControl
+    {
+        const char* name;
+        std::function<juce::Point<float> (Editor&)> pressPoint;
+        juce::Point<float> drag;
+        bool compactLayout;
+        std::string heardAtTheClose;
+        bool opensAMenu = false;
+    };
+
+    const auto slotSwitchEnd = "end " + std::to_string (PivrelWindowInterface::slotParameterIndex (0, 0, 6));
+
+    const HeldControl heldControls[] {
+        { "delay time slider", [] (Editor& e) { return trackOf (e, e.timeSlider); }, { 30.0f, 0.0f }, false, "end 0" },
+        { "master mix knob", [] (Editor& e) { return pointOf (e, e.masterMixKnob); }, { 0.0f, -20.0f }, false, "end 9" },
+        { "freeze box", [] (Editor& e) { return pointOf (e, e.freezeBox); }, {}, false, "end 3" },
+        { "slot on/off switch", [] (Editor& e) { return pointOf (e, e.rackViews[0]->getSlot (0)->getOnOffSwitch()); }, {}, false, slotSwitchEnd },
+        { "layout toggle", [] (Editor& e) { return pointOf (e, e.layoutToggle); }, {}, false, "" },
+        { "mix lock toggle", [] (Editor& e) { return pointOf (e, e.mixLockToggle); }, {}, false, "" },
+        { "row stepper", [] (Editor& e) { return pointOf (e, *e.rowStepper.downButton); }, {}, true, "" },
+        { "unit selector", [] (Editor& e) { return pointOf (e, e.rackViews[0]->getSlot (0)->getUnitSelector()); }, {}, false, "", true },
+        { "rack slot drag", [] (Editor& e) { return pointOf (e, *e.rackViews[0], juce::Point<int> (100, 120)); }, { 260.0f, 0.0f }, false, "" },
+    };
+
+    enum class Close { editorDeleted, windowHidden };
+
+    struct CutOffPressWindow : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            if (! window_test::hasDisplay())
+                GTEST_SKIP() << "no display (run under xvfb-run)";
+        }
+
+        void TearDown() override
+        {
+            juce::PopupMenu::dismissAllActiveMenus();
+            window_test::pump (20);
+
+            if (host != nullptr && host->editor != nullptr)
+                window.content.removeChildComponent (host->editor.get());
+
+            window.close();
+        }
+
+        /** A fresh processor and window; slot 0 of the first row holds a unit (its switch shows). */
+        void open (bool compact)
+        {
+            host = std::make_unique<editor_test::EditorFixture>();
+            host->processor->setLayoutMode (compact ? 1 : 0);
+            host->processor->requestSlotUnitType (0, 0, FXUnitType::delay);
+            host->open();
+            host->poll();
+            window.content.addAndMakeVisible (*host->editor);
+            ASSERT_TRUE (window.open (host->editor->getWidth(), host->editor->getHeight()));
+
+            settle();
+        }
+
+        /** The server's own pointer goes to the screen's far corner, beside the window, so that
+            its crossing and motion events (no button held) do not mix with the test's. Without a
+            window manager nothing hands the window the focus; a popup menu closes itself while no
+            window of the process has it. */
+        void settle()
+        {
+            juce::Desktop::setMousePosition (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getBottomRight() - juce::Point<int> (2, 2));
+            window.peer->grabFocus();
+            window_test::pump (50);
+        }
+
+        /** Everything the processor holds that a control may change. */
+        std::string stateOfTheProcessor() const
+        {
+            auto& p = *host->processor;
+            juce::String s;
+
+            for (auto* parameter : p.getParameters())
+                s << parameter->getValue() << " ";
+
+            s << "| layout " << p.getLayoutMode() << " row " << p.getShownRackRow() << " lock " << p.getMixLock() << " units";
+
+            for (int slot = 0; slot < PivrelWindowInterface::numSlotsPerRack; ++slot)
+                s << " " << p.getRequestedSlotUnitType (0, slot);
+
+            return s.toStdString();
+        }
+
+        void press (juce::Point<float> at, juce::Point<float> drag)
+        {
+            window.wait (1000);
+            window.mouse (at, {});
+            window.mouse (at, leftButton);
+            window.mouse (at + drag * 0.5f, leftButton);
+            window.mouse (at + drag, leftButton);
+            window_test::pump (30);
+        }
+
+        void close (Close how)
+        {
+            if (how == Close::editorDeleted)
+            {
+                window.content.removeChildComponent (host->editor.get());
+                host->editor.reset();
+            }
+            else
+            {
+                window.content.setVisible (false);
+                host->poll();
+            }
+
+            window_test::pump (30);
+        }
+
+        void reopen (Close how)
+        {
+            if (how == Close::editorDeleted)
+            {
+                host->editor = host->openEditor();
+                window.content.addAndMakeVisible (*host->editor);
+            }
+            else
+            {
+                window.content.setVisible (true);
+            }
+
+            settle();
+        }
+
+        std::unique_ptr<editor_test::EditorFixture> host;
+        window_test::RealWindow window;
+    };
+}
+
+TEST_F (CutOffPressWindow, aPressCutOffByTheCloseDoesNothingAReleaseWouldAndTheNextPressStartsAfresh)
+{
+    for (const auto how : { Close::editorDeleted, Close::windowHidden })
+    {
+        for (const auto& held : heldControls)
+        {
+            SCOPED_TRACE (juce::String (held.name) + (how == Close::editorDeleted ? ", editor deleted" : ", window hidden"));
+            ASSERT_NO_FATAL_FAILURE (open (held.compactLayout));
+
+            press (held.pressPoint (*host->editor), held.drag);
+
+            if (held.opensAMenu)
+            {
+                ASSERT_TRUE (window_test::pumpUntil ([] { return findMenuWindow() != nullptr; })) << "the menu did not open";
+            }
+
+            const auto before = stateOfTheProcessor();
+            host->log->entries.clear();
+
+            close (how);
+
+            EXPECT_EQ (host->log->joined(), held.heardAtTheClose);
+            EXPECT_EQ (stateOfTheProcessor(), before) << "nothing acts, no value moves";
+            EXPECT_EQ (findMenuWindow(), nullptr) << "no menu stays open";
+
+            reopen (how);
+            host->log->entries.clear();
+
+            auto& feedback = host->editor->feedbackSlider;
+            const auto feedbackBefore = host->hostValue (DelayParameter::feedback);
+            const auto at = trackOf (*host->editor, feedback);
+            press (at, { 20.0f, 0.0f });
+            window.mouse (at + juce::Point<float> (20.0f, 0.0f), {});
+
+            const auto& heard = host->log->entries;
+            ASSERT_GE (heard.size(), 3u) << host->log->joined();
+            EXPECT_EQ (heard.front(), "begin 2") << host->log->joined();
+            EXPECT_EQ (heard.back(), "end 2") << host->log->joined();
+
+            for (const auto& entry : heard)
+                EXPECT_TRUE (entry == "begin 2" || entry == "end 2" || entry.rfind ("value 2 ", 0) == 0)
+                    << "only the feedback slider moves: " << host->log->joined();
+
+            EXPECT_GT (host->hostValue (DelayParameter::feedback), feedbackBefore);
+
+            TearDown();
+        }
+    }
+}
