@@ -1,5 +1,6 @@
 #include "editor/browser/PMList.h"
 
+#include "editor/CutOffPresses.h"
 #include "editor/EmbeddedFonts.h"
 #include "editor/browser/BrowserPictures.h"
 
@@ -36,7 +37,7 @@ void PMList::Item::mouseUp (const juce::MouseEvent& e)
 
     pressed = false;
 
-    const bool inside = getLocalBounds().contains (e.getPosition());
+    const bool inside = getLocalBounds().contains (e.getPosition()) && ! CutOffPresses::isCancelling();
 
     if (inside && ! selected && std::abs (listYAtPress - listY()) <= 1 && delegate != nullptr)
         delegate->itemClicked (index);

@@ -17,8 +17,9 @@ public:
 /** A column of 24-px rows, one per entry (a folder or a preset), shown in a PMScrollableList.
 
     A row reports a click (press and release on it, not selected, the list scrolled by less than
-    2 px in between) and marks itself selected before the delegate hears of it; a row's bin
-    button asks to delete without selecting. A list without rows shows "[EMPTY]".
+    2 px in between; not a press its window cut off, see CutOffPresses) and marks itself selected
+    before the delegate hears of it; a row's bin button asks to delete without selecting. A list
+    without rows shows "[EMPTY]".
 
     The rest of a click that closed something over the list (ignoreRestOfClick) reaches no row:
     a row ignores a press that continues a click, as the framework counts the presses of a
