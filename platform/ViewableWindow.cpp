@@ -1,13 +1,11 @@
 #include "platform/ViewableWindow.h"
 
+#include "platform/UsesX11.h"
+
 #include <cstdlib>
 
-#if defined (__linux__) || defined (__FreeBSD__) || defined (__OpenBSD__) || defined (__NetBSD__)
+#if PIVREL_USES_X11
  #include <X11/Xlib.h>
- #include <dlfcn.h>
- #define PIVREL_USES_X11 1
-#else
- #define PIVREL_USES_X11 0
 #endif
 
 #if PIVREL_USES_X11

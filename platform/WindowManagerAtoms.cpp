@@ -1,13 +1,8 @@
 #include "platform/WindowManagerAtoms.h"
 
-#include <cstdlib>
+#include "platform/UsesX11.h"
 
-#if defined (__linux__) || defined (__FreeBSD__) || defined (__OpenBSD__) || defined (__NetBSD__)
- #include <dlfcn.h>
- #define PIVREL_USES_X11 1
-#else
- #define PIVREL_USES_X11 0
-#endif
+#include <cstdlib>
 
 namespace
 {

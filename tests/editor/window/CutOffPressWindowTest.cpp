@@ -35,17 +35,6 @@ namespace
         return pointOf (editor, s, juce::Point<int> (s.getWidth() / 2, s.getHeight() - 16));
     }
 
-    juce::Component* findMenuWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
-                return c;
-
-        return nullptr;
-    }
-
     /** One kind of control held while the window goes: where the press lands and how far it is
         dragged, and what the host must hear at the close (a gesture ended, or nothing). */
     struct HeldControl
@@ -194,7 +183,7 @@ TEST_F (CutOffPressWindow, aPressCutOffByTheCloseDoesNothingAReleaseWouldAndTheN
 
             if (held.opensAMenu)
             {
-                ASSERT_TRUE (window_test::pumpUntil ([] { return findMenuWindow() != nullptr; })) << "the menu did not open";
+                ASSERT_TRUE (window_test::pumpUntil ([] { return window_test::findMenuWindow() != nullptr; })) << "the menu did not open";
             }
 
             const auto before = stateOfTheProcessor();
@@ -204,7 +193,7 @@ TEST_F (CutOffPressWindow, aPressCutOffByTheCloseDoesNothingAReleaseWouldAndTheN
 
             EXPECT_EQ (host->log->joined(), held.heardAtTheClose);
             EXPECT_EQ (stateOfTheProcessor(), before) << "nothing acts, no value moves";
-            EXPECT_EQ (findMenuWindow(), nullptr) << "no menu stays open";
+            EXPECT_EQ (window_test::findMenuWindow(), nullptr) << "no menu stays open";
 
             reopen (how);
             host->log->entries.clear();

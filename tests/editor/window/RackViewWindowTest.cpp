@@ -69,17 +69,6 @@ namespace
         int (*button) (void*, unsigned int, int, unsigned long) = nullptr;
     };
 
-    juce::Component* findMenuWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
-                return c;
-
-        return nullptr;
-    }
-
     struct RackWindow : public ::testing::Test
     {
         void SetUp() override
@@ -136,9 +125,9 @@ TEST_F (RackWindow, SelectorPopupListsTheUnitsAndAClickPicksOne)
     auto* slot = rack.getSlot (2);
     clickAt (onScreen (slot->getUnitSelector(), { 86, 11 }));
 
-    ASSERT_TRUE (pumpUntil ([] { return findMenuWindow() != nullptr; })) << "the popup did not open";
+    ASSERT_TRUE (pumpUntil ([] { return window_test::findMenuWindow() != nullptr; })) << "the popup did not open";
     pump (300);   // a popup ignores releases in its first quarter second
-    auto* menu = findMenuWindow();
+    auto* menu = window_test::findMenuWindow();
     ASSERT_NE (menu, nullptr) << "the popup closed by itself";
 
     std::vector<juce::String> titles;
@@ -167,7 +156,7 @@ TEST_F (RackWindow, SelectorPopupListsTheUnitsAndAClickPicksOne)
     EXPECT_EQ (listener.racks, (std::vector<int> { 0, 0, 0 }));
     EXPECT_EQ (slot->getUnitSelector().getText(), "DELAY");
     EXPECT_TRUE (slot->getOnOffSwitch().isVisible());
-    EXPECT_TRUE (pumpUntil ([] { return findMenuWindow() == nullptr; })) << "the popup stayed open";
+    EXPECT_TRUE (pumpUntil ([] { return window_test::findMenuWindow() == nullptr; })) << "the popup stayed open";
 }
 
 TEST_F (RackWindow, DraggingASlotOverItsNeighbourReordersWithTheAnimation)

@@ -24,6 +24,18 @@ namespace window_test
         }
     }
 
+    /** The popup menu window on the desktop, while one shows (the framework names it "menu"). */
+    inline juce::Component* findMenuWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+                return c;
+
+        return nullptr;
+    }
+
     /** Pumps until the condition holds or the time runs out; returns the condition. */
     template <typename Condition>
     bool pumpUntil (Condition condition, int milliseconds = 3000)

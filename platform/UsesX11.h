@@ -1,0 +1,11 @@
+#pragma once
+
+// PIVREL_USES_X11 is 1 where the plug-in's windows are X11 windows. libX11 is never linked: the
+// code that talks to the X server opens it at run time, with dlopen (declared here too).
+
+#if defined (__linux__) || defined (__FreeBSD__) || defined (__OpenBSD__) || defined (__NetBSD__)
+ #include <dlfcn.h>
+ #define PIVREL_USES_X11 1
+#else
+ #define PIVREL_USES_X11 0
+#endif
