@@ -779,10 +779,24 @@ ShowReport showEditor (PluginHost& host, const ShowOptions& options)
 
     session.then (600, [] {});
 
+    // A window already at that zoom is left as it is: a click on the step in force changes
+    // nothing and leaves the menu open, and the next click would only close it.
+    bool zoomMenuOpened = false;
+
     if (indexOfZoomStep (options.zoomPercent) >= 0)
     {
-        session.then (settle, [&] { session.clickZoomButton(); });
-        session.then (settle, [&] { session.clickZoomStep (options.zoomPercent); });
+        session.then (settle, [&]
+        {
+            zoomMenuOpened = juce::roundToInt (session.getPluginScale() * 100.0f) != options.zoomPercent;
+
+            if (zoomMenuOpened)
+                session.clickZoomButton();
+        });
+        session.then (settle, [&]
+        {
+            if (zoomMenuOpened)
+                session.clickZoomStep (options.zoomPercent);
+        });
     }
 
     if (options.layout.isNotEmpty())

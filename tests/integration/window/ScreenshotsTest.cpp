@@ -1,6 +1,7 @@
 // Screenshots of the plug-in's window, taken through the host stand-in's show command from the
-// binary, as a person would look at the plug-in: under the build folder in "screenshots/". Each
-// run gets a fresh X server of its own, large enough for the window at 200 %.
+// binary, as a person would look at the plug-in: under the build folder in "screenshots/", both
+// layouts and the browser at 100 and 200 %. Each run gets a fresh X server of its own, large enough
+// for the window at 200 %.
 
 #include "tests/integration/PluginBinaryTest.h"
 #include "tests/support/ChildProcessEnd.h"
@@ -76,7 +77,9 @@ TEST_F (ScreenshotsTest, theHostStandInPhotographsTheWindowInItsLayoutsAndZoomsA
         { "window_large_100.png",   { "--play" } },
         { "window_compact_loop.png", { "--layout", "compact", "--row", "loop" } },
         { "window_browser_open.png", { "--browser" } },
-        { "window_large_200.png",   { "--zoom", "200" } },   // last: the plug-in keeps the zoom
+        { "window_large_200.png",   { "--zoom", "200" } },   // the plug-in keeps the zoom from here on
+        { "window_compact_loop_200.png", { "--layout", "compact", "--row", "loop" } },
+        { "window_browser_open_200.png", { "--zoom", "200", "--browser" } },   // the zoom in force asked again
     };
 
     const auto serverNumber = 500 + (int) (juce::Time::getMillisecondCounter() % 300);
@@ -107,6 +110,10 @@ TEST_F (ScreenshotsTest, theHostStandInPhotographsTheWindowInItsLayoutsAndZoomsA
         const auto scale = zoomed ? 2 : 1;
         EXPECT_EQ (image.getWidth(), (compact ? 1024 : 1224) * scale) << output;
         EXPECT_EQ (image.getHeight(), (compact ? 460 : 720) * scale) << output;
+
+        // The browser shows, with nothing left open over it: an empty part of its preset column.
+        if (juce::String (shot.name).contains ("browser"))
+            EXPECT_EQ (image.getPixelAt (900 * scale, 330 * scale).getARGB(), 0xff2b2b2bu) << output;
     }
 }
 
