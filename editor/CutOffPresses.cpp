@@ -1,15 +1,31 @@
 #include "editor/CutOffPresses.h"
 
-#include "platform/ViewableWindow.h"
+#include "platform/PointerButtons.h"
+
+#include <map>
 
 namespace
 {
     bool cancelling = false;
 
+    /** The framework counts a press as a click, or as part of a double-click, only while no more
+        than this has passed since it began. */
+    constexpr juce::int64 longestClickMilliseconds = 300;
+
+    /** For each mouse source (by index), the time of its latest press whose button the window
+        system held when the press arrived. */
+    std::map<int, juce::int64> pressesHeldBySystem;
+
     /** The process's mouse sources, copied: delivering an event may add to the framework's list. */
     juce::Array<juce::MouseInputSource> mouseSources()
     {
         return juce::Desktop::getInstance().getMouseSources();
+    }
+
+    bool wasHeldBySystem (const juce::MouseInputSource& source)
+    {
+        const auto noted = pressesHeldBySystem.find (source.getIndex());
+        return noted != pressesHeldBySystem.end() && noted->second == source.getLastMouseDownTime().toMilliseconds();
     }
 
     /** The component itself when it is of that kind, else its nearest parent of that kind. */
@@ -22,6 +38,31 @@ namespace
         return c.findParentComponentOfClass<Kind>();
     }
 }
+
+struct CutOffPresses::Watch::Listener : public juce::MouseListener
+{
+    Listener()
+    {
+        juce::Desktop::getInstance().addGlobalMouseListener (this);
+    }
+
+    ~Listener() override
+    {
+        juce::Desktop::getInstance().removeGlobalMouseListener (this);
+        pressesHeldBySystem.clear();
+    }
+
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        // Only a press that came through a window can be asked about. A release that already
+        // waits belongs to this press: it is not lost either way.
+        if (e.source.isMouse() && e.eventComponent->getPeer() != nullptr && askPointerButtons() == PointerButtons::held)
+            pressesHeldBySystem[e.source.getIndex()] = e.source.getLastMouseDownTime().toMilliseconds();
+    }
+};
+
+CutOffPresses::Watch::Watch() = default;
+CutOffPresses::Watch::~Watch() = default;
 
 bool CutOffPresses::isCancelling() noexcept
 {
@@ -46,8 +87,11 @@ bool CutOffPresses::cancelPressesInside (juce::Component& root, juce::Component*
     return cancelled;
 }
 
-void CutOffPresses::cancelPressesWhoseWindowHasGone()
+void CutOffPresses::cancelPressesWhoseReleaseWasLost()
 {
+    auto buttons = PointerButtons::unknown;
+    bool asked = false;
+
     for (const auto& source : mouseSources())
     {
         if (! source.isDragging())
@@ -58,12 +102,30 @@ void CutOffPresses::cancelPressesWhoseWindowHasGone()
         if (under == nullptr)
             continue;
 
-        auto* peer = under->getPeer();
+        if (! under->isShowing() || under->getPeer() == nullptr)
+        {
+            cancel (source, *under, nullptr);
+            continue;
+        }
 
-        if (! under->isShowing() || peer == nullptr
-             || ! isWindowViewable ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle()))
+        if (! wasHeldBySystem (source))
+            continue;
+
+        if (! asked)
+        {
+            buttons = askPointerButtons();
+            asked = true;
+        }
+
+        // A release that waits is handed over below; one that went elsewhere never comes. The
+        // press is cancelled before anything that waits is handled, so that no motion over the
+        // window reaches the old control as more of its drag.
+        if (buttons == PointerButtons::released)
             cancel (source, *under, nullptr);
     }
+
+    if (asked)
+        handOverQueuedWindowEvents();
 }
 
 void CutOffPresses::cancel (const juce::MouseInputSource& source, juce::Component& under, juce::Component* formerWindow)
@@ -83,6 +145,11 @@ void CutOffPresses::cancel (const juce::MouseInputSource& source, juce::Componen
     if (under.getPeer() != peer)
         point = peer->globalToLocal (point);
 
+    // Stamped as the end of a long press: the framework counts no click of it, so that no
+    // double-click it would complete runs and no label opens its editor.
+    const auto time = juce::jmax (juce::Time::currentTimeMillis(),
+                                  source.getLastMouseDownTime().toMilliseconds() + longestClickMilliseconds + 1);
+
     const juce::ScopedValueSetter<bool> marker (cancelling, true);
     const juce::Component::SafePointer<juce::Component> control (&under);
 
@@ -91,7 +158,7 @@ void CutOffPresses::cancel (const juce::MouseInputSource& source, juce::Componen
         button->setState (juce::Button::buttonNormal);
 
     peer->handleMouseEvent (source.getType(), point, juce::ModifierKeys::currentModifiers.withoutMouseButtons(),
-                            source.getCurrentPressure(), source.getCurrentOrientation(), juce::Time::currentTimeMillis());
+                            source.getCurrentPressure(), source.getCurrentOrientation(), time);
 
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
 

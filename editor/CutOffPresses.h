@@ -5,11 +5,11 @@
 /** Ends the presses that the system cut off unseen.
 
     The system sends a press's drags and its release to the window that took the press. When that
-    window goes away while the button is held (its host hides or unmaps it, deletes the editor, or
-    takes the editor out of it), the release goes to some other window and the framework never
-    hears it. The framework keeps one state per mouse source, and one set of modifier keys, for the
-    whole process, so it goes on believing the button held: the next press in any window of the
-    process would reach the old control as more of the old drag.
+    window goes away while the button is held (its host hides, unmaps or reparents it, deletes the
+    editor, or takes the editor out of it), the release goes to some other window and the
+    framework never hears it. The framework keeps one state per mouse source, and one set of
+    modifier keys, for the whole process, so it goes on believing the button held: the next press
+    in any window of the process would reach the old control as more of the old drag.
 
     Cancelling such a press gives the control under it its release with isCancelling() true for
     the duration, and then clears the buttons from the process's modifier keys. A control that
@@ -17,7 +17,9 @@
     pressed look): a cancelled press does nothing that a release would do, and moves no value. The
     framework's own buttons are let go before the release, so that they do not click, and a combo
     box's open menu is closed. The release reaches the control at the point where the pointer is,
-    in the control's own coordinates, also when the control's window was already taken away.
+    in the control's own coordinates, also when the control's window was already taken away. It
+    carries the time of a long press, so that the framework never counts the press as a click or
+    as part of a double-click: no double-click handler runs, and no label opens its text editor.
 
     Message thread only.
 */
@@ -33,10 +35,30 @@ public:
         (null: root's own window). Answers whether any press was cancelled. */
     static bool cancelPressesInside (juce::Component& root, juce::Component* formerWindow = nullptr);
 
-    /** Cancels every press of the process whose window has gone: held on a component that is no
-        longer showing, or in a native window that is no longer viewable. Cheap while no button is
-        held; each held press costs one question to the window system. */
-    static void cancelPressesWhoseWindowHasGone();
+    /** Cancels every press of the process whose release was lost: held on a component that is no
+        longer showing, or one whose button the window system held when it was pressed (a Watch
+        notes that) and now holds no more, while no release of it waits to be handled. However
+        briefly its window went away, the next press then starts afresh. Cheap while no button is
+        held; each call with a held press costs one round trip to the window system, on the
+        framework's own connection. */
+    static void cancelPressesWhoseReleaseWasLost();
+
+    /** While one exists, every press in the process is noted with whether the window system held
+        its button when the press arrived: a press the system never held (one made up by a program
+        rather than by a person's hand) is never judged lost by the system's word. Each editor
+        holds one; they share one global mouse listener, which the last one to go removes. */
+    class Watch
+    {
+    public:
+        Watch();
+        ~Watch();
+
+    private:
+        struct Listener;
+        juce::SharedResourcePointer<Listener> listener;
+
+        JUCE_DECLARE_NON_COPYABLE (Watch)
+    };
 
 private:
     static void cancel (const juce::MouseInputSource& source, juce::Component& under, juce::Component* formerWindow);

@@ -5,6 +5,7 @@
 #include "editor/BVImageKnob.h"
 #include "editor/BVUICallback.h"
 #include "editor/BVWindowZoom.h"
+#include "editor/CutOffPresses.h"
 #include "editor/BackgroundDrawings.h"
 #include "editor/EmbeddedImages.h"
 #include "editor/ImageToggleButton.h"
@@ -34,9 +35,10 @@
     directly only for the slot unit requests, the shown row, the layout and the mix lock.
 
     A press whose window goes away while the button is held (the editor deleted, taken out of its
-    window or hidden, or the host's window hidden behind the editor's back, which the poll notices)
-    is cancelled (CutOffPresses): a slider or knob ends its gesture, nothing else acts, and the
-    next press in any window of the process starts afresh.
+    window or hidden, or the host's window hidden, unmapped or reparented behind the editor's back,
+    after which the poll finds the release lost) is cancelled (CutOffPresses): a slider or knob ends
+    its gesture, nothing else acts or counts as a click, and the next press in any window of the
+    process starts afresh.
 
     Created by the processor's createEditor on the message thread and deleted by the plug-in
     wrapper; it must not outlive the processor. Message thread only.
@@ -220,6 +222,7 @@ private:
     juce::Component::SafePointer<juce::Component> enclosingWindow;
 
     SharedEditorFonts::Reference sharedFonts;
+    CutOffPresses::Watch pressWatch;
     std::array<int, PivrelWindowInterface::numHostParameters> openGestures {};
     int numPictureLoads = 0;
     double lastTempo = 0.0;

@@ -196,10 +196,10 @@ void PivrelAudioProcessorEditor::timerCallback()
     if (storedRow != shownRow)
         showRackRow (storedRow, true);
 
-    // 10. Presses whose window has gone, in any window of the process (a host that hides its
-    //     window keeps the editor, and another instance's window may take the next press): ended,
-    //     so that the next press starts afresh.
-    CutOffPresses::cancelPressesWhoseWindowHasGone();
+    // 10. Presses whose release was lost, in any window of the process (a host that hides,
+    //     unmaps or reparents its window keeps the editor, and another instance's window may take
+    //     the next press): ended, so that the next press starts afresh.
+    CutOffPresses::cancelPressesWhoseReleaseWasLost();
 }
 
 //==================================================================================================

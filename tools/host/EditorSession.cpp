@@ -2,6 +2,7 @@
 
 #include "editor/BVWindowZoom.h"
 #include "editor/EditorLayout.h"
+#include "tools/host/RealPointer.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -176,6 +177,14 @@ namespace
             pointerEvent (window, at, ButtonRelease, Button1Mask);
         }
 
+        /** The server's own pointer moved to a point of a window (which may lie outside it), and
+            the left button pressed or let go there, or neither, as a hand does it. */
+        void byHand (::Window window, juce::Point<int> at, RealPointer::Button what)
+        {
+            if (window != 0)
+                pointer.at (window, at.x, at.y, what);
+        }
+
         /** One pointer event at a point of a window (a motion, or a press or release of the left
             button), delivered to the deepest window under the point, as the server delivers
             pointer events; state holds the buttons down before it. */
@@ -326,6 +335,7 @@ namespace
         }
 
         Display* display;
+        RealPointer pointer { display };
         unsigned long eventTime = 1000;
     };
 
@@ -624,26 +634,25 @@ float EditorSession::getPluginScale() const
 
 void EditorSession::click (float logicalX, float logicalY)
 {
-    if (parts->handle == 0)
-        return;
-
-    const auto scale = getPluginScale();
-    parts->x.click (parts->handle, { juce::roundToInt (logicalX * scale), juce::roundToInt (logicalY * scale) });
+    if (parts->handle != 0)
+        parts->x.click (parts->handle, windowPixels (logicalX, logicalY));
 }
 
-void EditorSession::press (float logicalX, float logicalY)    { pointer (logicalX, logicalY, ButtonPress, 0); }
-void EditorSession::dragTo (float logicalX, float logicalY)   { pointer (logicalX, logicalY, MotionNotify, Button1Mask); }
-void EditorSession::release (float logicalX, float logicalY)  { pointer (logicalX, logicalY, ButtonRelease, Button1Mask); }
+void EditorSession::press (float logicalX, float logicalY)    { parts->x.byHand (parts->handle, windowPixels (logicalX, logicalY), RealPointer::Button::press); }
+void EditorSession::dragTo (float logicalX, float logicalY)   { parts->x.byHand (parts->handle, windowPixels (logicalX, logicalY), RealPointer::Button::stays); }
+void EditorSession::release (float logicalX, float logicalY)  { parts->x.byHand (parts->handle, windowPixels (logicalX, logicalY), RealPointer::Button::letGo); }
 void EditorSession::moveTo (float logicalX, float logicalY)   { pointer (logicalX, logicalY, MotionNotify, 0); }
+
+juce::Point<int> EditorSession::windowPixels (float logicalX, float logicalY) const
+{
+    const auto scale = getPluginScale();
+    return { juce::roundToInt (logicalX * scale), juce::roundToInt (logicalY * scale) };
+}
 
 void EditorSession::pointer (float logicalX, float logicalY, int type, unsigned int state)
 {
-    if (parts->handle == 0)
-        return;
-
-    const auto scale = getPluginScale();
-    parts->x.pointerEvent (parts->handle, { juce::roundToInt (logicalX * scale), juce::roundToInt (logicalY * scale) },
-                           type, state);
+    if (parts->handle != 0)
+        parts->x.pointerEvent (parts->handle, windowPixels (logicalX, logicalY), type, state);
 }
 
 void EditorSession::hideWindow()

@@ -78,9 +78,11 @@ public:
     /** A left click at a point of the plug-in's window, in the plug-in's own units. */
     void click (float logicalX, float logicalY);
 
-    /** The parts of a left-button drag, each sent on its own, at points of the plug-in's window
-        in the plug-in's own units: the press, a pointer motion with the button held, and the
-        release. */
+    /** The parts of a left-button drag by the X server's own pointer, as a hand makes it, at
+        points of the plug-in's window in the plug-in's own units (a point may lie outside it): the
+        press, a pointer motion with the button held, and the release. The server holds the button
+        down from the press to the release, and sends the events where a hand's would go: a press
+        must always be released. */
     void press (float logicalX, float logicalY);
     void dragTo (float logicalX, float logicalY);
     void release (float logicalX, float logicalY);
@@ -150,6 +152,9 @@ private:
 
     /** One pointer event of the left button at a point, in the plug-in's own units. */
     void pointer (float logicalX, float logicalY, int type, unsigned int state);
+
+    /** A point in the plug-in's own units, in the pixels of its window. */
+    juce::Point<int> windowPixels (float logicalX, float logicalY) const;
 
     PluginHost& host;
     std::unique_ptr<Parts> parts;

@@ -2,11 +2,14 @@
 // through the peer's own event dispatch: the host deletes the editor (taking it out of its window
 // first, as the plug-in wrapper does), or hides the window and shows the same editor again. The
 // release then goes to some other window and never arrives. Each kind of control is held in turn:
-// the close must end a slider's or knob's gesture once and do nothing that a release would do,
-// and the next press must start a gesture of its own on the control under it. Needs an X display
+// the close must end a slider's or knob's gesture once and do nothing that a release would do
+// (also with the server's pointer resting on the control, and when the press was the second of a
+// double-click: it is no click, completes no double-click and opens no text editor), and the next
+// press must start a gesture of its own on the control under it. Needs an X display
 // (run the runner under xvfb-run); skipped without one.
 
 #include "editor/PivrelAudioProcessorEditor.h"
+#include "platform/PointerButtons.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/window/RealWindow.h"
 #include "units/FXUnitType.h"
@@ -15,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -35,8 +39,33 @@ namespace
         return pointOf (editor, s, juce::Point<int> (s.getWidth() / 2, s.getHeight() - 16));
     }
 
+    /** A slider's text box. */
+    juce::Label& textBoxOf (juce::Slider& s)
+    {
+        for (auto* child : s.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return *label;
+
+        throw std::logic_error ("the slider shows no text box");
+    }
+
+    /** True while any label inside the component has its text editor open. */
+    bool anyLabelIsBeingEdited (juce::Component& root)
+    {
+        if (auto* label = dynamic_cast<juce::Label*> (&root); label != nullptr && label->isBeingEdited())
+            return true;
+
+        for (auto* child : root.getChildren())
+            if (anyLabelIsBeingEdited (*child))
+                return true;
+
+        return false;
+    }
+
     /** One kind of control held while the window goes: where the press lands and how far it is
-        dragged, and what the host must hear at the close (a gesture ended, or nothing). */
+        dragged, and what the host must hear at the close (a gesture ended, or nothing). With the
+        server's pointer left resting on the control, the framework's own checks of whether the
+        pointer is still over it see it there; the press may also be the second of a double-click. */
     struct HeldControl
     {
         const char* name;
@@ -45,6 +74,8 @@ namespace
         bool compactLayout;
         std::string heardAtTheClose;
         bool opensAMenu = false;
+        bool pointerRestsOnIt = false;
+        bool secondPressOfADoubleClick = false;
     };
 
     const auto slotSwitchEnd = "end " + std::to_string (PivrelWindowInterface::slotParameterIndex (0, 0, 6));
@@ -59,6 +90,11 @@ namespace
         { "row stepper", [] (Editor& e) { return pointOf (e, *e.rowStepper.downButton); }, {}, true, "" },
         { "unit selector", [] (Editor& e) { return pointOf (e, e.rackViews[0]->getSlot (0)->getUnitSelector()); }, {}, false, "", true },
         { "rack slot drag", [] (Editor& e) { return pointOf (e, *e.rackViews[0], juce::Point<int> (100, 120)); }, { 260.0f, 0.0f }, false, "" },
+        { "delay time text box, pointer on it", [] (Editor& e) { return pointOf (e, textBoxOf (e.timeSlider)); }, {}, false, "", false, true },
+        { "freeze box, pointer on it", [] (Editor& e) { return pointOf (e, e.freezeBox); }, {}, false, "end 3", false, true },
+        { "layout toggle, pointer on it", [] (Editor& e) { return pointOf (e, e.layoutToggle); }, {}, false, "", false, true },
+        { "feedback slider, second press of a double-click", [] (Editor& e) { return trackOf (e, e.feedbackSlider); }, {}, false, "end 2", false, true, true },
+        { "master mix knob, second press of a double-click", [] (Editor& e) { return pointOf (e, e.masterMixKnob); }, {}, false, "end 9", false, true, true },
     };
 
     enum class Close { editorDeleted, windowHidden };
@@ -103,6 +139,7 @@ namespace
         void settle()
         {
             juce::Desktop::setMousePosition (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getBottomRight() - juce::Point<int> (2, 2));
+            handOverQueuedWindowEvents();
             window.peer->grabFocus();
             window_test::pump (50);
         }
@@ -124,10 +161,33 @@ namespace
             return s.toStdString();
         }
 
-        void press (juce::Point<float> at, juce::Point<float> drag)
+        void press (juce::Point<float> at, juce::Point<float> drag, bool pointerRestsOnIt = false, bool secondOfADoubleClick = false)
         {
+            // The server's pointer is put there before the press, and its motion handled: it
+            // moving during the press would end the press. (The framework waits for the motion
+            // on the connection, which takes it into the queue, where nothing wakes the loop; so
+            // also in settle().)
+            if (pointerRestsOnIt)
+            {
+                juce::Desktop::setMousePosition (host->editor->localPointToGlobal (at).roundToInt());
+                handOverQueuedWindowEvents();
+                window_test::pump (50);
+            }
+
             window.wait (1000);
+
+            if (secondOfADoubleClick)
+            {
+                window.mouse (at, {});
+                window.mouse (at, leftButton);
+                window.mouse (at, {});
+            }
+
             window.mouse (at, {});
+
+            // As the window system's own press does: the process's modifier keys hold the button,
+            // so that the framework takes the pointer's crossings of the window for no release.
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withFlags (leftButton);
             window.mouse (at, leftButton);
             window.mouse (at + drag * 0.5f, leftButton);
             window.mouse (at + drag, leftButton);
@@ -179,7 +239,7 @@ TEST_F (CutOffPressWindow, aPressCutOffByTheCloseDoesNothingAReleaseWouldAndTheN
             SCOPED_TRACE (juce::String (held.name) + (how == Close::editorDeleted ? ", editor deleted" : ", window hidden"));
             ASSERT_NO_FATAL_FAILURE (open (held.compactLayout));
 
-            press (held.pressPoint (*host->editor), held.drag);
+            press (held.pressPoint (*host->editor), held.drag, held.pointerRestsOnIt, held.secondPressOfADoubleClick);
 
             if (held.opensAMenu)
             {
@@ -194,6 +254,11 @@ TEST_F (CutOffPressWindow, aPressCutOffByTheCloseDoesNothingAReleaseWouldAndTheN
             EXPECT_EQ (host->log->joined(), held.heardAtTheClose);
             EXPECT_EQ (stateOfTheProcessor(), before) << "nothing acts, no value moves";
             EXPECT_EQ (window_test::findMenuWindow(), nullptr) << "no menu stays open";
+
+            if (host->editor != nullptr)
+            {
+                EXPECT_FALSE (anyLabelIsBeingEdited (*host->editor)) << "no text editor opens";
+            }
 
             reopen (how);
             host->log->entries.clear();

@@ -9,18 +9,23 @@
 // inside the audio call. Steps given after SECONDS run in order once the editor is open, before the
 // SECONDS of sitting:
 //   wait:MS             keep feeding audio and idle calls for MS milliseconds
-//   click:X,Y           a left click at a point of the host's window, in its pixels
-//   press:X,Y           the parts of a left-button drag, each on its own, at points of the host's
-//   drag:X,Y            window: the pointer moved there and the press, a motion with the button
-//   release:X,Y         held, the release
+//   click:X,Y           a left click at a point of the host's window, in its pixels, sent to the
+//                       window under it as the server would deliver it
+//   press:X,Y           the parts of a left-button drag by the server's own pointer, as a hand
+//   drag:X,Y            makes it (the X test extension), at points of the host's window (which may
+//   release:X,Y         lie outside it): the pointer moved there and the button pressed, the
+//                       pointer moved with the button held, the pointer moved and the button let go
 //   hide                unmap the host's window, as hosts that hide a plug-in's window do (the
-//   show                editor stays open), and map it again
+//   show                editor stays open), and map it again; both at once, as a reparent does
+//   set:I,V             set parameter I to V, as the host's automation does
 //   restore:bank        hand back, as a host restoring a project (effSetChunk), the state that the
 //   restore:program     plug-in gave when it was opened, in bank or program form
 //   mark:NAME           print "mark NAME", then "values" and the 95 parameter values (as %.9g),
 //                       then "program" and the current program's name
 //
 // Usage: pivrel-bare-xlib-host PLUGIN.so [SECONDS [STEP...]]
+
+#include "tools/host/RealPointer.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -141,7 +146,6 @@ namespace
     using PointerEvent = std::tuple<int, unsigned int, long>;
     constexpr PointerEvent motion { MotionNotify, 0, PointerMotionMask };
     constexpr PointerEvent press { ButtonPress, 0, ButtonPressMask };
-    constexpr PointerEvent dragMotion { MotionNotify, Button1Mask, PointerMotionMask | ButtonMotionMask };
     constexpr PointerEvent release { ButtonRelease, Button1Mask, ButtonReleaseMask };
 }
 
@@ -271,14 +275,35 @@ int main (int argc, char** argv)
                 return 2;
             }
 
+            static RealPointer pointer (display);
+
             if (kind == "click")
+            {
                 sendPointer (x, y, { motion, press, release });
-            else if (kind == "press")
-                sendPointer (x, y, { motion, press });
-            else if (kind == "drag")
-                sendPointer (x, y, { dragMotion });
+            }
+            else if (! pointer.isAvailable())
+            {
+                std::fprintf (stderr, "no X test extension for %s\n", argv[i]);
+                return 6;
+            }
             else
-                sendPointer (x, y, { release });
+            {
+                pointer.at (window, x, y, kind == "press" ? RealPointer::Button::press
+                                          : kind == "release" ? RealPointer::Button::letGo : RealPointer::Button::stays);
+            }
+        }
+        else if (kind == "set")
+        {
+            int index = -1;
+            float value = 0.0f;
+
+            if (std::sscanf (argument.c_str(), "%d,%f", &index, &value) != 2 || index < 0 || index >= effect->numParams)
+            {
+                std::fprintf (stderr, "bad step %s\n", argv[i]);
+                return 2;
+            }
+
+            effect->setParameter (effect, index, value);
         }
         else if (kind == "hide" || kind == "show")
         {

@@ -8,7 +8,10 @@
 #include "tests/support/ChildProcessEnd.h"
 #include "tests/processor/PresetTestFiles.h"
 
+#include <atomic>
 #include <map>
+#include <thread>
+#include <vector>
 
 namespace pivrel::integration
 {
@@ -166,54 +169,178 @@ TEST_F (BareXlibHostTest, aPresetLoadedInTheWindowReachesTheHostAsAnEditWhileARe
     }
 }
 
-// The host unmaps its window while the user drags DELAY TIME, the button comes up over another
-// window, and the host maps the window again with the same editor open: what the host hears is
-// the drag's edit of Time ended once, at the hide, and then the next drag, on FEEDBACK, as an edit
-// of Feedback of its own. The plug-in's own look at whether its window is still viewable must not
-// trip the host's default X error handler either.
-TEST_F (BareXlibHostTest, aDragCutOffByTheHostUnmappingItsWindowEndsThereAndTheNextDragIsItsOwn)
+/** The edits the bare host heard, without their values, in the order it heard them, and each
+    run of them by the mark it came before. */
+struct HeardEdits
 {
-    // Points on the sliders' tracks in the large layout, in the window's pixels. Each drag rests
-    // before the next mark long enough for a loaded machine to have handled all of its events.
-    juce::uint32 exitCode = 1;
-    const auto output = runBareHost ({ "0.1", "wait:1000",
-                                       "press:1020,241", "wait:60", "drag:1080,241", "wait:60", "drag:1140,241", "wait:500",
-                                       "mark:held", "hide", "wait:300", "mark:hidden", "show", "wait:300",
-                                       "press:1060,338", "wait:60", "drag:1090,338", "wait:60", "drag:1120,338", "wait:60",
-                                       "release:1120,338", "wait:800", "mark:after" },
-                                     exitCode);
-
-    ASSERT_EQ (exitCode, 0u) << output;
-
-    // The edits, without their values, in the order the host heard them, and the marks they came
-    // between. Moves of the first drag that a loaded machine handles only after the hide still
-    // carry values from before it.
-    std::map<juce::String, juce::StringArray> heard;
-    juce::StringArray calls, all;
-
-    for (const auto& line : juce::StringArray::fromLines (output))
+    explicit HeardEdits (const juce::String& output)
     {
-        if (line.startsWith ("mark "))
+        juce::StringArray calls;
+        juce::String mark;
+
+        for (const auto& line : juce::StringArray::fromLines (output))
         {
-            heard[line.fromFirstOccurrenceOf (" ", false, false)] = calls;
-            calls.clear();
-        }
-        else if (line.startsWith ("automate ") || line.startsWith ("begin ") || line.startsWith ("end "))
-        {
-            calls.add (line.startsWith ("automate ") ? line.upToLastOccurrenceOf (" ", false, false) : line);
-            all.add (calls[calls.size() - 1]);
+            if (line.startsWith ("mark "))
+            {
+                mark = line.fromFirstOccurrenceOf (" ", false, false);
+                byMark[mark] = calls;
+                calls.clear();
+            }
+            else if (line.startsWith ("values "))
+            {
+                valuesByMark[mark] = juce::StringArray::fromTokens (line.fromFirstOccurrenceOf (" ", false, false), " ", "");
+            }
+            else if (line.startsWith ("automate ") || line.startsWith ("begin ") || line.startsWith ("end "))
+            {
+                calls.add (line.startsWith ("automate ") ? line.upToLastOccurrenceOf (" ", false, false) : line);
+                all.add (calls[calls.size() - 1]);
+                valued.add (line);
+            }
         }
     }
 
-    ASSERT_EQ (heard.size(), 3u) << output;
-    EXPECT_TRUE (heard["held"].contains ("begin 0")) << "the drag is under way at the hide";
-    EXPECT_TRUE (heard["hidden"].contains ("end 0")) << "the drag ended while the window was hidden";
+    /** The kinds of edit, each once, in the order they first came. */
+    juce::String kinds() const
+    {
+        auto distinct = all;
+        distinct.removeDuplicates (false);
+        return distinct.joinIntoString (", ");
+    }
 
-    // One edit of Time, ended once, nothing of it after its end; then one edit of Feedback.
-    const auto allCalls = all.joinIntoString (", ");
-    all.removeDuplicates (false);
-    EXPECT_EQ (all.joinIntoString (", ").toStdString(), "begin 0, automate 0, end 0, begin 2, automate 2, end 2") << allCalls;
-    EXPECT_EQ (allCalls.indexOf ("end 0"), allCalls.lastIndexOf ("end 0")) << allCalls;
+    std::map<juce::String, juce::StringArray> byMark, valuesByMark;
+    juce::StringArray all, valued;
+};
+
+// The user drags DELAY TIME by hand while the host unmaps its window, and the button comes up
+// over another window: the framework never hears that release. However the window went away, for
+// an instant as a reparent does or for as long as the button stays down, what the host hears is
+// the drag's edit of Time ended once, once the button is up, and then the next drag, on FEEDBACK,
+// as an edit of Feedback of its own. Nothing the plug-in asks of the X server may trip the host's
+// default error handler either.
+TEST_F (BareXlibHostTest, aDragWhoseReleaseTheHostsUnmapLostEndsOnceTheButtonIsUpAndTheNextDragIsItsOwn)
+{
+    // Points on the sliders' tracks in the large layout, in the window's pixels, and one beside
+    // the window, over the root window. Each step rests long enough for a loaded machine to have
+    // handled its events.
+    const juce::StringArray timeDrag { "press:1020,241", "wait:60", "drag:1080,241", "wait:60", "drag:1140,241", "wait:500", "mark:held" },
+                            feedbackDrag { "press:1060,338", "wait:60", "drag:1090,338", "wait:60", "drag:1120,338", "wait:60",
+                                           "release:1120,338", "wait:800", "mark:after" };
+
+    struct Case { const char* name; juce::StringArray cutOff; };
+    const Case cases[] {
+        { "unmapped and mapped at once", { "hide", "show", "wait:100", "release:1500,900", "wait:500", "mark:released" } },
+        { "hidden while the button comes up", { "hide", "wait:300", "release:1500,900", "wait:500", "mark:released", "show", "wait:300" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        juce::StringArray steps { "0.1", "wait:1000" };
+        steps.addArray (timeDrag);
+        steps.addArray (c.cutOff);
+        steps.addArray (feedbackDrag);
+
+        juce::uint32 exitCode = 1;
+        const auto output = runBareHost (steps, exitCode);
+        ASSERT_EQ (exitCode, 0u) << output;
+
+        const HeardEdits heard (output);
+        ASSERT_EQ (heard.byMark.size(), 3u) << output;
+        EXPECT_TRUE (heard.byMark.at ("held").contains ("begin 0")) << "the drag is under way when the window goes";
+        EXPECT_TRUE (heard.byMark.at ("released").contains ("end 0")) << "the drag ended once the button was up: " << output;
+
+        // One edit of Time, ended once, nothing of it after its end; then one edit of Feedback.
+        const auto allCalls = heard.all.joinIntoString (", ");
+        EXPECT_EQ (heard.kinds().toStdString(), "begin 0, automate 0, end 0, begin 2, automate 2, end 2") << allCalls;
+        EXPECT_EQ (allCalls.indexOf ("end 0"), allCalls.lastIndexOf ("end 0")) << allCalls;
+    }
+}
+
+// The second press of a double-click by hand, cut off by the host hiding its window before the
+// button comes up: the press is no click, so the double-click that resets a control to its
+// default never happens. FEEDBACK stands at 0.6 and MIX at 0.9, away from their defaults.
+TEST_F (BareXlibHostTest, theSecondPressOfADoubleClickCutOffByAHideResetsNothing)
+{
+    struct Case { const char* name; int index; const char* point; };
+    const Case cases[] {
+        { "feedback slider", 2, "1060,338" },
+        { "master mix knob", 9, "1144,620" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const juce::String at (c.point), index (c.index);
+
+        juce::uint32 exitCode = 1;
+        const auto output = runBareHost ({ "0.1", "wait:1000", "mark:defaults", "set:2,0.6", "set:9,0.9", "wait:300", "mark:set",
+                                           "press:" + at, "release:" + at, "wait:40", "press:" + at, "wait:60", "hide",
+                                           "release:1500,900", "wait:300", "show", "wait:500", "mark:after" },
+                                         exitCode);
+        ASSERT_EQ (exitCode, 0u) << output;
+
+        const HeardEdits heard (output);
+        auto& values = heard.valuesByMark;
+        ASSERT_EQ (values.size(), 3u) << output;
+        const auto defaultValue = values.at ("defaults")[c.index];
+        ASSERT_NE (values.at ("set")[c.index], defaultValue) << output;
+        EXPECT_NE (values.at ("after")[c.index], defaultValue) << "the cut-off press completed a double-click: " << output;
+
+        // Whatever the first click did, the host heard it as edits of that control alone, and
+        // never its default.
+        for (const auto& line : heard.valued)
+        {
+            EXPECT_EQ (juce::StringArray::fromTokens (line, " ", "")[1], index) << line;
+            EXPECT_NE (line, "automate " + index + " " + defaultValue) << output;
+        }
+    }
+}
+
+// Quick clicks by hand on FREEZE while every core is kept busy: the host's idle calls and the
+// plug-in's poll come late and at odd moments, often while a release has reached the plug-in's
+// connection but not yet its controls. A release that waits is never taken for a lost one: every
+// click toggles Freeze, each inside an edit of its own.
+TEST_F (BareXlibHostTest, quickClicksByHandAllActWhileEveryCoreIsBusy)
+{
+    constexpr int clicks = 10;
+    juce::StringArray steps { "0.1", "wait:1000" };
+
+    for (int i = 0; i < clicks; ++i)
+        steps.addArray ({ "press:1041,400", "wait:" + juce::String (10 + 15 * (i % 4)), "release:1041,400", "wait:450" });
+
+    steps.addArray ({ "wait:500", "mark:after" });
+
+    std::atomic<bool> busy { true };
+    std::vector<std::thread> spinners;
+
+    for (unsigned int i = 0; i < juce::jmax (1u, std::thread::hardware_concurrency()); ++i)
+        spinners.emplace_back ([&busy]
+        {
+            volatile unsigned long spins = 0;
+
+            while (busy.load (std::memory_order_relaxed))
+                spins = spins + 1;
+        });
+
+    juce::uint32 exitCode = 1;
+    const auto output = runBareHost (steps, exitCode);
+
+    busy = false;
+
+    for (auto& spinner : spinners)
+        spinner.join();
+
+    ASSERT_EQ (exitCode, 0u) << output;
+
+    const HeardEdits heard (output);
+    juce::StringArray expected;
+
+    for (int i = 0; i < clicks; ++i)
+        expected.addArray ({ "begin 3", "automate 3", "end 3" });
+
+    EXPECT_EQ (heard.all.joinIntoString (", "), expected.joinIntoString (", ")) << output;
+    EXPECT_EQ (heard.valuesByMark.at ("after")[3], "0") << "an even number of toggles: " << output;
 }
 
 } // namespace pivrel::integration

@@ -269,6 +269,10 @@ TEST_F (EditorThroughBinaryTest, aClickInTheWindowReachesTheHostInsideAGesture)
     EXPECT_NE (shownBefore, shownAfter);
 }
 
+/** A point beside the large layout's window, in its units, where a button held on the window
+    comes up over another window. */
+constexpr juce::Point<float> outside { 1300.0f, 760.0f };
+
 // The host closes the window while the user drags the feedback slider; the button comes up
 // outside any window of the plug-in's. In the window the host opens next, the first drag works
 // like any other: it reaches the host inside a gesture of its own.
@@ -293,7 +297,8 @@ TEST_F (EditorThroughBinaryTest, theFirstDragInAWindowReopenedAfterAClosedDragWo
         EXPECT_TRUE (entries.startsWith ("begin, value")) << entries;
         EXPECT_FALSE (entries.contains ("end")) << "the drag is still under way: " << entries;
 
-        // The session's end is the host's close; the button comes up after it.
+        // The session's end is the host's close; the button comes up after it, beside the next
+        // window.
     }
 
     EXPECT_TRUE (juce::String (closedDuringTheDrag.joined()).endsWith (", end")) << "the close ends the drag's gesture";
@@ -303,6 +308,7 @@ TEST_F (EditorThroughBinaryTest, theFirstDragInAWindowReopenedAfterAClosedDragWo
     ASSERT_TRUE (session.isOpen());
 
     const auto before = host->getParameter (2);
+    session.then (settle, [&] { session.release (outside.x, outside.y); });
     session.then (settle, [&] { session.press (1120.0f, trackY); });
     session.then (60, [&] { session.dragTo (1140.0f, trackY); });
     session.then (60, [&] { session.release (1140.0f, trackY); });
@@ -318,8 +324,8 @@ TEST_F (EditorThroughBinaryTest, theFirstDragInAWindowReopenedAfterAClosedDragWo
 
 // The host hides its window while the user drags DELAY TIME (as Ardour does when the user closes
 // a plug-in's window) and shows the same editor again later; the button came up over another
-// window meanwhile, unseen. The drag's gesture ends once, at the hide, and no value moves after
-// it; the next drag, on FEEDBACK, is a gesture of its own on FEEDBACK.
+// window meanwhile, unseen. The drag's gesture ends once, when the button is up, and no value
+// moves after the hide; the next drag, on FEEDBACK, is a gesture of its own on FEEDBACK.
 TEST_F (EditorThroughBinaryTest, aDragCutOffByTheHostHidingItsWindowEndsThereAndTheNextDragIsItsOwn)
 {
     auto& time = *host->getInstance().getParameters()[0];
@@ -342,6 +348,7 @@ TEST_F (EditorThroughBinaryTest, aDragCutOffByTheHostHidingItsWindowEndsThereAnd
         timeValueAtTheHide = host->getParameter (0);
         session.hideWindow();
     });
+    session.then (100, [&] { session.release (outside.x, outside.y); });
     session.then (300, [&] { session.showWindow(); });
     session.then (settle, [&] { feedbackBefore = host->getParameter (2); session.press (1060.0f, feedbackTrackY); });
     session.then (60, [&] { session.dragTo (1090.0f, feedbackTrackY); });
@@ -389,10 +396,12 @@ TEST_F (EditorThroughBinaryTest, aButtonHeldWhileTheHostClosesTheWindowDoesNotAc
             session.reset();       // the host's close; the button comes up after it
             session = std::make_unique<hosting::EditorSession> (*host, false);
             ASSERT_TRUE (session->isOpen());
+            session->then (settle, [&] { session->release (outside.x, outside.y); });
         }
         else
         {
             session->then (100, [&] { session->hideWindow(); });
+            session->then (100, [&] { session->release (outside.x, outside.y); });
             session->then (300, [&] { session->showWindow(); });
         }
 

@@ -1,0 +1,111 @@
+#include "platform/UsesX11.h"
+
+// The framework's own connection and its run-time bound libX11 functions.
+#if PIVREL_USES_X11
+ #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#endif
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#if PIVREL_USES_X11
+ #include <juce_events/native/juce_linux_EventLoopInternal.h>
+#endif
+
+#include "platform/PointerButtons.h"
+
+#if PIVREL_USES_X11
+namespace
+{
+    ::Display* frameworkDisplay()
+    {
+        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+        return system != nullptr && system->isX11Available() ? system->getDisplay() : nullptr;
+    }
+
+    /** A predicate for XCheckIfEvent that takes no event: it only notes a button release it
+        passes, so the queue is looked through and left as it was. */
+    Bool notesARelease (::Display*, XEvent* event, XPointer found)
+    {
+        if (event->type == ButtonRelease)
+            *reinterpret_cast<bool*> (found) = true;
+
+        return False;
+    }
+
+    using CheckIfEvent = Bool (*) (::Display*, XEvent*, Bool (*) (::Display*, XEvent*, XPointer), XPointer);
+
+    /** XCheckIfEvent of the libX11 the framework loaded (not among the functions it binds). */
+    CheckIfEvent checkIfEvent()
+    {
+        static const auto function = []
+        {
+            auto* library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+            auto* found = library != nullptr ? reinterpret_cast<CheckIfEvent> (dlsym (library, "XCheckIfEvent")) : nullptr;
+
+            // The framework keeps the library loaded for the process; this handle only counted it once more.
+            if (library != nullptr)
+                dlclose (library);
+
+            return found;
+        }();
+
+        return function;
+    }
+}
+#endif
+
+PointerButtons askPointerButtons()
+{
+   #if PIVREL_USES_X11
+    auto* display = frameworkDisplay();
+    const auto lookThrough = checkIfEvent();
+
+    if (display == nullptr || lookThrough == nullptr)
+        return PointerButtons::unknown;
+
+    auto& x = *juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x0 = 0, y0 = 0;
+    unsigned int mask = 0;
+
+    if (x.xQueryPointer (display, x.xRootWindow (display, x.xDefaultScreen (display)), &root, &child,
+                         &rootX, &rootY, &x0, &y0, &mask) == False)
+        return PointerButtons::unknown;
+
+    if ((mask & (Button1Mask | Button2Mask | Button3Mask)) != 0)
+        return PointerButtons::held;
+
+    bool releaseWaits = false;
+    XEvent ignored;
+    lookThrough (display, &ignored, notesARelease, reinterpret_cast<XPointer> (&releaseWaits));
+    return releaseWaits ? PointerButtons::releaseWaiting : PointerButtons::released;
+   #else
+    return PointerButtons::unknown;
+   #endif
+}
+
+void handOverQueuedWindowEvents()
+{
+   #if PIVREL_USES_X11
+    auto* display = frameworkDisplay();
+
+    if (display == nullptr)
+        return;
+
+    int connection = -1;
+
+    {
+        auto& x = *juce::X11Symbols::getInstance();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+
+        if (x.xEventsQueued (display, QueuedAlready) > 0)
+            connection = x.xConnectionNumber (display);
+    }
+
+    // The framework's own handler of the connection: it handles everything queued, then returns.
+    if (connection >= 0)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
+   #endif
+}
