@@ -39,30 +39,23 @@ namespace
     }
 }
 
-struct CutOffPresses::Watch::Listener : public juce::MouseListener
+CutOffPresses::Watch::Watch (juce::Component& r) : root (r)
 {
-    Listener()
-    {
-        juce::Desktop::getInstance().addGlobalMouseListener (this);
-    }
+    root.addMouseListener (this, true);
+}
 
-    ~Listener() override
-    {
-        juce::Desktop::getInstance().removeGlobalMouseListener (this);
-        pressesHeldBySystem.clear();
-    }
+CutOffPresses::Watch::~Watch()
+{
+    root.removeMouseListener (this);
+}
 
-    void mouseDown (const juce::MouseEvent& e) override
-    {
-        // Only a press that came through a window can be asked about. A release that already
-        // waits belongs to this press: it is not lost either way.
-        if (e.source.isMouse() && e.eventComponent->getPeer() != nullptr && askPointerButtons() == PointerButtons::held)
-            pressesHeldBySystem[e.source.getIndex()] = e.source.getLastMouseDownTime().toMilliseconds();
-    }
-};
-
-CutOffPresses::Watch::Watch() = default;
-CutOffPresses::Watch::~Watch() = default;
+void CutOffPresses::Watch::mouseDown (const juce::MouseEvent& e)
+{
+    // Only a press that came through a window can be asked about. A release that already waits
+    // belongs to this press: it is not lost either way.
+    if (e.source.isMouse() && e.eventComponent->getPeer() != nullptr && askPointerButtons() == PointerButtons::held)
+        pressesHeldBySystem[e.source.getIndex()] = e.source.getLastMouseDownTime().toMilliseconds();
+}
 
 bool CutOffPresses::isCancelling() noexcept
 {

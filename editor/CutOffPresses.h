@@ -43,19 +43,21 @@ public:
         framework's own connection. */
     static void cancelPressesWhoseReleaseWasLost();
 
-    /** While one exists, every press in the process is noted with whether the window system held
-        its button when the press arrived: a press the system never held (one made up by a program
+    /** Notes every press on a component and inside it with whether the window system held its
+        button when the press arrived: a press the system never held (one made up by a program
         rather than by a person's hand) is never judged lost by the system's word. Each editor
-        holds one; they share one global mouse listener, which the last one to go removes. */
-    class Watch
+        watches itself; the notes are the process's, one per mouse source. Costs one round trip
+        to the window system per press. */
+    class Watch : private juce::MouseListener
     {
     public:
-        Watch();
-        ~Watch();
+        explicit Watch (juce::Component& root);
+        ~Watch() override;
 
     private:
-        struct Listener;
-        juce::SharedResourcePointer<Listener> listener;
+        void mouseDown (const juce::MouseEvent&) override;
+
+        juce::Component& root;
 
         JUCE_DECLARE_NON_COPYABLE (Watch)
     };

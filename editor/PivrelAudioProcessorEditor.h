@@ -222,7 +222,7 @@ private:
     juce::Component::SafePointer<juce::Component> enclosingWindow;
 
     SharedEditorFonts::Reference sharedFonts;
-    CutOffPresses::Watch pressWatch;
+    CutOffPresses::Watch pressWatch { *this };
     std::array<int, PivrelWindowInterface::numHostParameters> openGestures {};
     int numPictureLoads = 0;
     double lastTempo = 0.0;
