@@ -13,6 +13,8 @@
 
 #include "platform/PointerButtons.h"
 
+#include <optional>
+
 #if PIVREL_USES_X11
 namespace
 {
@@ -32,24 +34,31 @@ namespace
         return False;
     }
 
-    using CheckIfEvent = Bool (*) (::Display*, XEvent*, Bool (*) (::Display*, XEvent*, XPointer), XPointer);
+    using Predicate = Bool (*) (::Display*, XEvent*, XPointer);
 
-    /** XCheckIfEvent of the libX11 the framework loaded (not among the functions it binds). */
-    CheckIfEvent checkIfEvent()
+    /** Whether a button release waits in the connection's queue, which is looked through with
+        XCheckIfEvent of the libX11 the framework loaded (not among the functions it binds, and
+        looked up each time: the framework may unload the library when its last window goes);
+        nothing when it cannot be looked through. */
+    std::optional<bool> aReleaseWaits (::Display* display)
     {
-        static const auto function = []
+        auto* library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+
+        if (library == nullptr)
+            return {};
+
+        std::optional<bool> answer;
+
+        if (auto lookThrough = reinterpret_cast<Bool (*) (::Display*, XEvent*, Predicate, XPointer)> (dlsym (library, "XCheckIfEvent")))
         {
-            auto* library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-            auto* found = library != nullptr ? reinterpret_cast<CheckIfEvent> (dlsym (library, "XCheckIfEvent")) : nullptr;
+            bool found = false;
+            XEvent ignored;
+            lookThrough (display, &ignored, notesARelease, reinterpret_cast<XPointer> (&found));
+            answer = found;
+        }
 
-            // The framework keeps the library loaded for the process; this handle only counted it once more.
-            if (library != nullptr)
-                dlclose (library);
-
-            return found;
-        }();
-
-        return function;
+        dlclose (library);
+        return answer;
     }
 }
 #endif
@@ -58,9 +67,8 @@ PointerButtons askPointerButtons()
 {
    #if PIVREL_USES_X11
     auto* display = frameworkDisplay();
-    const auto lookThrough = checkIfEvent();
 
-    if (display == nullptr || lookThrough == nullptr)
+    if (display == nullptr)
         return PointerButtons::unknown;
 
     auto& x = *juce::X11Symbols::getInstance();
@@ -77,10 +85,12 @@ PointerButtons askPointerButtons()
     if ((mask & (Button1Mask | Button2Mask | Button3Mask)) != 0)
         return PointerButtons::held;
 
-    bool releaseWaits = false;
-    XEvent ignored;
-    lookThrough (display, &ignored, notesARelease, reinterpret_cast<XPointer> (&releaseWaits));
-    return releaseWaits ? PointerButtons::releaseWaiting : PointerButtons::released;
+    const auto releaseWaits = aReleaseWaits (display);
+
+    if (! releaseWaits.has_value())
+        return PointerButtons::unknown;
+
+    return *releaseWaits ? PointerButtons::releaseWaiting : PointerButtons::released;
    #else
     return PointerButtons::unknown;
    #endif

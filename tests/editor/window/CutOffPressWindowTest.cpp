@@ -109,6 +109,9 @@ namespace
 
         void TearDown() override
         {
+            // The last release was one of the test's own, which the process's modifier keys do
+            // not follow.
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
             juce::PopupMenu::dismissAllActiveMenus();
             window_test::pump (20);
 
@@ -283,4 +286,35 @@ TEST_F (CutOffPressWindow, aPressCutOffByTheCloseDoesNothingAReleaseWouldAndTheN
             TearDown();
         }
     }
+}
+
+// A release by hand that has reached the plug-in's connection to the X server, but not yet the
+// control, when the poll asks the server about the pointer: the server holds no button, yet the
+// release was not lost. The poll hands it over, and the click acts as any click does.
+TEST_F (CutOffPressWindow, aReleaseByHandThatWaitsWhenThePollAsksIsAReleaseAndTheClickActs)
+{
+    window_test::FakePointer hand;
+
+    if (! hand.isAvailable())
+        GTEST_SKIP() << "no display with the XTest extension (run under xvfb-run)";
+
+    ASSERT_NO_FATAL_FAILURE (open (false));
+    auto& editor = *host->editor;
+    const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+    hand.moveTo (editor.localPointToGlobal (pointOf (editor, editor.freezeBox)).roundToInt());
+    window_test::pump (60);
+    host->log->entries.clear();
+
+    hand.press (true);
+    ASSERT_TRUE (window_test::pumpUntil ([&] { return mouse.isDragging(); })) << "the press did not arrive";
+    hand.press (false);
+
+    // The server has let go and sent the release; nothing has handled it yet.
+    juce::Thread::sleep (100);
+    host->poll();
+
+    EXPECT_FALSE (mouse.isDragging());
+    EXPECT_EQ (host->log->joined(), "begin 3, value 3 1.0000, end 3");
+    EXPECT_EQ (host->hostValue (DelayParameter::freeze), 1.0f);
 }

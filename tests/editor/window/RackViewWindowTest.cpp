@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -20,55 +18,6 @@ using namespace window_test;
 
 namespace
 {
-    /** Real pointer input through the X server's test extension, on a connection of its own. */
-    class FakePointer
-    {
-    public:
-        FakePointer()
-        {
-            const char* display = std::getenv ("DISPLAY");
-
-            if (display == nullptr || *display == 0)
-                return;
-
-            x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-            xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-
-            if (x11 == nullptr || xtst == nullptr)
-                return;
-
-            auto openDisplay = (void* (*) (const char*)) dlsym (x11, "XOpenDisplay");
-            flush = (int (*) (void*)) dlsym (x11, "XFlush");
-            motion = (int (*) (void*, int, int, int, unsigned long)) dlsym (xtst, "XTestFakeMotionEvent");
-            button = (int (*) (void*, unsigned int, int, unsigned long)) dlsym (xtst, "XTestFakeButtonEvent");
-
-            if (openDisplay != nullptr && flush != nullptr && motion != nullptr && button != nullptr)
-                connection = openDisplay (nullptr);
-        }
-
-        bool isAvailable() const noexcept { return connection != nullptr; }
-
-        void moveTo (juce::Point<int> screen)
-        {
-            motion (connection, -1, screen.x, screen.y, 0);
-            flush (connection);
-        }
-
-        void press (bool down)
-        {
-            button (connection, 1, down ? 1 : 0, 0);
-            flush (connection);
-        }
-
-    private:
-        void* x11 = nullptr;
-        void* xtst = nullptr;
-        void* connection = nullptr;
-        int (*flush) (void*) = nullptr;
-        int (*motion) (void*, int, int, int, unsigned long) = nullptr;
-        int (*button) (void*, unsigned int, int, unsigned long) = nullptr;
-    };
-
     struct RackWindow : public ::testing::Test
     {
         void SetUp() override

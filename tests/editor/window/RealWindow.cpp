@@ -2,6 +2,9 @@
 
 #include "platform/WindowManagerAtoms.h"
 
+#include <cstdlib>
+#include <dlfcn.h>
+
 namespace
 {
     /** A bare X server (Xvfb without a window manager) has not interned the window-manager atoms
@@ -57,5 +60,50 @@ namespace window_test
         juce::MouseWheelDetails details {};
         details.deltaY = deltaY;
         peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, time, details);
+    }
+
+    FakePointer::FakePointer()
+    {
+        const char* display = std::getenv ("DISPLAY");
+
+        if (display == nullptr || *display == 0)
+            return;
+
+        x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        xtst = dlopen ("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+
+        if (x11 == nullptr || xtst == nullptr)
+            return;
+
+        auto openDisplay = (void* (*) (const char*)) dlsym (x11, "XOpenDisplay");
+        flush = (int (*) (void*)) dlsym (x11, "XFlush");
+        motion = (int (*) (void*, int, int, int, unsigned long)) dlsym (xtst, "XTestFakeMotionEvent");
+        button = (int (*) (void*, unsigned int, int, unsigned long)) dlsym (xtst, "XTestFakeButtonEvent");
+
+        if (openDisplay != nullptr && flush != nullptr && motion != nullptr && button != nullptr)
+            connection = openDisplay (nullptr);
+    }
+
+    FakePointer::~FakePointer()
+    {
+        if (connection != nullptr)
+            if (auto closeDisplay = (int (*) (void*)) dlsym (x11, "XCloseDisplay"))
+                closeDisplay (connection);
+
+        for (auto* library : { xtst, x11 })
+            if (library != nullptr)
+                dlclose (library);
+    }
+
+    void FakePointer::moveTo (juce::Point<int> screen)
+    {
+        motion (connection, -1, screen.x, screen.y, 0);
+        flush (connection);
+    }
+
+    void FakePointer::press (bool down)
+    {
+        button (connection, 1, down ? 1 : 0, 0);
+        flush (connection);
     }
 }

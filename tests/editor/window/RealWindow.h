@@ -82,4 +82,28 @@ namespace window_test
 
         JUCE_DECLARE_NON_COPYABLE (RealWindow)
     };
+
+    /** Real pointer input through the X server's test extension, on a connection of its own (libX11
+        and libXtst opened at run time): what it presses, the server holds down until it lets go. */
+    class FakePointer
+    {
+    public:
+        FakePointer();
+        ~FakePointer();
+
+        bool isAvailable() const noexcept { return connection != nullptr; }
+
+        void moveTo (juce::Point<int> screen);
+        void press (bool down);
+
+    private:
+        void* x11 = nullptr;
+        void* xtst = nullptr;
+        void* connection = nullptr;
+        int (*flush) (void*) = nullptr;
+        int (*motion) (void*, int, int, int, unsigned long) = nullptr;
+        int (*button) (void*, unsigned int, int, unsigned long) = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (FakePointer)
+    };
 }
