@@ -32,9 +32,9 @@ void NativePresetFileDialogs::launch (const juce::String& title, const juce::Str
     program.reset();
     ownWindow.reset();
 
-    if (const auto name = FileDialogProgram::find(); name.isNotEmpty())
+    if (const auto dialogProgram = FileDialogProgram::find(); dialogProgram != juce::File())
     {
-        program = std::make_unique<FileDialogProgram> (FileDialogProgram::commandFor (name, title, pattern, saving, startIn, proposedName),
+        program = std::make_unique<FileDialogProgram> (FileDialogProgram::commandFor (dialogProgram, title, pattern, saving, startIn, proposedName),
                                                        std::move (callback));
         return;
     }
