@@ -209,9 +209,9 @@ void FileDialogProgram::holdProgram (pid_t child)
 
     if (processDescriptor < 0)
     {
-        // Without process descriptors the program is watched by its id. Else it has gone already:
-        // a host that reaps its children itself reaped it.
-        if (errno != ENOSYS)
+        // Gone already: a host that reaps its children itself reaped it. Else (a kernel without
+        // process descriptors, or none to spare) the program is watched by its id.
+        if (errno == ESRCH)
             pid = 0;
 
         return;
@@ -228,8 +228,9 @@ void FileDialogProgram::holdProgram (pid_t child)
     ::close (processDescriptor);
     processDescriptor = -1;
 
-    // A kernel that opens descriptors but cannot wait through them: the program is watched by its id.
-    if (error != EINVAL)
+    // Not this process's child: the program has gone. Else (a kernel that opens descriptors but
+    // cannot wait through them) the program is watched by its id.
+    if (error == ECHILD)
         pid = 0;
 }
 

@@ -99,15 +99,16 @@ namespace
         return state != 0 && state != 'Z';
     }
 
-    /** Waits until the process is gone, reaped by whoever reaps it, or the time is up. */
-    bool waitUntilGone (int pid, int milliseconds = 5000)
+    /** Waits until the condition holds or the time is up; answers the condition. */
+    template <typename Condition>
+    bool waitUntil (Condition condition, int milliseconds = 5000)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
 
-        while (processState (pid) != 0 && juce::Time::getMillisecondCounter() < end)
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (2);
 
-        return processState (pid) == 0;
+        return condition();
     }
 
     /** The number a file holds once something wrote it, or 0 when nothing did in time. */
@@ -295,25 +296,28 @@ TEST (FileDialogProgram, TheProgramThatRunsIsTheFileFoundNotOneOfARelativeFolder
     ASSERT_NE (found.writeScript ("zenity", "echo /found.pivrelpreset"), juce::File());
     ASSERT_NE (working.writeScript ("zenity", "echo /working-folder.pivrelpreset"), juce::File());
 
-    const auto previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
-    ASSERT_TRUE (working.getFolder().setAsCurrentWorkingDirectory());
+    struct ScopedWorkingFolder
+    {
+        explicit ScopedWorkingFolder (const juce::File& folder)  { folder.setAsCurrentWorkingDirectory(); }
+        ~ScopedWorkingFolder()                                   { previous.setAsCurrentWorkingDirectory(); }
+
+        juce::File previous = juce::File::getCurrentWorkingDirectory();
+    };
+
+    const ScopedWorkingFolder inWorking (working.getFolder());
+    ASSERT_EQ (juce::File::getCurrentWorkingDirectory(), working.getFolder());
+    ScopedEnvironment environment;
+    environment.set ("PATH", ".:" + found.getFolder().getFullPathName());
+    environment.set ("KDE_FULL_SESSION", "");
 
     std::optional<juce::File> answer;
+    FileDialogProgram program (FileDialogProgram::commandFor (FileDialogProgram::find(), "Import Preset", "*.pivrelpreset",
+                                                              false, juce::File ("/"), {}),
+                               [&] (const juce::File& chosen) { answer = chosen; });
 
-    {
-        ScopedEnvironment environment;
-        environment.set ("PATH", ".:" + found.getFolder().getFullPathName());
-        environment.set ("KDE_FULL_SESSION", "");
-
-        FileDialogProgram program (FileDialogProgram::commandFor (FileDialogProgram::find(), "Import Preset", "*.pivrelpreset",
-                                                                  false, juce::File ("/"), {}),
-                                   [&] (const juce::File& chosen) { answer = chosen; });
-        waitForAnswer (answer);
-    }
-
-    previousWorkingFolder.setAsCurrentWorkingDirectory();
-    ASSERT_TRUE (answer.has_value());
-    EXPECT_EQ (*answer, juce::File ("/found.pivrelpreset"));
+    const auto result = waitForAnswer (answer);
+    ASSERT_TRUE (result.has_value());
+    EXPECT_EQ (*result, juce::File ("/found.pivrelpreset"));
 }
 
 TEST (FileDialogProgram, TheCommandStartsInTheFolderAndProposesTheNameByAbsolutePathsAboveTheGivenWindow)
@@ -475,7 +479,7 @@ TEST (FileDialogProgram, InAHostThatReapsItsChildrenItselfNothingButTheProgramIs
 
                 const auto pid = waitForNumberIn (pidFile);
                 ASSERT_GT (pid, 0);
-                ASSERT_TRUE (waitUntilGone (pid)) << "the host did not reap the program";
+                ASSERT_TRUE (waitUntil ([pid] { return processState (pid) == 0; })) << "the host did not reap the program";
 
                 // Another process takes the program's id.
                 const auto error = startUnrelatedProcessWithId (pid);
@@ -488,8 +492,14 @@ TEST (FileDialogProgram, InAHostThatReapsItsChildrenItselfNothingButTheProgramIs
                 ASSERT_TRUE (isAlive (pid));
                 ASSERT_NE (parentOf (pid), (int) ::getpid());
 
+                // A signal takes a moment to end a process: it is given half a second.
                 program.reset();
-                EXPECT_TRUE (isAlive (pid)) << "the process that took the program's id was ended with the dialog";
+                EXPECT_FALSE (waitUntil ([pid] { return ! isAlive (pid); }, 500))
+                    << "the process that took the program's id was ended with the dialog";
+
+                // The timer messages held back meanwhile are delivered, so that no later test
+                // meets them.
+                test_support::deliverPendingMessages();
             }
         }
     }
