@@ -103,39 +103,68 @@ namespace
 }
 #endif
 
+namespace
+{
+   #if PIVREL_USES_X11
+    /** Calls work with libX11 and a connection of its own to the display JUCE uses; answers what
+        work answered, or fallback without libX11 or an X server. */
+    template <typename Result, typename Work>
+    Result withDisplay (Result fallback, Work&& work)
+    {
+        auto* library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+
+        if (library == nullptr)
+            return fallback;
+
+        auto result = fallback;
+
+        if (const Xlib x (library); x.isComplete())
+        {
+            // The same display JUCE opens.
+            const char* name = std::getenv ("DISPLAY");
+
+            if (auto* display = x.openDisplay (name != nullptr && *name != 0 ? name : ":0.0"))
+            {
+                result = work (x, display);
+                x.closeDisplay (display);
+            }
+        }
+
+        dlclose (library);
+        return result;
+    }
+   #endif
+}
+
+unsigned long topLevelWindowHolding (unsigned long window)
+{
+   #if PIVREL_USES_X11
+    if (window == 0)
+        return 0;
+
+    return withDisplay<XWindow> (0, [window] (const Xlib& x, void* display) { return topLevelOf (x, display, window); });
+   #else
+    return 0;
+   #endif
+}
+
 bool makeTransientForTopLevelOf (unsigned long window, unsigned long windowInsideOwner)
 {
    #if PIVREL_USES_X11
     if (window == 0 || windowInsideOwner == 0)
         return false;
 
-    auto* library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-
-    if (library == nullptr)
-        return false;
-
-    bool marked = false;
-
-    if (const Xlib x (library); x.isComplete())
+    return withDisplay (false, [window, windowInsideOwner] (const Xlib& x, void* display)
     {
-        // The same display JUCE opens.
-        const char* name = std::getenv ("DISPLAY");
+        const auto owner = topLevelOf (x, display, windowInsideOwner);
 
-        if (auto* display = x.openDisplay (name != nullptr && *name != 0 ? name : ":0.0"))
-        {
-            if (const auto owner = topLevelOf (x, display, windowInsideOwner); owner != 0 && owner != window)
-            {
-                x.setTransientForHint (display, window, owner);
-                x.sync (display, 0);
-                marked = true;
-            }
+        if (owner == 0 || owner == window)
+            return false;
 
-            x.closeDisplay (display);
-        }
-    }
-
-    dlclose (library);
-    return marked;
+        x.setTransientForHint (display, window, owner);
+        x.sync (display, 0);
+        return true;
+    });
    #else
     return false;
    #endif

@@ -12,3 +12,9 @@
     window ids (a JUCE peer's native handle). Any thread; answers whether the hint was set.
 */
 bool makeTransientForTopLevelOf (unsigned long window, unsigned long windowInsideOwner);
+
+/** The top-level window that holds the given window, found by the same walk: the host window that
+    a plug-in's editor lies in. 0 when the window is gone, or without libX11 or an X server. Ask
+    only about a window that exists (a peer that is alive): an id is reused once its window goes.
+    Any thread. */
+unsigned long topLevelWindowHolding (unsigned long window);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,12 @@ namespace
     constexpr int maxReadsPerPoll = 256;
     constexpr size_t readSize = 4096;
 
-    bool isOnPath (const juce::String& program)
+    // waitid's P_PIDFD, which older C libraries do not name.
+    constexpr auto byProcessDescriptor = static_cast<idtype_t> (3);
+
+    /** The first executable file of that name in an absolute folder of the PATH; juce::File() when
+        there is none. */
+    juce::File findOnPath (const juce::String& program)
     {
         const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
 
@@ -33,36 +39,80 @@ namespace
             const auto candidate = juce::File (folder).getChildFile (program);
 
             if (candidate.existsAsFile() && ::access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
-                return true;
+                return candidate;
         }
 
+        return {};
+    }
+
+    /** A process descriptor of the process with that id (closed on exec), or -1 with errno set:
+        ENOSYS where the kernel has none, ESRCH when no such process runs. */
+    int openProcessDescriptor (pid_t pid)
+    {
+       #ifdef SYS_pidfd_open
+        return (int) ::syscall (SYS_pidfd_open, pid, 0);
+       #else
+        errno = ENOSYS;
+        return -1;
+       #endif
+    }
+
+    bool sendSignalThrough (int processDescriptor, int signal)
+    {
+       #ifdef SYS_pidfd_send_signal
+        return ::syscall (SYS_pidfd_send_signal, processDescriptor, signal, nullptr, 0) == 0;
+       #else
+        juce::ignoreUnused (processDescriptor, signal);
         return false;
+       #endif
+    }
+
+    /** Whether the process with that id is this process's own child and still runs: until it is
+        reaped, its id cannot pass to another process. */
+    bool isRunningChild (pid_t pid)
+    {
+        siginfo_t info {};
+        return ::waitid (P_PID, (id_t) pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
     }
 }
 
-juce::String FileDialogProgram::find()
+juce::File FileDialogProgram::find()
 {
     const auto isKdeSession = juce::SystemStats::getEnvironmentVariable ("KDE_FULL_SESSION", {}).equalsIgnoreCase ("true");
-    const auto hasZenity = isOnPath ("zenity");
+    const auto zenity = findOnPath ("zenity");
 
-    if (isOnPath ("kdialog") && (isKdeSession || ! hasZenity))
-        return "kdialog";
+    if (const auto kdialog = findOnPath ("kdialog"); kdialog != juce::File() && (isKdeSession || zenity == juce::File()))
+        return kdialog;
 
-    return hasZenity ? "zenity" : juce::String();
+    return zenity;
 }
 
-juce::StringArray FileDialogProgram::commandFor (const juce::String& program, const juce::String& title,
+juce::StringArray FileDialogProgram::commandFor (const juce::File& program, const juce::String& title,
                                                  const juce::String& pattern, bool saving, const juce::File& startFolder,
-                                                 const juce::String& proposedName)
+                                                 const juce::String& proposedName, unsigned long parentWindow)
 {
     // A folder ends in a separator, which tells zenity that it names no file.
     const auto start = saving && proposedName.isNotEmpty() ? startFolder.getChildFile (proposedName).getFullPathName()
                                                            : startFolder.getFullPathName().trimCharactersAtEnd ("/") + "/";
 
-    if (program == "kdialog")
-        return { "kdialog", "--title=" + title, saving ? "--getsavefilename" : "--getopenfilename", start, "(" + pattern + ")" };
+    // Both take the window as a decimal number.
+    const auto parent = juce::String ((juce::uint64) parentWindow);
 
-    juce::StringArray command { "zenity", "--file-selection", "--title=" + title };
+    if (program.getFileName() == "kdialog")
+    {
+        juce::StringArray command { program.getFullPathName(), "--title=" + title };
+
+        if (parentWindow != 0)
+            command.addArray ({ "--attach", parent });
+
+        command.addArray ({ saving ? "--getsavefilename" : "--getopenfilename", start, "(" + pattern + ")" });
+        return command;
+    }
+
+    juce::StringArray command { program.getFullPathName(), "--file-selection", "--title=" + title };
+
+    if (parentWindow != 0)
+        command.add ("--attach=" + parent);
 
     if (saving)
         command.addArray ({ "--save", "--confirm-overwrite" });
@@ -90,23 +140,14 @@ FileDialogProgram::FileDialogProgram (const juce::StringArray& command, Callback
 FileDialogProgram::~FileDialogProgram()
 {
     stopTimer();
-
-    // A program that has ended was reaped when it was seen to end; only a running one is ended.
-    if (pid > 0)
-    {
-        ::kill (pid, SIGKILL);
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) reapTimeoutMilliseconds;
-
-        while (! hasEnded() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (2);
-    }
-
+    endProgram();
     closeOutput();
 }
 
 bool FileDialogProgram::start (const juce::StringArray& command)
 {
-    if (command.isEmpty())
+    // The program runs as given: never one that a search of the PATH, or the working folder, finds.
+    if (command.isEmpty() || ! juce::File::isAbsolutePath (command[0]))
         return false;
 
     // Empty arguments are left out, as the framework's ChildProcess does.
@@ -139,7 +180,7 @@ bool FileDialogProgram::start (const juce::StringArray& command)
             result = ::posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
         if (result == 0)
-            result = ::posix_spawnp (&child, arguments[0], &actions, nullptr, arguments.getRawDataPointer(), environ);
+            result = ::posix_spawn (&child, arguments[0], &actions, nullptr, arguments.getRawDataPointer(), environ);
 
         ::posix_spawn_file_actions_destroy (&actions);
     }
@@ -152,22 +193,91 @@ bool FileDialogProgram::start (const juce::StringArray& command)
         return false;
     }
 
-    pid = child;
     output = ends[0];
+    holdProgram (child);
     return true;
+}
+
+void FileDialogProgram::holdProgram (pid_t child)
+{
+    pid = child;
+
+    if (! usesProcessDescriptors)
+        return;
+
+    processDescriptor = openProcessDescriptor (child);
+
+    if (processDescriptor < 0)
+    {
+        // Gone already: a host that reaps its children itself reaped it. Else (a kernel without
+        // process descriptors, or none to spare) the program is watched by its id.
+        if (errno == ESRCH)
+            pid = 0;
+
+        return;
+    }
+
+    // A host that reaps its children itself may have reaped the program already, and its id may
+    // name another process now: a descriptor of anything but this process's child is let go.
+    siginfo_t info {};
+
+    if (::waitid (byProcessDescriptor, (id_t) processDescriptor, &info, WEXITED | WNOHANG | WNOWAIT) == 0)
+        return;
+
+    const auto error = errno;
+    ::close (processDescriptor);
+    processDescriptor = -1;
+
+    // Not this process's child: the program has gone. Else (a kernel that opens descriptors but
+    // cannot wait through them) the program is watched by its id.
+    if (error == ECHILD)
+        pid = 0;
 }
 
 bool FileDialogProgram::hasEnded()
 {
-    int status = 0;
-    const auto result = ::waitpid (pid, &status, WNOHANG);
+    if (pid <= 0)
+        return true;
 
-    if (result == 0 || (result < 0 && errno == EINTR))
+    siginfo_t info {};
+    const auto result = processDescriptor >= 0 ? ::waitid (byProcessDescriptor, (id_t) processDescriptor, &info, WEXITED | WNOHANG)
+                                               : ::waitid (P_PID, (id_t) pid, &info, WEXITED | WNOHANG);
+
+    if ((result == 0 && info.si_pid == 0) || (result < 0 && errno == EINTR))
         return false;
 
     // Reaped; or, when the host reaps its children itself, already gone.
-    pid = 0;
+    forgetProgram();
     return true;
+}
+
+void FileDialogProgram::forgetProgram()
+{
+    if (processDescriptor >= 0)
+        ::close (processDescriptor);
+
+    processDescriptor = -1;
+    pid = 0;
+}
+
+void FileDialogProgram::endProgram()
+{
+    // A program that has ended was reaped when it was seen to end; only a running one is ended.
+    if (pid <= 0)
+        return;
+
+    if (processDescriptor >= 0)
+        sendSignalThrough (processDescriptor, SIGKILL);
+    else if (isRunningChild (pid))
+        ::kill (pid, SIGKILL);
+
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) reapTimeoutMilliseconds;
+
+    while (! hasEnded() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (2);
+
+    // One that did not end in time is let go; its descriptor with it.
+    forgetProgram();
 }
 
 void FileDialogProgram::readAvailableOutput()

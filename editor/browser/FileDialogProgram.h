@@ -16,38 +16,59 @@
     callback at most once, when the program ends: with the absolute path it printed, or with
     juce::File() when it was cancelled, failed or printed no absolute path. Destroying the object
     while the program runs ends the program (SIGKILL) and reaps it, so that the host is left with no
-    defunct child; no answer comes then. Message thread only.
+    defunct child; no answer comes then.
+
+    Only the program itself is ever signalled or reaped, also in a host that reaps its children
+    itself (SIGCHLD ignored, or a waitpid (-1) of its own), where the program's process id may name
+    another process by the time the dialog goes. The program is held by a process descriptor
+    (pidfd) taken at its start, and signalled and reaped through it. Where the kernel has no such
+    descriptors, it is signalled by its id only while it is still this process's unreaped child
+    (until then the id cannot pass to another process); one the host has reaped is left alone. A
+    program the host has reaped counts as ended.
 
     The program's standard output is a pipe that is read as it fills, never waiting for more: the
     answer is the first line of what the program wrote by the time it ended, so a child it leaves
-    behind that still holds the pipe delays nothing. The plug-in's end of the pipe is closed on exec
-    and released with the answer, so no other process the host starts meanwhile inherits it. The
-    program shares the host's standard input; its standard error goes to /dev/null.
+    behind that still holds the pipe delays nothing. The plug-in's end of the pipe and the process
+    descriptor are closed on exec, and released with the answer, so no other process the host
+    starts meanwhile inherits them. The program shares the host's standard input; its standard
+    error goes to /dev/null. Message thread only.
 */
 class FileDialogProgram : private juce::Timer
 {
 public:
     using Callback = std::function<void (const juce::File& chosen)>;
 
-    /** The dialog program to use, by the name it is run by: kdialog on a KDE session or where
-        zenity is missing, else zenity, each only when it is an executable file on the PATH; empty
-        when there is neither. Looked up anew on each call. */
-    static juce::String find();
+    /** The dialog program to use, as the executable file that is run: kdialog on a KDE session or
+        where zenity is missing, else zenity, each the first executable file of that name in an
+        absolute folder of the PATH (relative entries are skipped); juce::File() when there is
+        neither. Looked up anew on each call. */
+    static juce::File find();
 
-    /** The command line that runs the program for one request: the title, the wildcard pattern
-        ("*.pivrelpreset"), open or save (zenity is asked to confirm before an existing file is
-        replaced), the start folder and, when saving, the proposed file name (none when empty). */
-    static juce::StringArray commandFor (const juce::String& program, const juce::String& title, const juce::String& pattern,
-                                         bool saving, const juce::File& startFolder, const juce::String& proposedName);
+    /** The command line that runs the program (a file that find() gave) for one request: the
+        program's absolute path, the title, the wildcard pattern ("*.pivrelpreset"), open or save
+        (zenity is asked to confirm before an existing file is replaced), the start folder and,
+        when saving, the proposed file name (none when empty). parentWindow, an X window id, is the
+        window the dialog is kept above (--attach); none when 0. */
+    static juce::StringArray commandFor (const juce::File& program, const juce::String& title, const juce::String& pattern,
+                                         bool saving, const juce::File& startFolder, const juce::String& proposedName,
+                                         unsigned long parentWindow = 0);
 
-    /** Starts the command; when it cannot be started the answer is juce::File(), from a message
-        posted here. */
+    /** Starts the command: its first item is the program's absolute path, which is run as it is
+        (the PATH is not searched). When it cannot be started, or the program is no absolute path,
+        the answer is juce::File(), from a message posted here. */
     FileDialogProgram (const juce::StringArray& command, Callback callback);
     ~FileDialogProgram() override;
 
+    /** Declared for tests, which define it to stand in for a kernel without process descriptors;
+        nothing in production defines it. */
+    struct Internals;
+
 private:
     bool start (const juce::StringArray& command);
+    void holdProgram (pid_t child);
     bool hasEnded();
+    void forgetProgram();
+    void endProgram();
     void readAvailableOutput();
     void closeOutput();
     void timerCallback() override;
@@ -55,8 +76,16 @@ private:
 
     Callback callback;
 
-    /** The program, until it is reaped (0 then, and when it never started). */
+    /** The program, until it is seen to end (0 then, and when it never started). */
     pid_t pid = 0;
+
+    /** The program's process descriptor, closed on exec, while pid is set; -1 where the kernel
+        has none (the program is then watched by its id). */
+    int processDescriptor = -1;
+
+    /** Whether a program is held by a process descriptor where the kernel has them; false only
+        where a test stands in for a kernel that has none. */
+    static inline bool usesProcessDescriptors = true;
 
     /** The plug-in's end of the program's standard output: read-only, non-blocking, closed on
         exec; -1 once closed. */

@@ -1,5 +1,20 @@
 #include "editor/browser/PresetFileDialogs.h"
 
+#include "platform/TransientWindow.h"
+
+namespace
+{
+    /** The host's top-level window that holds the owner, an X window id; 0 when the owner has no
+        window. Asked while the owner's peer lives, so that the id names the window it holds. */
+    unsigned long hostWindowHolding (juce::Component* owner)
+    {
+        if (auto* peer = owner != nullptr ? owner->getPeer() : nullptr)
+            return topLevelWindowHolding ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+
+        return 0;
+    }
+}
+
 NativePresetFileDialogs::NativePresetFileDialogs (juce::Component* ownerWindow)
     : owner (ownerWindow)
 {
@@ -32,9 +47,11 @@ void NativePresetFileDialogs::launch (const juce::String& title, const juce::Str
     program.reset();
     ownWindow.reset();
 
-    if (const auto name = FileDialogProgram::find(); name.isNotEmpty())
+    if (const auto dialogProgram = FileDialogProgram::find(); dialogProgram != juce::File())
     {
-        program = std::make_unique<FileDialogProgram> (FileDialogProgram::commandFor (name, title, pattern, saving, startIn, proposedName),
+        // Kept above the host's window, as the own dialog is.
+        program = std::make_unique<FileDialogProgram> (FileDialogProgram::commandFor (dialogProgram, title, pattern, saving, startIn,
+                                                                                      proposedName, hostWindowHolding (owner)),
                                                        std::move (callback));
         return;
     }

@@ -36,8 +36,9 @@ public:
 
 /** The operating system's file dialogs through a dialog program such as zenity, run as a child
     process (FileDialogProgram), or the browser's own PresetFileDialogWindow where the system has
-    none, kept above the window the dialogs belong to. Neither is modal; either goes with this
-    object. */
+    none, kept above the window the dialogs belong to: the host's top-level window that holds the
+    owner, as it is when the dialog opens (the program is given it as its parent window). Neither
+    is modal; either goes with this object. */
 class NativePresetFileDialogs : public PresetFileDialogs
 {
 public:

@@ -1,24 +1,26 @@
 #pragma once
 
+#include "tests/support/ProgramFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 /** For tests about permissions, which a privileged user does not meet: a test that finds itself
     running as root runs itself again in a child process of this executable as the user "nobody"
     (uid and gid 65534, no supplementary groups), with only that test selected, and reports the
-    child's result. The child runs a copy of the executable in a folder below /tmp, so that it
-    starts wherever the executable lies (a checkout in root's home folder, which nobody may not
-    enter). */
+    child's result. The child starts a copy of the executable through a descriptor opened before
+    it gave up its rights, so that it starts wherever the executable lies (a checkout in root's
+    home folder, which nobody may not enter) and no program runs from the temporary folder. */
 namespace unprivileged
 {
     enum class Outcome { passed, failed, unavailable };
@@ -30,49 +32,36 @@ namespace unprivileged
         return ::geteuid() == 0;
     }
 
-    /** A copy of this executable that every user may run, in a fresh folder below /tmp; removed
-        with the object. path is empty when it could not be made. */
+    /** A copy of this executable that every user may run, held open (closed on exec) for a start
+        through the descriptor (fexecve), which asks nothing of the folders it lies in; in a
+        program folder of the test's own. Removed with the object; descriptor is -1 when it could
+        not be made. */
     struct ExecutableCopy
     {
         ExecutableCopy()
         {
-            char folderName[] = "/tmp/pivrel-unprivileged-XXXXXX";
+            const auto copy = folder.getFolder().getChildFile ("test-executable");
 
-            if (::mkdtemp (folderName) == nullptr)
+            if (folder.getFolder() == juce::File() || ! juce::File ("/proc/self/exe").copyFileTo (copy)
+                || ::chmod (copy.getFullPathName().toRawUTF8(), 0755) != 0)
                 return;
 
-            folder = folderName;
-            const auto copy = folder / "test-executable";
-            const auto everyoneMayRun = std::filesystem::perms::owner_all | std::filesystem::perms::group_read
-                                        | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
-                                        | std::filesystem::perms::others_exec;
-            std::error_code error;
-
-            std::filesystem::permissions (folder, everyoneMayRun, error);
-
-            if (! error)
-                std::filesystem::copy_file ("/proc/self/exe", copy, error);
-
-            if (! error)
-                std::filesystem::permissions (copy, everyoneMayRun, error);
-
-            if (! error)
-                path = copy.string();
+            path = copy.getFullPathName().toStdString();
+            descriptor = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
         }
 
         ~ExecutableCopy()
         {
-            std::error_code error;
-
-            if (! folder.empty())
-                std::filesystem::remove_all (folder, error);
+            if (descriptor >= 0)
+                ::close (descriptor);
         }
 
         ExecutableCopy (const ExecutableCopy&) = delete;
         ExecutableCopy& operator= (const ExecutableCopy&) = delete;
 
-        std::filesystem::path folder;
+        test_support::ScopedProgramFolder folder;
         std::string path;
+        int descriptor = -1;
     };
 
     /** Runs the current test in a child as nobody and waits for it; output receives what the child
@@ -85,9 +74,9 @@ namespace unprivileged
 
         const ExecutableCopy exe;
 
-        if (exe.path.empty())
+        if (exe.descriptor < 0)
         {
-            output = "could not copy the test executable into /tmp for nobody";
+            output = "could not copy the test executable for nobody";
             return Outcome::failed;
         }
 
@@ -131,7 +120,7 @@ namespace unprivileged
             if (::chdir ("/") != 0 || ::setgroups (0, nullptr) != 0 || ::setgid (nobodyId) != 0 || ::setuid (nobodyId) != 0)
                 ::_exit (126);
 
-            ::execve (program.c_str(), arguments, environment.data());
+            ::fexecve (exe.descriptor, arguments, environment.data());
             ::_exit (127);
         }
 

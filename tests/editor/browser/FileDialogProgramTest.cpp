@@ -1,23 +1,44 @@
-// The system's dialog program as the preset browser runs it: which program it picks, the command
-// line it gives it, what it answers (also while a child it left behind holds its output), that
-// no other process the host starts gets hold of its output, and that a program still running when
-// the dialog goes is ended and reaped. Real child processes (small shell scripts standing in for
-// zenity) in temporary folders.
+// The system's dialog program as the preset browser runs it: which program it picks and that
+// exactly that file runs, the command line it gives it, what it answers (also while a child it left
+// behind holds its output, and in a host that reaps its children itself), that no other process
+// the host starts gets hold of its output, that a program still running when the dialog goes is
+// ended and reaped, and that nothing but the program is ever signalled. Real child processes
+// (small shell scripts standing in for zenity, in program folders of the tests' own) and real
+// files in temporary folders.
 
 #include "editor/browser/FileDialogProgram.h"
 
 #include "tests/support/PendingMessages.h"
 #include "tests/support/ProcessWatch.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
+#include <thread>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+/** Stands in for a kernel without process descriptors, where the program is watched by its id. */
+struct FileDialogProgram::Internals
+{
+    struct ScopedProcessDescriptors
+    {
+        explicit ScopedProcessDescriptors (bool used)  { usesProcessDescriptors = used; }
+        ~ScopedProcessDescriptors()                    { usesProcessDescriptors = true; }
+    };
+};
 
 using test_support::LeftoverProcess;
 using test_support::MessageLoopWatch;
@@ -33,13 +54,6 @@ namespace
 
         juce::File folder = juce::File::createTempFile ("dialog-program");
     };
-
-    /** Writes a shell script, executable or not. */
-    void writeScript (const juce::File& file, const juce::String& body, bool executable = true)
-    {
-        ASSERT_TRUE (file.replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n"));
-        ASSERT_TRUE (file.setExecutePermission (executable));
-    }
 
     /** Delivers messages until the answer came or the time is up. */
     std::optional<juce::File> waitForAnswer (std::optional<juce::File>& answer, int milliseconds = 5000)
@@ -85,6 +99,150 @@ namespace
         return state != 0 && state != 'Z';
     }
 
+    /** Waits until the condition holds or the time is up; answers the condition. */
+    template <typename Condition>
+    bool waitUntil (Condition condition, int milliseconds = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (2);
+
+        return condition();
+    }
+
+    /** The number a file holds once something wrote it, or 0 when nothing did in time. */
+    int waitForNumberIn (const juce::File& file)
+    {
+        for (int i = 0; i < 500 && file.loadFileAsString().trim().isEmpty(); ++i)
+            juce::Thread::sleep (10);
+
+        return file.loadFileAsString().trim().getIntValue();
+    }
+
+    /** Stands in for a host that reaps its children itself: with SIGCHLD ignored, where the
+        kernel reaps each as it ends, or with a thread of its own that reaps whatever child ended
+        (waitpid (-1)). The test process is as it was once the object goes. */
+    class HostThatReapsItsChildren
+    {
+    public:
+        enum class Way { ignoringSigchld, reapingThread };
+
+        explicit HostThatReapsItsChildren (Way w) : way (w)
+        {
+            if (way == Way::ignoringSigchld)
+            {
+                struct sigaction ignore {};
+                ignore.sa_handler = SIG_IGN;
+                sigemptyset (&ignore.sa_mask);
+                ::sigaction (SIGCHLD, &ignore, &previous);
+                return;
+            }
+
+            reaper = std::thread ([this]
+            {
+                while (! stopping)
+                    if (::waitpid (-1, nullptr, WNOHANG) <= 0)
+                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            });
+        }
+
+        ~HostThatReapsItsChildren()
+        {
+            if (way == Way::ignoringSigchld)
+            {
+                ::sigaction (SIGCHLD, &previous, nullptr);
+                return;
+            }
+
+            stopping = true;
+            reaper.join();
+        }
+
+    private:
+        Way way;
+        struct sigaction previous {};
+        std::thread reaper;
+        std::atomic<bool> stopping { false };
+    };
+
+    const char* nameOf (HostThatReapsItsChildren::Way way)
+    {
+        return way == HostThatReapsItsChildren::Way::ignoringSigchld ? "SIGCHLD ignored" : "a thread doing waitpid (-1)";
+    }
+
+    /** clone3's arguments, as far as choosing the new process's id (the kernel's struct clone_args
+        up to set_tid_size). */
+    struct CloneArguments
+    {
+        std::uint64_t flags, pidfd, childTid, parentTid, exitSignal, stack, stackSize, tls, setTid, setTidSize;
+    };
+
+    /** Starts "sleep 30" as a process with the given id, which must be free, and as no child of
+        this process (the child of a child that ends at once), so that, as any unrelated process,
+        this process can neither wait for it nor reap it. Choosing a process's id needs root (and a
+        kernel with clone3's set_tid): answers 0 once it started, else the error (EPERM without the
+        right, ENOSYS or E2BIG on an older kernel, EEXIST when the id is taken). */
+    int startUnrelatedProcessWithId (pid_t id)
+    {
+       #ifdef SYS_clone3
+        // Everything is made before the fork: between fork and exec only system calls run.
+        char program[] = "/bin/sleep", duration[] = "30";
+        char* arguments[] { program, duration, nullptr };
+        char* environment[] { nullptr };
+        pid_t wantedId = id;
+        CloneArguments clone {};
+        clone.exitSignal = SIGCHLD;
+        clone.setTid = (std::uint64_t) (std::uintptr_t) &wantedId;
+        clone.setTidSize = 1;
+
+        int result[2] = { -1, -1 };
+
+        if (::pipe2 (result, O_CLOEXEC) != 0)
+            return errno;
+
+        const auto intermediate = ::fork();
+
+        if (intermediate == 0)
+        {
+            const auto child = ::syscall (SYS_clone3, &clone, sizeof (clone));
+
+            if (child == 0)
+            {
+                ::execve (program, arguments, environment);
+                ::_exit (127);
+            }
+
+            const int error = child < 0 ? errno : 0;
+            [[maybe_unused]] const auto written = ::write (result[1], &error, sizeof (error));
+            ::_exit (0);
+        }
+
+        ::close (result[1]);
+        int error = intermediate < 0 ? errno : EPIPE;
+
+        if (intermediate > 0 && ::read (result[0], &error, sizeof (error)) != (ssize_t) sizeof (error))
+            error = EPIPE;
+
+        ::close (result[0]);
+
+        // The intermediate is reaped here, unless the host stand-in reaps it first.
+        if (intermediate > 0)
+            ::waitpid (intermediate, nullptr, 0);
+
+        return error;
+       #else
+        juce::ignoreUnused (id);
+        return ENOSYS;
+       #endif
+    }
+
+    /** The parent's id of a process, from /proc; 0 when it is gone. */
+    int parentOf (int pid)
+    {
+        const auto status = juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString();
+        return status.fromFirstOccurrenceOf ("\nPPid:", false, false).trimStart().getIntValue();
+    }
 }
 
 TEST (FileDialogProgram, TheProgramIsZenityUnlessOnlyKdialogIsThereOrTheSessionIsKdes)
@@ -108,56 +266,105 @@ TEST (FileDialogProgram, TheProgramIsZenityUnlessOnlyKdialogIsThereOrTheSessionI
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        TemporaryFolder first, second;
+        const test_support::ScopedProgramFolder first, second;
+        const auto zenity = first.getFolder().getChildFile ("zenity"), kdialog = second.getFolder().getChildFile ("kdialog");
 
         if (c.zenity)
-            writeScript (first.folder.getChildFile ("zenity"), "exit 0", c.zenityExecutable);
+        {
+            ASSERT_EQ (first.writeScript ("zenity", "exit 0", c.zenityExecutable), zenity);
+        }
 
         if (c.kdialog)
-            writeScript (second.folder.getChildFile ("kdialog"), "exit 0");
+        {
+            ASSERT_EQ (second.writeScript ("kdialog", "exit 0"), kdialog);
+        }
 
         ScopedEnvironment environment;
-        environment.set ("PATH", first.folder.getFullPathName() + ":relative/folder:" + second.folder.getFullPathName());
+        environment.set ("PATH", first.getFolder().getFullPathName() + ":relative/folder:" + second.getFolder().getFullPathName());
         environment.set ("KDE_FULL_SESSION", c.kdeSession ? "true" : "");
 
-        EXPECT_EQ (FileDialogProgram::find(), c.expected);
+        const auto expected = juce::String (c.expected) == "zenity" ? zenity : juce::String (c.expected) == "kdialog" ? kdialog : juce::File();
+        EXPECT_EQ (FileDialogProgram::find(), expected);
     }
 }
 
-TEST (FileDialogProgram, TheCommandStartsInTheFolderAndProposesTheNameByAbsolutePaths)
+// The program found in an absolute folder of the PATH is the one that runs: never one of the same
+// name that the PATH's relative entries would find first (here in the working folder).
+TEST (FileDialogProgram, TheProgramThatRunsIsTheFileFoundNotOneOfARelativeFolderOfThePath)
+{
+    const test_support::ScopedProgramFolder found, working;
+    ASSERT_NE (found.writeScript ("zenity", "echo /found.pivrelpreset"), juce::File());
+    ASSERT_NE (working.writeScript ("zenity", "echo /working-folder.pivrelpreset"), juce::File());
+
+    struct ScopedWorkingFolder
+    {
+        explicit ScopedWorkingFolder (const juce::File& folder)  { folder.setAsCurrentWorkingDirectory(); }
+        ~ScopedWorkingFolder()                                   { previous.setAsCurrentWorkingDirectory(); }
+
+        juce::File previous = juce::File::getCurrentWorkingDirectory();
+    };
+
+    const ScopedWorkingFolder inWorking (working.getFolder());
+    ASSERT_EQ (juce::File::getCurrentWorkingDirectory(), working.getFolder());
+    ScopedEnvironment environment;
+    environment.set ("PATH", ".:" + found.getFolder().getFullPathName());
+    environment.set ("KDE_FULL_SESSION", "");
+
+    std::optional<juce::File> answer;
+    FileDialogProgram program (FileDialogProgram::commandFor (FileDialogProgram::find(), "Import Preset", "*.pivrelpreset",
+                                                              false, juce::File ("/"), {}),
+                               [&] (const juce::File& chosen) { answer = chosen; });
+
+    const auto result = waitForAnswer (answer);
+    ASSERT_TRUE (result.has_value());
+    EXPECT_EQ (*result, juce::File ("/found.pivrelpreset"));
+}
+
+TEST (FileDialogProgram, TheCommandStartsInTheFolderAndProposesTheNameByAbsolutePathsAboveTheGivenWindow)
 {
     const juce::File folder ("/home/someone/Presets");
+    const juce::File zenity ("/usr/bin/zenity"), kdialog ("/opt/kde/bin/kdialog");
 
     struct Case
     {
-        const char* program;
+        juce::File program;
         bool saving;
         const char* proposedName;
+        unsigned long parentWindow;
         juce::StringArray expected;
     };
 
     const Case cases[] {
-        { "zenity", false, "", { "zenity", "--file-selection", "--title=Import Preset", "--file-filter=*.pivrelpreset",
-                                 "--filename=/home/someone/Presets/" } },
-        { "zenity", true, "4th.pivrelpreset", { "zenity", "--file-selection", "--title=Export Preset", "--save", "--confirm-overwrite",
-                                                "--file-filter=*.pivrelpreset", "--filename=/home/someone/Presets/4th.pivrelpreset" } },
-        { "zenity", true, "", { "zenity", "--file-selection", "--title=Export Preset", "--save", "--confirm-overwrite",
-                                "--file-filter=*.pivrelpreset", "--filename=/home/someone/Presets/" } },
-        { "kdialog", false, "", { "kdialog", "--title=Import Preset", "--getopenfilename", "/home/someone/Presets/", "(*.pivrelpreset)" } },
-        { "kdialog", true, "My Sound.pivrelpreset", { "kdialog", "--title=Export Preset", "--getsavefilename",
-                                                      "/home/someone/Presets/My Sound.pivrelpreset", "(*.pivrelpreset)" } },
+        { zenity, false, "", 0, { "/usr/bin/zenity", "--file-selection", "--title=Import Preset", "--file-filter=*.pivrelpreset",
+                                  "--filename=/home/someone/Presets/" } },
+        { zenity, true, "4th.pivrelpreset", 0, { "/usr/bin/zenity", "--file-selection", "--title=Export Preset", "--save",
+                                                 "--confirm-overwrite", "--file-filter=*.pivrelpreset",
+                                                 "--filename=/home/someone/Presets/4th.pivrelpreset" } },
+        { zenity, true, "", 0, { "/usr/bin/zenity", "--file-selection", "--title=Export Preset", "--save", "--confirm-overwrite",
+                                 "--file-filter=*.pivrelpreset", "--filename=/home/someone/Presets/" } },
+        { zenity, true, "4th.pivrelpreset", 4194311, { "/usr/bin/zenity", "--file-selection", "--title=Export Preset",
+                                                       "--attach=4194311", "--save", "--confirm-overwrite",
+                                                       "--file-filter=*.pivrelpreset",
+                                                       "--filename=/home/someone/Presets/4th.pivrelpreset" } },
+        { kdialog, false, "", 0, { "/opt/kde/bin/kdialog", "--title=Import Preset", "--getopenfilename", "/home/someone/Presets/",
+                                   "(*.pivrelpreset)" } },
+        { kdialog, true, "My Sound.pivrelpreset", 0, { "/opt/kde/bin/kdialog", "--title=Export Preset", "--getsavefilename",
+                                                       "/home/someone/Presets/My Sound.pivrelpreset", "(*.pivrelpreset)" } },
+        { kdialog, false, "", 0xffffffffUL, { "/opt/kde/bin/kdialog", "--title=Import Preset", "--attach", "4294967295",
+                                              "--getopenfilename", "/home/someone/Presets/", "(*.pivrelpreset)" } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.program) + (c.saving ? " save " : " open ") + c.proposedName);
+        SCOPED_TRACE (c.program.getFileName() + (c.saving ? " save " : " open ") + c.proposedName + " window "
+                      + juce::String ((juce::uint64) c.parentWindow));
         EXPECT_EQ (FileDialogProgram::commandFor (c.program, c.saving ? "Export Preset" : "Import Preset", "*.pivrelpreset",
-                                                  c.saving, folder, c.proposedName),
+                                                  c.saving, folder, c.proposedName, c.parentWindow),
                    c.expected);
     }
 
     // The root folder is not doubled.
-    EXPECT_EQ (FileDialogProgram::commandFor ("zenity", "Import Preset", "*.pivrelpreset", false, juce::File ("/"), {})[4],
+    EXPECT_EQ (FileDialogProgram::commandFor (zenity, "Import Preset", "*.pivrelpreset", false, juce::File ("/"), {})[4],
                "--filename=/");
 }
 
@@ -177,6 +384,7 @@ TEST (FileDialogProgram, AnswersTheAbsolutePathThatTheProgramPrintedOnceItEnds)
         { "a relative path",        { "/bin/sh", "-c", "echo chosen.pivrelpreset" }, juce::File() },
         { "a path from home",       { "/bin/sh", "-c", "echo '~/chosen.pivrelpreset'" }, juce::File() },
         { "no such program",        { "/nonexistent/zenity" }, juce::File() },
+        { "a program by name alone", { "sh", "-c", "echo /tmp/chosen.pivrelpreset" }, juce::File() },
     };
 
     for (const auto& c : cases)
@@ -199,28 +407,102 @@ TEST (FileDialogProgram, AnswersTheAbsolutePathThatTheProgramPrintedOnceItEnds)
 
 TEST (FileDialogProgram, AProgramStillRunningWhenTheDialogGoesIsEndedAndReapedWithoutAnAnswer)
 {
-    TemporaryFolder record;
-    const auto pidFile = record.folder.getChildFile ("pid");
-    bool answered = false;
+    for (const bool descriptors : { true, false })
+    {
+        SCOPED_TRACE (descriptors ? "with process descriptors" : "without process descriptors");
+        const FileDialogProgram::Internals::ScopedProcessDescriptors kernel (descriptors);
+        TemporaryFolder record;
+        const auto pidFile = record.folder.getChildFile ("pid");
+        bool answered = false;
 
-    auto program = std::make_unique<FileDialogProgram> (
-        juce::StringArray { "/bin/sh", "-c", "echo $$ > \"$0\"; exec sleep 30", pidFile.getFullPathName() },
-        [&] (const juce::File&) { answered = true; });
+        auto program = std::make_unique<FileDialogProgram> (
+            juce::StringArray { "/bin/sh", "-c", "echo $$ > \"$0\"; exec sleep 30", pidFile.getFullPathName() },
+            [&] (const juce::File&) { answered = true; });
 
-    for (int i = 0; i < 500 && pidFile.loadFileAsString().trim().isEmpty(); ++i)
-        juce::Thread::sleep (10);
+        const auto pid = waitForNumberIn (pidFile);
+        ASSERT_GT (pid, 0);
+        test_support::deliverPendingMessages();
+        EXPECT_TRUE (isAlive (pid));
 
-    const auto pid = pidFile.loadFileAsString().trim().getIntValue();
-    ASSERT_GT (pid, 0);
-    test_support::deliverPendingMessages();
-    EXPECT_NE (processState (pid), 0);
-    EXPECT_NE (processState (pid), 'Z');
+        program.reset();
+        EXPECT_EQ (processState (pid), 0) << "the program is left as a defunct child";
 
-    program.reset();
-    EXPECT_EQ (processState (pid), 0) << "the program is left as a defunct child";
+        test_support::deliverPendingMessages();
+        EXPECT_FALSE (answered);
+    }
+}
 
-    test_support::deliverPendingMessages();
-    EXPECT_FALSE (answered);
+// A host that reaps its children itself takes the program's end away from the dialog, which then
+// answers with what the program printed.
+TEST (FileDialogProgram, InAHostThatReapsItsChildrenItselfTheAnswerStillComes)
+{
+    for (const auto way : { HostThatReapsItsChildren::Way::ignoringSigchld, HostThatReapsItsChildren::Way::reapingThread })
+    {
+        for (const bool descriptors : { true, false })
+        {
+            SCOPED_TRACE (juce::String (nameOf (way)) + (descriptors ? ", with process descriptors" : ", without process descriptors"));
+            const HostThatReapsItsChildren host (way);
+            const FileDialogProgram::Internals::ScopedProcessDescriptors kernel (descriptors);
+            std::optional<juce::File> answer;
+
+            FileDialogProgram program ({ "/bin/sh", "-c", "echo /tmp/chosen.pivrelpreset" },
+                                       [&] (const juce::File& chosen) { answer = chosen; });
+
+            const auto result = waitForAnswer (answer);
+            ASSERT_TRUE (result.has_value());
+            EXPECT_EQ (*result, juce::File ("/tmp/chosen.pivrelpreset"));
+        }
+    }
+}
+
+// In a host that reaps its children itself, the program's id is free again once it ended, and
+// another process may have it by the time the dialog goes: that process is left alone.
+TEST (FileDialogProgram, InAHostThatReapsItsChildrenItselfNothingButTheProgramIsEverSignalled)
+{
+    for (const auto way : { HostThatReapsItsChildren::Way::ignoringSigchld, HostThatReapsItsChildren::Way::reapingThread })
+    {
+        for (const bool descriptors : { true, false })
+        {
+            SCOPED_TRACE (juce::String (nameOf (way)) + (descriptors ? ", with process descriptors" : ", without process descriptors"));
+            TemporaryFolder record;
+            const auto pidFile = record.folder.getChildFile ("pid");
+            LeftoverProcess unrelated;
+
+            {
+                const HostThatReapsItsChildren host (way);
+                const FileDialogProgram::Internals::ScopedProcessDescriptors kernel (descriptors);
+
+                // The program ends at once, unseen by the dialog, whose watch runs on messages
+                // that are not delivered here; the host reaps it.
+                auto program = std::make_unique<FileDialogProgram> (
+                    juce::StringArray { "/bin/sh", "-c", "echo $$ > \"$0\"", pidFile.getFullPathName() }, [] (const juce::File&) {});
+
+                const auto pid = waitForNumberIn (pidFile);
+                ASSERT_GT (pid, 0);
+                ASSERT_TRUE (waitUntil ([pid] { return processState (pid) == 0; })) << "the host did not reap the program";
+
+                // Another process takes the program's id.
+                const auto error = startUnrelatedProcessWithId (pid);
+
+                if (error == EPERM || error == ENOSYS || error == E2BIG)
+                    GTEST_SKIP() << "this process may not choose a new process's id (needs root and Linux 5.5): " << std::strerror (error);
+
+                ASSERT_EQ (error, 0) << std::strerror (error);
+                unrelated.pid = pid;
+                ASSERT_TRUE (isAlive (pid));
+                ASSERT_NE (parentOf (pid), (int) ::getpid());
+
+                // A signal takes a moment to end a process: it is given half a second.
+                program.reset();
+                EXPECT_FALSE (waitUntil ([pid] { return ! isAlive (pid); }, 500))
+                    << "the process that took the program's id was ended with the dialog";
+
+                // The timer messages held back meanwhile are delivered, so that no later test
+                // meets them.
+                test_support::deliverPendingMessages();
+            }
+        }
+    }
 }
 
 TEST (FileDialogProgram, AChildThatTheProgramLeavesHoldingItsOutputNeitherDelaysTheAnswerNorHoldsUpTheMessageThread)

@@ -3,6 +3,7 @@
 // this executable lies where nobody may not go.
 
 #include "tests/editor/browser/BrowserTestSupport.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -100,15 +101,9 @@ TEST (ReadOnlyFolders, SaveDeleteAndExportSayTheFolderIsReadOnlyAndChangeNothing
 TEST (ReadOnlyFolders, TheTestRunsAlsoWhenItsExecutableLiesInAFolderOnlyItsOwnerMayEnter)
 {
     // As a checkout in root's home folder: the test must run there, not skip.
-    struct RemovedAtEnd
-    {
-        ~RemovedAtEnd()    { file.deleteRecursively(); }
-        juce::File file;
-    };
-
-    const RemovedAtEnd place { juce::File::createTempFile ("pivrel-owner-only") };
-    const auto folder = place.file;
-    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const test_support::ScopedProgramFolder place;
+    const auto folder = place.getFolder();
+    ASSERT_NE (folder, juce::File());
     ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0700), 0);
     const auto copy = folder.getChildFile ("tests");
     ASSERT_TRUE (juce::File ("/proc/self/exe").getLinkedTarget().copyFileTo (copy));

@@ -114,7 +114,7 @@ TEST_F (BrowserWindow, TheImportDialogOpensAndTheBrowserCanGoAwayWhileItIsOpen)
 
 TEST_F (BrowserWindow, TheImportDialogStartsInTheHomeFolderNotTheWorkingFolder)
 {
-    if (FileDialogProgram::find().isNotEmpty())
+    if (FileDialogProgram::find() != juce::File())
         GTEST_SKIP() << "the desktop's own dialog is used, whose folder cannot be read here";
 
     const auto home = tree->folders.userDataHome().getParentDirectory().getChildFile ("home");

@@ -208,7 +208,7 @@ TEST_F (PresetFileDialogWindowTest, TheFolderBoxBeingEditedIsNeverLeftModalAndIt
 
 TEST_F (PresetFileDialogWindowTest, TheBrowsersDialogsGoUnansweredWithTheirOwnerOrTheNextDialog)
 {
-    if (FileDialogProgram::find().isNotEmpty())
+    if (FileDialogProgram::find() != juce::File())
         GTEST_SKIP() << "this system has a file dialog program; its dialogs are child processes";
 
     auto dialogs = std::make_unique<NativePresetFileDialogs>();
