@@ -68,7 +68,7 @@ if [ -n "$rerun_tmp" ]; then
     rerun_tmp=""
     rerun_mounted=""
 else
-    echo "run-tests: no tmpfs for the core and editor tests' rerun (/dev/shm is missing and no tmpfs may be mounted here); left out" >&2
+    echo "run-tests: no tmpfs for the core and editor tests' rerun (none may be mounted here, and /dev/shm is missing or takes no folder); left out" >&2
 fi
 
 # The thread-sanitizer tree (its own Clang-built copy of everything the stress runner links) builds
