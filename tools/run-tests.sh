@@ -17,16 +17,59 @@ cmake --build "$build" -j "$jobs"
 # Everything that needs no display runs without one, as on a headless build machine.
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -j "$jobs" --output-on-failure -LE window
 
-# The core and editor tests once more with their temporary folders on a tmpfs, whose directory order
-# changes as files are replaced there (as /tmp is on many systems): nothing may depend on the order
-# in which a folder lists its files. /dev/shm is a tmpfs on every Linux system. The folder is open
-# to every user as /tmp is, for the tests that run a part of themselves as another user.
-shm_tmp="$(mktemp -d /dev/shm/pivrel-tests.XXXXXX)"
-trap 'rm -rf "$shm_tmp"' EXIT
-chmod 1777 "$shm_tmp"
-TMPDIR="$shm_tmp" env -u DISPLAY -u WAYLAND_DISPLAY \
-    ctest --test-dir "$build" -j "$jobs" --output-on-failure -L '^(core|editor)$'
-rm -rf "$shm_tmp"
+# The core and editor tests once more, with TMPDIR on a tmpfs that forbids running files there
+# (noexec,nosuid,nodev). This run shows that nothing depends on the order in which a folder lists its
+# files (a tmpfs's order changes as files are replaced, as /tmp's does on many systems), and that no
+# test runs a program from its temporary folder, which a hardened /tmp or a container's /dev/shm
+# forbids. As root (CI) the tmpfs is mounted for this run alone, below the build folder, and
+# unmounted at the end, also on a failure. Where mounting is not allowed (an ordinary user, a
+# container without the right), the folder is made on /dev/shm instead: a tmpfs on usual Linux
+# systems, noexec in a container, elsewhere maybe not; the line below says which it was. Where there
+# is neither, the rerun is left out with a line that says so, and everything else still runs. The
+# folder is open to every user as /tmp is, for the tests that run a part of themselves as another user.
+rerun_mount="$build/noexec-tmp"
+rerun_tmp=""
+rerun_mounted=""
+tsan_build_job=""
+
+end_of_script () {
+    [ -z "$tsan_build_job" ] || kill -- "-$tsan_build_job" 2>/dev/null || true
+    if [ -n "$rerun_mounted" ]; then
+        umount "$rerun_mount" 2>/dev/null || umount -l "$rerun_mount" 2>/dev/null || true
+        rmdir "$rerun_mount" 2>/dev/null || true
+    elif [ -n "$rerun_tmp" ]; then
+        rm -rf "$rerun_tmp"
+    fi
+}
+trap end_of_script EXIT
+
+if [ "$(id -u)" -eq 0 ]; then
+    # A mount left by an earlier run that was killed goes first.
+    ! mountpoint -q "$rerun_mount" 2>/dev/null || umount "$rerun_mount" 2>/dev/null || umount -l "$rerun_mount"
+    mkdir -p "$rerun_mount"
+    if mount -t tmpfs -o noexec,nosuid,nodev,mode=1777 pivrel-tests "$rerun_mount" 2>/dev/null; then
+        rerun_mounted=yes
+        rerun_tmp="$rerun_mount"
+    else
+        rmdir "$rerun_mount"
+    fi
+fi
+if [ -z "$rerun_tmp" ] && [ -d /dev/shm ]; then
+    rerun_tmp="$(mktemp -d /dev/shm/pivrel-tests.XXXXXX 2>/dev/null)" || rerun_tmp=""
+    [ -z "$rerun_tmp" ] || chmod 1777 "$rerun_tmp"
+fi
+
+if [ -n "$rerun_tmp" ]; then
+    echo "run-tests: the core and editor tests again with TMPDIR=$rerun_tmp" \
+         "($(findmnt -fn -o FSTYPE,OPTIONS --target "$rerun_tmp" | tr -s ' ' ' '))"
+    TMPDIR="$rerun_tmp" env -u DISPLAY -u WAYLAND_DISPLAY \
+        ctest --test-dir "$build" -j "$jobs" --output-on-failure -L '^(core|editor)$'
+    end_of_script
+    rerun_tmp=""
+    rerun_mounted=""
+else
+    echo "run-tests: no tmpfs for the core and editor tests' rerun (none may be mounted here, and /dev/shm is missing or takes no folder); left out" >&2
+fi
 
 # The thread-sanitizer tree (its own Clang-built copy of everything the stress runner links) builds
 # in the background at the lowest priority while the window tests run: those mostly wait for the X
@@ -40,7 +83,6 @@ setsid bash -c 'cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
                 nice -n 19 cmake --build "$2" -j "$3" --target pivrel_thread_stress_tests' \
     tsan-build "$root" "$tsan_build" "$jobs" > "$tsan_log" 2>&1 &
 tsan_build_job=$!
-trap '[ -z "$tsan_build_job" ] || kill -- "-$tsan_build_job" 2>/dev/null || true; rm -rf "$shm_tmp"' EXIT
 
 # The tests that need a real X window. They share one X server's pointer and focus and run one at a
 # time. A test that failed on real clicks the server lost under load gets two more tries; a crash

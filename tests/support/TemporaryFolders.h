@@ -3,8 +3,10 @@
 #include <juce_core/juce_core.h>
 
 /** Points the plug-in's per-user and shared data folders (XDG_DATA_HOME, XDG_DATA_DIRS) at fresh
-    temporary folders for the lifetime of the object and restores the previous values afterwards,
-    so that no test ever reads or writes the real ones. */
+    temporary folders (below TMPDIR) for the lifetime of the object and restores the previous values
+    afterwards, so that no test ever reads or writes the real ones. The folders are removed with the
+    object, with whatever a test left in them (pipes, sockets, links, folders it closed or made
+    read-only); a link is removed, never followed, so nothing outside them is touched. */
 class ScopedTemporaryDataFolders
 {
 public:
