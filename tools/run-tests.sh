@@ -9,13 +9,19 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PIVREL_BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
 
+# shellcheck source=tools/test-phases.sh
+. "$root/tools/test-phases.sh"
+
 "$root/tools/install-packages.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIVREL_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j "$jobs"
 
+# Every phase below runs at least one test, or the run fails with a line that names the phase.
+
 # Everything that needs no display runs without one, as on a headless build machine.
-env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -j "$jobs" --output-on-failure -LE window
+require_tests "headless" "$build" -LE window
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error -LE window
 
 # The core and editor tests once more, with TMPDIR on a tmpfs that forbids running files there
 # (noexec,nosuid,nodev). This run shows that nothing depends on the order in which a folder lists its
@@ -62,8 +68,9 @@ fi
 if [ -n "$rerun_tmp" ]; then
     echo "run-tests: the core and editor tests again with TMPDIR=$rerun_tmp" \
          "($(findmnt -fn -o FSTYPE,OPTIONS --target "$rerun_tmp" | tr -s ' ' ' '))"
+    require_tests "noexec tmpfs rerun" "$build" -L '^(core|editor)$'
     TMPDIR="$rerun_tmp" env -u DISPLAY -u WAYLAND_DISPLAY \
-        ctest --test-dir "$build" -j "$jobs" --output-on-failure -L '^(core|editor)$'
+        ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error -L '^(core|editor)$'
     end_of_script
     rerun_tmp=""
     rerun_mounted=""
@@ -110,24 +117,23 @@ stop_at_a_crash () {
     fi
 }
 
-if [ -n "$(ctest --test-dir "$build" -N -L window -LE closing | grep -E 'Total Tests: [1-9]')" ]; then
-    window_log="$build/window-tests.log"
-    retry_log="$build/window-tests-retried.log"
+require_tests "window" "$build" -L window -LE closing
+window_log="$build/window-tests.log"
+retry_log="$build/window-tests-retried.log"
 
-    if ! run_window_tests "$window_log" -j "$jobs" -L window -LE closing; then
-        stop_at_a_crash "$window_log"
-        retry_status=0
-        run_window_tests "$retry_log" --rerun-failed --repeat until-pass:2 || retry_status=$?
-        stop_at_a_crash "$retry_log"
-        [ "$retry_status" -eq 0 ] || exit "$retry_status"
-    fi
+if ! run_window_tests "$window_log" -j "$jobs" --no-tests=error -L window -LE closing; then
+    stop_at_a_crash "$window_log"
+    retry_status=0
+    run_window_tests "$retry_log" --rerun-failed --repeat until-pass:2 || retry_status=$?
+    stop_at_a_crash "$retry_log"
+    [ "$retry_status" -eq 0 ] || exit "$retry_status"
 fi
 
-if [ -n "$(ctest --test-dir "$build" -N -L closing | grep -E 'Total Tests: [1-9]')" ]; then
-    "${window_display[@]}" ctest --test-dir "$build" -j "$jobs" --output-on-failure -L closing
-fi
+require_tests "closing" "$build" -L closing
+"${window_display[@]}" ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error -L closing
 
 # The audio, host and message threads on one processor, everything built with ThreadSanitizer.
 wait "$tsan_build_job" || { cat "$tsan_log"; echo "run-tests: the thread-sanitizer tree did not build" >&2; exit 1; }
 tsan_build_job=""
-env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$tsan_build" --output-on-failure -L threads
+require_tests "thread-sanitizer" "$tsan_build" -L threads
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$tsan_build" --output-on-failure --no-tests=error -L threads
