@@ -43,7 +43,9 @@ public:
                && find (internAtom, "xcb_intern_atom") && find (internAtomReply, "xcb_intern_atom_reply")
                && find (queryTree, "xcb_query_tree") && find (queryTreeReply, "xcb_query_tree_reply")
                && find (getProperty, "xcb_get_property") && find (getPropertyReply, "xcb_get_property_reply")
-               && find (changePropertyChecked, "xcb_change_property_checked")))
+               && find (changePropertyChecked, "xcb_change_property_checked") && find (generateId, "xcb_generate_id")
+               && find (createWindowChecked, "xcb_create_window_checked")
+               && find (reparentWindowChecked, "xcb_reparent_window_checked")))
             return;
 
         // The same display the framework opens.
@@ -130,16 +132,24 @@ public:
         word: true when it took it, false when it refused (the window is gone) or no answer came. */
     bool setProperty (xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint32_t value) const
     {
-        const auto cookie = changePropertyChecked (connection, XCB_PROP_MODE_REPLACE, window, property, type, 32, 1, &value);
-        auto* error = requestCheck (connection, cookie);
+        return succeeded (changePropertyChecked (connection, XCB_PROP_MODE_REPLACE, window, property, type, 32, 1, &value));
+    }
 
-        if (error != nullptr)
-        {
-            std::free (error);
-            return false;
-        }
+    /** A new window of this connection's: input-only, 1 x 1 at the root's origin, never mapped; it
+        lives until the connection closes. 0 when the server refused it. */
+    xcb_window_t createHiddenWindow (xcb_window_t root) const
+    {
+        const auto window = generateId (connection);
+        const auto cookie = createWindowChecked (connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                                                 XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        return succeeded (cookie) ? window : 0;
+    }
 
-        return hasError (connection) == 0;
+    /** Moves a window of this connection's into another parent, at its origin, and waits for the
+        server's word: true when it did, false when it refused (either window is gone). */
+    bool reparent (xcb_window_t window, xcb_window_t parent) const
+    {
+        return succeeded (reparentWindowChecked (connection, window, parent, 0, 0));
     }
 
 private:
@@ -148,6 +158,18 @@ private:
     {
         function = reinterpret_cast<Function> (dlsym (library, name));
         return function != nullptr;
+    }
+
+    /** Waits for the server's word on a checked request without a reply: true when it took it. */
+    bool succeeded (xcb_void_cookie_t cookie) const
+    {
+        if (auto* error = requestCheck (connection, cookie))
+        {
+            std::free (error);
+            return false;
+        }
+
+        return hasError (connection) == 0;
     }
 
     xcb_intern_atom_cookie_t sendInternAtom (const char* name, bool onlyIfItExists) const
@@ -184,6 +206,9 @@ private:
     decltype (&xcb_get_property) getProperty = nullptr;
     decltype (&xcb_get_property_reply) getPropertyReply = nullptr;
     decltype (&xcb_change_property_checked) changePropertyChecked = nullptr;
+    decltype (&xcb_generate_id) generateId = nullptr;
+    decltype (&xcb_create_window_checked) createWindowChecked = nullptr;
+    decltype (&xcb_reparent_window_checked) reparentWindowChecked = nullptr;
 };
 
 #else

@@ -1,0 +1,55 @@
+#include "platform/ReparentStandIn.h"
+
+#include "platform/OwnXConnection.h"
+
+#if PIVREL_USES_X11
+namespace
+{
+    /** The stand-in and the connection that owns it: the window goes when the connection closes. */
+    struct StandIn
+    {
+        OwnXConnection x;
+        xcb_window_t window = 0;
+
+        /** Passes the stand-in through a host window (made at the first pass, on the given root). */
+        void passThrough (xcb_window_t hostWindow, xcb_window_t root)
+        {
+            if (window == 0)
+                window = x.createHiddenWindow (root);
+
+            if (window == 0)
+                return;
+
+            if (x.reparent (window, hostWindow) && x.reparent (window, root))
+                return;
+
+            // The host window went meanwhile, and with it the stand-in if it was inside: the next
+            // pass makes a new one.
+            if (! x.treeOf (window).has_value())
+                window = 0;
+        }
+    };
+}
+#endif
+
+void passStandInThroughParentOf (unsigned long window)
+{
+   #if PIVREL_USES_X11
+    if (window == 0)
+        return;
+
+    // Made on first use and kept until the library is unloaded: a host may act on the stand-in's
+    // id for as long as it keeps any instance of the plug-in.
+    static StandIn standIn;
+
+    if (! standIn.x.isOpen())
+        return;
+
+    const auto tree = standIn.x.treeOf ((xcb_window_t) window);
+
+    if (tree.has_value() && tree->parent != 0 && tree->parent != tree->root)
+        standIn.passThrough (tree->parent, tree->root);
+   #else
+    (void) window;
+   #endif
+}
