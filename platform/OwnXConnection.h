@@ -135,13 +135,16 @@ public:
         return succeeded (changePropertyChecked (connection, XCB_PROP_MODE_REPLACE, window, property, type, 32, 1, &value));
     }
 
-    /** A new window of this connection's: input-only, 1 x 1 at the root's origin, never mapped; it
-        lives until the connection closes. 0 when the server refused it. */
-    xcb_window_t createHiddenWindow (xcb_window_t root) const
+    /** A new window of this connection's: input-only, 1 x 1 at the parent's origin, kept from the
+        window manager (override-redirect) and never mapped here; it lives until the connection
+        closes. 0 when the server refused it. */
+    xcb_window_t createHiddenWindow (xcb_window_t parent) const
     {
         const auto window = generateId (connection);
-        const auto cookie = createWindowChecked (connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
-                                                 XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const std::uint32_t overrideRedirect = 1;
+        const auto cookie = createWindowChecked (connection, XCB_COPY_FROM_PARENT, window, parent, 0, 0, 1, 1, 0,
+                                                 XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                                                 XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
         return succeeded (cookie) ? window : 0;
     }
 

@@ -5,22 +5,26 @@
 #if PIVREL_USES_X11
 namespace
 {
-    /** The stand-in and the connection that owns it: the window goes when the connection closes. */
+    /** The stand-in, the holder it is kept in, and the connection that owns both: they go when the
+        connection closes. */
     struct StandIn
     {
         OwnXConnection x;
-        xcb_window_t window = 0;
+        xcb_window_t holder = 0, window = 0;
 
-        /** Passes the stand-in through a host window (made at the first pass, on the given root). */
+        /** Passes the stand-in through a host window (both made at the first pass, on the root). */
         void passThrough (xcb_window_t hostWindow, xcb_window_t root)
         {
-            if (window == 0)
-                window = x.createHiddenWindow (root);
+            if (holder == 0)
+                holder = x.createHiddenWindow (root);
+
+            if (holder != 0 && window == 0)
+                window = x.createHiddenWindow (holder);
 
             if (window == 0)
                 return;
 
-            if (x.reparent (window, hostWindow) && x.reparent (window, root))
+            if (x.reparent (window, hostWindow) && x.reparent (window, holder))
                 return;
 
             // The host window went meanwhile, and with it the stand-in if it was inside: the next

@@ -21,7 +21,8 @@
 //                       a fresh window of the host's, as a host switching to its own generic
 //                       controls and back does
 //   embedded            print "embedded", "embedded but not viewable" or "not embedded": whether
-//                       the editor's window is a viewable child of the window the host gave it
+//                       the editor's window is a viewable child of the window the host gave it;
+//                       or "a stray window is shown" when another window is viewable on the root
 //   set:I,V             set parameter I to V, as the host's automation does
 //   restore:bank        hand back, as a host restoring a project (effSetChunk), the state that the
 //   restore:program     plug-in gave when it was opened, in bank or program form
@@ -32,7 +33,9 @@
 // editor (SubstructureNotify), remembers the last window reparented into it, keeping that id across
 // a close and the next open, and moves that window to the origin whenever a child of the editor's
 // current window takes a size it has not seen since that window was made; the first steps of a new
-// editor therefore move the window remembered from the last one.
+// editor therefore move the window remembered from the last one. When it opens an editor or shows
+// its window again it also moves, sizes, raises and maps the window it remembers, as Ardour's own
+// window does when it is shown.
 //
 // Usage: pivrel-bare-xlib-host PLUGIN.so [SECONDS [STEP...]]
 
@@ -84,6 +87,43 @@ namespace
             if (lastReparentedChild != 0)
                 XMoveWindow (display, lastReparentedChild, 0, 0);
         }
+    }
+
+    /** What the host's own window does to the window it remembers when it is shown. */
+    void showRememberedChild (int width, int height)
+    {
+        if (lastReparentedChild == 0)
+            return;
+
+        XMoveResizeWindow (display, lastReparentedChild, 0, 0, (unsigned int) width, (unsigned int) height);
+        XRaiseWindow (display, lastReparentedChild);
+        XMapWindow (display, lastReparentedChild);
+        XSync (display, False);
+    }
+
+    /** Whether a window other than the host's own is viewable at the top of the screen. */
+    bool aStrayWindowIsShown()
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        bool shown = false;
+
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes;
+
+                if (children[i] != window && XGetWindowAttributes (display, children[i], &attributes) != 0
+                    && attributes.map_state == IsViewable)
+                    shown = true;
+            }
+
+            if (children != nullptr)
+                XFree (children);
+        }
+
+        return shown;
     }
 
     /** Whether the editor's window is a viewable child of the window it was given. */
@@ -376,9 +416,18 @@ int main (int argc, char** argv)
         else if (kind == "hide" || kind == "show")
         {
             if (kind == "hide")
+            {
                 XUnmapWindow (display, window);
+            }
             else
+            {
                 XMapWindow (display, window);
+
+                XWindowAttributes attributes;
+
+                if (XGetWindowAttributes (display, editorParent, &attributes) != 0)
+                    showRememberedChild (attributes.width, attributes.height);
+            }
 
             XSync (display, False);
         }
@@ -401,15 +450,18 @@ int main (int argc, char** argv)
             dispatch (effEditGetRect, 0, 0, &rect, 0.0f);
 
             if (rect != nullptr)
+            {
                 XResizeWindow (display, editorParent, (unsigned int) (rect->right - rect->left),
                                (unsigned int) (rect->bottom - rect->top));
+                showRememberedChild (rect->right - rect->left, rect->bottom - rect->top);
+            }
 
             XSync (display, False);
             std::printf ("editor reopened\n");
         }
         else if (kind == "embedded")
         {
-            std::printf ("%s\n", embedding());
+            std::printf ("%s\n", aStrayWindowIsShown() ? "a stray window is shown" : embedding());
         }
         else if (kind == "restore" && (argument == "bank" || argument == "program"))
         {
