@@ -18,8 +18,11 @@
     framework's own buttons are let go before the release, so that they do not click, and a combo
     box's open menu is closed. The release reaches the control at the point where the pointer is,
     in the control's own coordinates, also when the control's window was already taken away. It
-    carries the time of a long press, so that the framework never counts the press as a click or
-    as part of a double-click: no double-click handler runs, and no label opens its text editor.
+    carries the time of a long press, so that the framework counts no click of it: no click or
+    double-click handler runs on it, and no label opens its text editor. The press itself still
+    counts as the first press of a double-click (the framework keeps the time and place of every
+    press, and the hand did press): the next press within the double-click time, at the same
+    place, completes one.
 
     Message thread only.
 */

@@ -221,6 +221,10 @@ private:
         still exists while the wrapper deletes the editor. */
     juce::Component::SafePointer<juce::Component> enclosingWindow;
 
+    /** The native window of the editor's own that the stand-in last passed through the parent of
+        (see passStandInThroughParentOf): once for each window the host embeds. */
+    void* standInPassedBy = nullptr;
+
     SharedEditorFonts::Reference sharedFonts;
     CutOffPresses::Watch pressWatch { *this };
     std::array<int, PivrelWindowInterface::numHostParameters> openGestures {};

@@ -7,6 +7,7 @@
 #include "editor/DisplayScale.h"
 #include "editor/DelayParameterText.h"
 #include "editor/panels/PivrelInsertView.h"
+#include "platform/ReparentStandIn.h"
 #include "units/FXUnitType.h"
 
 namespace
@@ -200,6 +201,15 @@ void PivrelAudioProcessorEditor::timerCallback()
     //     unmaps or reparents its window keeps the editor, and another instance's window may take
     //     the next press): ended, so that the next press starts afresh.
     CutOffPresses::cancelPressesWhoseReleaseWasLost();
+
+    // 11. Once the host has embedded the editor's window, a stand-in goes through the host's window
+    //     after it, so that a host that remembers the last window reparented into its window (and
+    //     moves it at the next open) remembers one that does not die with this editor.
+    if (auto* peer = getPeer(); peer != nullptr && peer->getNativeHandle() != standInPassedBy)
+    {
+        standInPassedBy = peer->getNativeHandle();
+        passStandInThroughParentOf ((unsigned long) (juce::pointer_sized_uint) standInPassedBy);
+    }
 }
 
 //==================================================================================================

@@ -24,11 +24,13 @@ namespace
         return system != nullptr && system->isX11Available() ? system->getDisplay() : nullptr;
     }
 
-    /** A predicate for XCheckIfEvent that takes no event: it only notes a button release it
-        passes, so the queue is looked through and left as it was. */
+    /** A predicate for XCheckIfEvent that takes no event: it only notes a release it passes of a
+        button that can hold a press (1 to 3), so the queue is looked through and left as it was.
+        Buttons 4 and up are a wheel's notches and the like, each a press and its release at once:
+        such a release ends no press, and one that waits says nothing of a release that was lost. */
     Bool notesARelease (::Display*, XEvent* event, XPointer found)
     {
-        if (event->type == ButtonRelease)
+        if (event->type == ButtonRelease && event->xbutton.button >= Button1 && event->xbutton.button <= Button3)
             *reinterpret_cast<bool*> (found) = true;
 
         return False;

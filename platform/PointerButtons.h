@@ -15,9 +15,10 @@ enum class PointerButtons
 {
     unknown,         ///< nothing could be asked
     held,            ///< the server holds a mouse button down
-    releaseWaiting,  ///< no button is down, and a button release waits in the framework's queue
-    released         ///< no button is down and no release waits: whatever release there was went to
-                     ///< another window
+    releaseWaiting,  ///< no button is down, and a release of button 1, 2 or 3 waits in the
+                     ///< framework's queue (a wheel notch's release, of button 4 or up, does not count)
+    released         ///< no button is down and no such release waits: whatever release there was went
+                     ///< to another window
 };
 
 /** Asks the server. The round trip may take events from the connection into the framework's queue,

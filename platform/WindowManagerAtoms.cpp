@@ -1,8 +1,6 @@
 #include "platform/WindowManagerAtoms.h"
 
-#include "platform/UsesX11.h"
-
-#include <cstdlib>
+#include "platform/OwnXConnection.h"
 
 namespace
 {
@@ -14,50 +12,19 @@ namespace
         "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
         "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO"
     };
-
-    using OpenDisplay  = void* (*) (const char*);
-    using CloseDisplay = int (*) (void*);
-    using InternAtom   = unsigned long (*) (void*, const char*, int);
-    using Flush        = int (*) (void*);
 }
 
 WindowManagerAtoms::WindowManagerAtoms()
 {
    #if PIVREL_USES_X11
-    library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    auto own = std::make_unique<OwnXConnection>();
 
-    if (library == nullptr)
+    if (! own->isOpen())
         return;
 
-    auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
-    auto internAtom  = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
-    auto flush       = reinterpret_cast<Flush> (dlsym (library, "XFlush"));
-
-    if (openDisplay == nullptr || internAtom == nullptr || flush == nullptr)
-        return;
-
-    // The same display JUCE opens.
-    const char* name = std::getenv ("DISPLAY");
-    connection = openDisplay (name != nullptr && *name != 0 ? name : ":0.0");
-
-    if (connection == nullptr)
-        return;
-
-    for (auto* atom : atomNames)
-        internAtom (connection, atom, 0);
-
-    flush (connection);
+    own->internAtoms (atomNames, std::size (atomNames));
+    connection = std::move (own);
    #endif
 }
 
-WindowManagerAtoms::~WindowManagerAtoms()
-{
-   #if PIVREL_USES_X11
-    if (connection != nullptr)
-        if (auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (library, "XCloseDisplay")))
-            closeDisplay (connection);
-
-    if (library != nullptr)
-        dlclose (library);
-   #endif
-}
+WindowManagerAtoms::~WindowManagerAtoms() = default;

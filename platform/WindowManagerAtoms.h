@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+class OwnXConnection;
+
 /** Gives the X server the window-manager atoms that JUCE looks up without creating them.
 
     JUCE asks the server for atoms such as WM_PROTOCOLS and _NET_WM_WINDOW_TYPE with "only if it
@@ -7,10 +11,11 @@
     has them all; a bare one (Xvfb on a build machine, a minimal kiosk set-up) has none, JUCE then
     sets properties with atom 0, the server answers BadAtom, and Xlib's default error handler ends
     the host process. A plug-in must not replace the host's error handler, so instead this object
-    interns the atoms on a connection of its own before JUCE looks them up.
+    interns the atoms on a connection of its own (OwnXConnection, whose errors never reach the
+    process's error handlers) before JUCE looks them up, and waits for the server's answers.
 
     Atoms live until the server resets, which happens only when its last client disconnects; the
-    connection therefore stays open for the object's lifetime. Without libX11 or an X server the
+    connection therefore stays open for the object's lifetime. Without libxcb or an X server the
     object does nothing. Create it before JUCE opens its display (the plug-in does so when its
     library is loaded); any thread, but not concurrently with itself.
 */
@@ -28,6 +33,5 @@ public:
     WindowManagerAtoms& operator= (const WindowManagerAtoms&) = delete;
 
 private:
-    void* library = nullptr;
-    void* connection = nullptr;
+    std::unique_ptr<OwnXConnection> connection;
 };

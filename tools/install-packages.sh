@@ -9,7 +9,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source fst-dev
     libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
-    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev
+    libx11-dev libxcb1-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev
     libgtest-dev libbenchmark-dev clang
     # The sanitizer runtimes that clang links (ThreadSanitizer's among them): clang only recommends
     # them. This is the package of the same source as clang's, so it follows clang's version.

@@ -288,33 +288,118 @@ TEST_F (CutOffPressWindow, aPressCutOffByTheCloseDoesNothingAReleaseWouldAndTheN
     }
 }
 
-// A release by hand that has reached the plug-in's connection to the X server, but not yet the
-// control, when the poll asks the server about the pointer: the server holds no button, yet the
-// release was not lost. The poll hands it over, and the click acts as any click does.
-TEST_F (CutOffPressWindow, aReleaseByHandThatWaitsWhenThePollAsksIsAReleaseAndTheClickActs)
+// A press by hand, and what waits on the plug-in's connection to the X server when the poll next
+// asks, the server holding no button by then: the press's own release, which has reached the
+// connection but not yet the control; or nothing of it, as the host unmapped the window while the
+// button came up elsewhere and mapped it again, and the pointer came back over the window. A wheel
+// notch made there meanwhile (a press and a release of button 5) waits too, but it is no release
+// of the press. The poll hands a waiting release over, and the click acts as any click does; a
+// lost one it makes up for, ending the drag's gesture once before anything that waits is handled.
+// Either way the next drag by hand is a drag of its own.
+TEST_F (CutOffPressWindow, whatWaitsWhenThePollAsksTellsAReleaseByHandFromALostOne)
 {
     window_test::FakePointer hand;
 
     if (! hand.isAvailable())
         GTEST_SKIP() << "no display with the XTest extension (run under xvfb-run)";
 
-    ASSERT_NO_FATAL_FAILURE (open (false));
-    auto& editor = *host->editor;
-    const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    struct Case
+    {
+        const char* name;
+        std::function<juce::Point<float> (Editor&)> pressPoint;
+        int drag;              ///< pixels to the right while the button is held
+        bool releaseLost;
+        bool notchWaits;
+        int parameter;         ///< the control's parameter
+        std::string heardAtThePoll;
+    };
 
-    hand.moveTo (editor.localPointToGlobal (pointOf (editor, editor.freezeBox)).roundToInt());
-    window_test::pump (60);
-    host->log->entries.clear();
+    const Case cases[] {
+        { "the release waits", [] (Editor& e) { return pointOf (e, e.freezeBox); }, 0, false, false, 3, "value 3 1.0000, end 3" },
+        { "the release was lost", [] (Editor& e) { return trackOf (e, e.timeSlider); }, 60, true, false, 0, "end 0" },
+        { "the release was lost, a wheel notch waits", [] (Editor& e) { return trackOf (e, e.timeSlider); }, 60, true, true, 0, "end 0" },
+    };
 
-    hand.press (true);
-    ASSERT_TRUE (window_test::pumpUntil ([&] { return mouse.isDragging(); })) << "the press did not arrive";
-    hand.press (false);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_NO_FATAL_FAILURE (open (false));
+        auto& editor = *host->editor;
+        const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+        const auto onScreen = [&editor] (juce::Point<float> p) { return editor.localPointToGlobal (p).roundToInt(); };
+        const auto at = onScreen (c.pressPoint (editor));
 
-    // The server has let go and sent the release; nothing has handled it yet.
-    juce::Thread::sleep (100);
-    host->poll();
+        hand.moveTo (at);
+        window_test::pump (60);
+        host->log->entries.clear();
 
-    EXPECT_FALSE (mouse.isDragging());
-    EXPECT_EQ (host->log->joined(), "begin 3, value 3 1.0000, end 3");
-    EXPECT_EQ (host->hostValue (DelayParameter::freeze), 1.0f);
+        // However the case ends, the server's button is up for what comes next.
+        const juce::ScopeGuard letGo { [&hand] { if (askPointerButtons() == PointerButtons::held) hand.press (false); } };
+
+        hand.press (true);
+        ASSERT_TRUE (window_test::pumpUntil ([&] { return mouse.isDragging(); })) << "the press did not arrive";
+
+        for (int step = 1; step <= 3 && c.drag != 0; ++step)
+        {
+            hand.moveTo (at + juce::Point<int> (c.drag * step / 3, 0));
+            window_test::pump (60);
+        }
+
+        ASSERT_EQ (host->log->entries.empty() ? std::string() : host->log->entries.front(), "begin " + std::to_string (c.parameter))
+            << "the press is under way: " << host->log->joined();
+
+        // From here on nothing handles the connection's events until the poll.
+        if (c.releaseLost)
+        {
+            hand.setMapped (*window.peer, false);
+            hand.moveTo (juce::Desktop::getInstance().getDisplays().getTotalBounds (true).getBottomRight() - juce::Point<int> (2, 2));
+            hand.press (false);
+            hand.setMapped (*window.peer, true);
+            hand.moveTo (onScreen (pointOf (editor, editor.makerLogoImage)));
+        }
+        else
+        {
+            hand.press (false);
+        }
+
+        if (c.notchWaits)
+            hand.notch();
+
+        // The server has handled it all and sent the plug-in's connection what it had for it.
+        hand.sync();
+        juce::Thread::sleep (100);
+        host->log->entries.clear();
+        host->poll();
+
+        EXPECT_FALSE (mouse.isDragging());
+        EXPECT_EQ (host->log->joined(), c.heardAtThePoll);
+
+        window_test::pump (60);
+        host->log->entries.clear();
+
+        // The next drag by hand, on FEEDBACK.
+        const auto feedbackBefore = host->hostValue (DelayParameter::feedback);
+        const auto feedback = onScreen (trackOf (editor, editor.feedbackSlider));
+        hand.moveTo (feedback);
+        window_test::pump (60);
+        hand.press (true);
+        EXPECT_TRUE (window_test::pumpUntil ([&] { return mouse.isDragging(); })) << "the press did not arrive";
+        hand.moveTo (feedback + juce::Point<int> (20, 0));
+        window_test::pump (60);
+        hand.press (false);
+        EXPECT_TRUE (window_test::pumpUntil ([&] { return ! mouse.isDragging(); })) << "the release did not arrive";
+
+        const auto& heard = host->log->entries;
+        ASSERT_GE (heard.size(), 3u) << host->log->joined();
+        EXPECT_EQ (heard.front(), "begin 2") << host->log->joined();
+        EXPECT_EQ (heard.back(), "end 2") << host->log->joined();
+
+        for (const auto& entry : heard)
+            EXPECT_TRUE (entry == "begin 2" || entry == "end 2" || entry.rfind ("value 2 ", 0) == 0)
+                << "only the feedback slider moves: " << host->log->joined();
+
+        EXPECT_GT (host->hostValue (DelayParameter::feedback), feedbackBefore);
+
+        TearDown();
+    }
 }

@@ -77,10 +77,14 @@ namespace window_test
 
         auto openDisplay = (void* (*) (const char*)) dlsym (x11, "XOpenDisplay");
         flush = (int (*) (void*)) dlsym (x11, "XFlush");
+        syncDisplay = (int (*) (void*, int)) dlsym (x11, "XSync");
+        mapWindow = (int (*) (void*, unsigned long)) dlsym (x11, "XMapWindow");
+        unmapWindow = (int (*) (void*, unsigned long)) dlsym (x11, "XUnmapWindow");
         motion = (int (*) (void*, int, int, int, unsigned long)) dlsym (xtst, "XTestFakeMotionEvent");
         button = (int (*) (void*, unsigned int, int, unsigned long)) dlsym (xtst, "XTestFakeButtonEvent");
 
-        if (openDisplay != nullptr && flush != nullptr && motion != nullptr && button != nullptr)
+        if (openDisplay != nullptr && flush != nullptr && syncDisplay != nullptr && mapWindow != nullptr
+            && unmapWindow != nullptr && motion != nullptr && button != nullptr)
             connection = openDisplay (nullptr);
     }
 
@@ -105,5 +109,24 @@ namespace window_test
     {
         button (connection, 1, down ? 1 : 0, 0);
         flush (connection);
+    }
+
+    void FakePointer::notch()
+    {
+        button (connection, 5, 1, 0);
+        button (connection, 5, 0, 0);
+        flush (connection);
+    }
+
+    void FakePointer::setMapped (juce::ComponentPeer& window, bool mapped)
+    {
+        const auto id = (unsigned long) (juce::pointer_sized_uint) window.getNativeHandle();
+        (mapped ? mapWindow : unmapWindow) (connection, id);
+        flush (connection);
+    }
+
+    void FakePointer::sync()
+    {
+        syncDisplay (connection, 0);
     }
 }

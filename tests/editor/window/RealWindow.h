@@ -96,11 +96,25 @@ namespace window_test
         void moveTo (juce::Point<int> screen);
         void press (bool down);
 
+        /** Turns the wheel one notch down, where the pointer is: a press and a release of button 5,
+            as the server makes them. */
+        void notch();
+
+        /** Unmaps or maps a window's own X window, as a host does to the window a plug-in's editor
+            lies in; the framework is not told. */
+        void setMapped (juce::ComponentPeer& window, bool mapped);
+
+        /** Returns once the server has handled everything sent so far. */
+        void sync();
+
     private:
         void* x11 = nullptr;
         void* xtst = nullptr;
         void* connection = nullptr;
         int (*flush) (void*) = nullptr;
+        int (*syncDisplay) (void*, int) = nullptr;
+        int (*mapWindow) (void*, unsigned long) = nullptr;
+        int (*unmapWindow) (void*, unsigned long) = nullptr;
         int (*motion) (void*, int, int, int, unsigned long) = nullptr;
         int (*button) (void*, unsigned int, int, unsigned long) = nullptr;
 

@@ -17,11 +17,25 @@
 //                       pointer moved with the button held, the pointer moved and the button let go
 //   hide                unmap the host's window, as hosts that hide a plug-in's window do (the
 //   show                editor stays open), and map it again; both at once, as a reparent does
+//   reopen              close the editor, destroy the window it lay in, and open a new editor in
+//                       a fresh window of the host's, as a host switching to its own generic
+//                       controls and back does
+//   embedded            print "embedded", "embedded but not viewable" or "not embedded": whether
+//                       the editor's window is a viewable child of the window the host gave it;
+//                       or "a stray window is shown" when another window is viewable on the root
 //   set:I,V             set parameter I to V, as the host's automation does
 //   restore:bank        hand back, as a host restoring a project (effSetChunk), the state that the
 //   restore:program     plug-in gave when it was opened, in bank or program form
 //   mark:NAME           print "mark NAME", then "values" and the 95 parameter values (as %.9g),
 //                       then "program" and the current program's name
+//
+// It embeds the editor the way Ardour's Linux VST support does. It watches the window it gives the
+// editor (SubstructureNotify), remembers the last window reparented into it, keeping that id across
+// a close and the next open, and moves that window to the origin whenever a child of the editor's
+// current window takes a size it has not seen since that window was made; the first steps of a new
+// editor therefore move the window remembered from the last one. When it opens an editor or shows
+// its window again it also moves, sizes, raises and maps the window it remembers, as Ardour's own
+// window does when it is shown.
 //
 // Usage: pivrel-bare-xlib-host PLUGIN.so [SECONDS [STEP...]]
 
@@ -47,6 +61,94 @@ namespace
     Display* display = nullptr;
     Window window = 0;
     bool insideProcess = false;
+
+    /** The window the editor lies in: the host's own at first, a fresh child of it after a reopen;
+        the last window reparented into one of them, kept across editors; and the size of a child
+        last seen in the current one. */
+    Window editorParent = 0;
+    Window lastReparentedChild = 0;
+    int seenChildWidth = 0, seenChildHeight = 0;
+
+    /** What the host does with the events of the window it gave the editor. */
+    void handleEditorParentEvent (const XEvent& event)
+    {
+        if (event.type == ReparentNotify && event.xreparent.event == editorParent
+            && event.xreparent.parent == editorParent)
+        {
+            lastReparentedChild = event.xreparent.window;
+        }
+        else if (event.type == ConfigureNotify && event.xconfigure.event == editorParent
+                 && event.xconfigure.window != editorParent
+                 && (event.xconfigure.width != seenChildWidth || event.xconfigure.height != seenChildHeight))
+        {
+            seenChildWidth = event.xconfigure.width;
+            seenChildHeight = event.xconfigure.height;
+
+            if (lastReparentedChild != 0)
+                XMoveWindow (display, lastReparentedChild, 0, 0);
+        }
+    }
+
+    /** What the host's own window does to the window it remembers when it is shown. */
+    void showRememberedChild (int width, int height)
+    {
+        if (lastReparentedChild == 0)
+            return;
+
+        XMoveResizeWindow (display, lastReparentedChild, 0, 0, (unsigned int) width, (unsigned int) height);
+        XRaiseWindow (display, lastReparentedChild);
+        XMapWindow (display, lastReparentedChild);
+        XSync (display, False);
+    }
+
+    /** Whether a window other than the host's own is viewable at the top of the screen. */
+    bool aStrayWindowIsShown()
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        bool shown = false;
+
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes;
+
+                if (children[i] != window && XGetWindowAttributes (display, children[i], &attributes) != 0
+                    && attributes.map_state == IsViewable)
+                    shown = true;
+            }
+
+            if (children != nullptr)
+                XFree (children);
+        }
+
+        return shown;
+    }
+
+    /** Whether the editor's window is a viewable child of the window it was given. */
+    const char* embedding()
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        const char* answer = "not embedded";
+
+        if (XQueryTree (display, editorParent, &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes;
+
+                if (XGetWindowAttributes (display, children[i], &attributes) != 0)
+                    answer = attributes.map_state == IsViewable ? "embedded" : "embedded but not viewable";
+            }
+
+            if (children != nullptr)
+                XFree (children);
+        }
+
+        return answer;
+    }
 
     /** The interface's number of the display update, written out: the interface headers need not
         all give it. */
@@ -89,6 +191,10 @@ namespace
                 if (display != nullptr && window != 0 && index > 0 && value > 0)
                 {
                     XResizeWindow (display, window, (unsigned int) index, (unsigned int) value);
+
+                    if (editorParent != window)
+                        XResizeWindow (display, editorParent, (unsigned int) index, (unsigned int) value);
+
                     std::printf ("resized to %d x %d\n", (int) index, (int) value);
                     return 1;
                 }
@@ -219,10 +325,11 @@ int main (int argc, char** argv)
     const int screen = DefaultScreen (display);
     window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, (unsigned int) width,
                                   (unsigned int) height, 0, BlackPixel (display, screen), BlackPixel (display, screen));
-    XSelectInput (display, window, StructureNotifyMask);
+    XSelectInput (display, window, StructureNotifyMask | SubstructureNotifyMask);
     XMapWindow (display, window);
     XSync (display, False);
 
+    editorParent = window;
     dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window), 0.0f);
     std::printf ("editor open\n");
     std::fflush (stdout);
@@ -240,6 +347,7 @@ int main (int argc, char** argv)
             {
                 XEvent event;
                 XNextEvent (display, &event);
+                handleEditorParentEvent (event);
             }
 
             for (size_t i = 0; i < left.size(); ++i)
@@ -308,11 +416,52 @@ int main (int argc, char** argv)
         else if (kind == "hide" || kind == "show")
         {
             if (kind == "hide")
+            {
                 XUnmapWindow (display, window);
+            }
             else
+            {
                 XMapWindow (display, window);
 
+                XWindowAttributes attributes;
+
+                if (XGetWindowAttributes (display, editorParent, &attributes) != 0)
+                    showRememberedChild (attributes.width, attributes.height);
+            }
+
             XSync (display, False);
+        }
+        else if (kind == "reopen")
+        {
+            dispatch (effEditClose, 0, 0, nullptr, 0.0f);
+
+            if (editorParent != window)
+                XDestroyWindow (display, editorParent);
+
+            editorParent = XCreateSimpleWindow (display, window, 0, 0, 1, 1, 0, BlackPixel (display, screen),
+                                                BlackPixel (display, screen));
+            XSelectInput (display, editorParent, SubstructureNotifyMask);
+            seenChildWidth = seenChildHeight = 0;
+            XMapWindow (display, editorParent);
+            XSync (display, False);
+
+            dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (editorParent), 0.0f);
+            rect = nullptr;
+            dispatch (effEditGetRect, 0, 0, &rect, 0.0f);
+
+            if (rect != nullptr)
+            {
+                XResizeWindow (display, editorParent, (unsigned int) (rect->right - rect->left),
+                               (unsigned int) (rect->bottom - rect->top));
+                showRememberedChild (rect->right - rect->left, rect->bottom - rect->top);
+            }
+
+            XSync (display, False);
+            std::printf ("editor reopened\n");
+        }
+        else if (kind == "embedded")
+        {
+            std::printf ("%s\n", aStrayWindowIsShown() ? "a stray window is shown" : embedding());
         }
         else if (kind == "restore" && (argument == "bank" || argument == "program"))
         {
@@ -343,6 +492,10 @@ int main (int argc, char** argv)
     dispatch (effMainsChanged, 0, 0, nullptr, 0.0f);
     dispatch (effClose, 0, 0, nullptr, 0.0f);
     XSync (display, False);
+
+    if (editorParent != window)
+        XDestroyWindow (display, editorParent);
+
     XDestroyWindow (display, window);
     XCloseDisplay (display);
 

@@ -65,6 +65,40 @@ TEST_F (BareXlibHostTest, opensFeedsAndClosesTheEditorOnAFreshServerWithoutAWind
     EXPECT_FALSE (output.contains ("X Error")) << output;
 }
 
+TEST_F (BareXlibHostTest, aHostThatMovesTheLastWindowReparentedIntoItsWindowFindsItAliveAtEveryOpenAndShow)
+{
+    // The host remembers, across editors, the last window reparented into the window it gave the
+    // editor, and moves it when the next editor's window takes its size. Ten switches to the host's
+    // own controls and back (a new editor in a fresh window each time), then ten hides and shows of
+    // the same editor: every time the new window is embedded and viewable, and no X error ends the
+    // host (it keeps Xlib's default handler).
+    juce::StringArray steps { "0.2", "wait:400", "embedded" };
+
+    for (int i = 0; i < 10; ++i)
+        steps.addArray ({ "reopen", "wait:300", "embedded" });
+
+    for (int i = 0; i < 10; ++i)
+        steps.addArray ({ "hide", "wait:150", "show", "wait:300", "embedded" });
+
+    juce::uint32 exitCode = 1;
+    const auto output = runBareHost (steps, exitCode);
+
+    EXPECT_EQ (exitCode, 0u) << output;
+    EXPECT_FALSE (output.contains ("X Error")) << output;
+    EXPECT_TRUE (output.contains ("closed cleanly")) << output;
+
+    juce::StringArray embeddings;
+
+    for (const auto& line : juce::StringArray::fromLines (output))
+        if (line.contains ("embedded"))
+            embeddings.add (line);
+
+    EXPECT_EQ (embeddings.size(), 21) << output;
+
+    for (const auto& line : embeddings)
+        EXPECT_EQ (line, "embedded") << output;
+}
+
 TEST_F (BareXlibHostTest, aPresetLoadedInTheWindowReachesTheHostAsAnEditWhileARestoredProjectDoesNot)
 {
     using namespace presettest;
