@@ -11,6 +11,7 @@
 #include "tools/host/LeftOpen.h"
 
 #include <csignal>
+#include <cstdlib>
 
 namespace pivrel::integration
 {
@@ -21,20 +22,26 @@ namespace
         return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
     }
 
-    /** How many pixels differ between two images of the same size; all of them when the sizes differ. */
-    int countDifferingPixels (const juce::Image& a, const juce::Image& b)
+    /** How many pixels of an image have the message line's mark colour, the orange of the strip
+        along its left end (the browser shows it nowhere else). */
+    int countMarkPixels (const juce::Image& image)
     {
-        if (! a.isValid() || a.getBounds() != b.getBounds())
-            return a.getWidth() * a.getHeight();
+        const juce::Colour mark (0xffe0805a);
+        int count = 0;
 
-        int differing = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
 
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    ++differing;
+                if (std::abs (pixel.getRed() - mark.getRed()) < 24 && std::abs (pixel.getGreen() - mark.getGreen()) < 24
+                    && std::abs (pixel.getBlue() - mark.getBlue()) < 24)
+                    ++count;
+            }
+        }
 
-        return differing;
+        return count;
     }
 }
 
@@ -174,12 +181,11 @@ TEST_F (DialogProgramThroughBinaryTest, aProgramThatRefusesTheParentWindowIsAske
         ASSERT_TRUE (session.isOpen());
         ASSERT_TRUE (session.runUntil ([&] { return session.getWindowSize().getWidth() == 1224; }, 5000, 50));
 
-        juce::Image before;
-        hosting::queueOpening (session, hosting::LeftOpen::exportDialog, 120, [&] { before = session.capture (messageLine); });
+        hosting::queueOpening (session, hosting::LeftOpen::exportDialog, 120);
         session.run();
 
         const auto startLines = [&] { return juce::StringArray::fromLines (starts.loadFileAsString().trimEnd()); };
-        const auto told = [&] { return countDifferingPixels (before, session.capture (messageLine)) > 1000; };
+        const auto told = [&] { return countMarkPixels (session.capture (messageLine)) > 20; };
 
         ASSERT_TRUE (session.runUntil ([&] { return startLines().size() == 2 && (c.answers ? chosen.getSize() == 440 : told()); },
                                        20000, 20))
