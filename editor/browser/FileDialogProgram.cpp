@@ -121,20 +121,11 @@ juce::StringArray FileDialogProgram::commandFor (const juce::File& program, cons
     return command;
 }
 
-FileDialogProgram::FileDialogProgram (const juce::StringArray& command, Callback c)
-    : callback (std::move (c))
+FileDialogProgram::FileDialogProgram (const juce::StringArray& command, Callback c, const juce::StringArray& retry)
+    : callback (std::move (c)),
+      retryCommand (retry)
 {
-    if (start (command))
-    {
-        startTimer (pollIntervalMilliseconds);
-        return;
-    }
-
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<FileDialogProgram> (this)]
-    {
-        if (auto* program = weak.get())
-            program->answer (juce::File());
-    });
+    startOrAnswerFailure (command);
 }
 
 FileDialogProgram::~FileDialogProgram()
@@ -144,8 +135,31 @@ FileDialogProgram::~FileDialogProgram()
     closeOutput();
 }
 
+void FileDialogProgram::startOrAnswerFailure (const juce::StringArray& command)
+{
+    if (start (command))
+    {
+        startTimer (pollIntervalMilliseconds);
+        return;
+    }
+
+    // Answered from a message, never from inside the constructor or a poll.
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<FileDialogProgram> (this),
+                                      failure = programName + " could not be started"]
+    {
+        if (auto* program = weak.get())
+            program->answer (juce::File(), failure);
+    });
+}
+
 bool FileDialogProgram::start (const juce::StringArray& command)
 {
+    programName = juce::File::createFileWithoutCheckingPath (command[0]).getFileName();
+    exitStatus = -1;
+    endSignal = 0;
+    firstLine.reset();
+    firstLineComplete = false;
+
     // The program runs as given: never one that a search of the PATH, or the working folder, finds.
     if (command.isEmpty() || ! juce::File::isAbsolutePath (command[0]))
         return false;
@@ -246,7 +260,12 @@ bool FileDialogProgram::hasEnded()
     if ((result == 0 && info.si_pid == 0) || (result < 0 && errno == EINTR))
         return false;
 
-    // Reaped; or, when the host reaps its children itself, already gone.
+    // Reaped; or, when the host reaps its children itself, already gone, how is not known then.
+    if (result == 0 && info.si_code == CLD_EXITED)
+        exitStatus = info.si_status;
+    else if (result == 0 && (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED))
+        endSignal = info.si_status;
+
     forgetProgram();
     return true;
 }
@@ -333,14 +352,39 @@ void FileDialogProgram::timerCallback()
     stopTimer();
     closeOutput();
 
+    if (const auto failure = describeEnd(); failure.isNotEmpty())
+    {
+        // A status that is neither an answer nor a cancel, with nothing printed: the program ended
+        // before it showed its dialog, and is asked once more as the retry command says.
+        if (exitStatus > 1 && firstLine.isEmpty() && ! retryCommand.isEmpty())
+        {
+            startOrAnswerFailure (std::exchange (retryCommand, {}));
+            return;
+        }
+
+        answer (juce::File(), failure);
+        return;
+    }
+
     const auto printed = juce::String::createStringFromData (firstLine.getData(), (int) firstLine.getSize())
                              .upToFirstOccurrenceOf ("\n", false, false);
-    answer (juce::File::isAbsolutePath (printed) && ! printed.startsWithChar ('~') ? juce::File (printed) : juce::File());
+    answer (juce::File::isAbsolutePath (printed) && ! printed.startsWithChar ('~') ? juce::File (printed) : juce::File(), {});
 }
 
-void FileDialogProgram::answer (const juce::File& chosen)
+juce::String FileDialogProgram::describeEnd() const
+{
+    if (endSignal != 0)
+        return programName + " ended by signal " + juce::String (endSignal);
+
+    if (exitStatus > 1)
+        return programName + " failed (exit status " + juce::String (exitStatus) + ")";
+
+    return {};
+}
+
+void FileDialogProgram::answer (const juce::File& chosen, const juce::String& failure)
 {
     // The callback may destroy this object: nothing here is touched after it.
     if (auto pending = std::exchange (callback, nullptr))
-        pending (chosen);
+        pending (chosen, failure);
 }

@@ -13,10 +13,22 @@
     The program starts in the given folder and, when saving, proposes the given file name there; it
     is given its start as an absolute path, so the host process's working folder is never changed
     (the framework's own chooser changes it to the start folder). The process answers through the
-    callback at most once, when the program ends: with the absolute path it printed, or with
-    juce::File() when it was cancelled, failed or printed no absolute path. Destroying the object
-    while the program runs ends the program (SIGKILL) and reaps it, so that the host is left with no
-    defunct child; no answer comes then.
+    callback at most once, when the program ends:
+    - with the absolute path it printed, or with juce::File() when it printed none (a cancel ends
+      with status 1 and prints nothing), where it ended with status 0 or 1;
+    - with juce::File() and, as failure, what went wrong in words that name the program, where it
+      ended by a signal ("zenity ended by signal 9"), with any other status ("zenity failed (exit
+      status 255)") or could not be started ("zenity could not be started");
+    - where the host reaped the program itself, how it ended is unknown: with what it printed, as
+      for status 0.
+    Destroying the object while the program runs ends the program (SIGKILL) and reaps it, so that
+    the host is left with no defunct child; no answer comes then.
+
+    A failure that came before any dialog was shown is tried once more with the retry command, when
+    one was given (the same dialog without the parent window): the program ended with a status other
+    than 0 and 1 and printed nothing, as zenity 3.90 to 3.92 end on --attach, which they do not know.
+    Neither program ends so once its dialog showed: the user's answer ends it with status 0 or 1.
+    The retry is watched, ended and answered as the first try is.
 
     Only the program itself is ever signalled or reaped, also in a host that reaps its children
     itself (SIGCHLD ignored, or a waitpid (-1) of its own), where the program's process id may name
@@ -36,7 +48,8 @@
 class FileDialogProgram : private juce::Timer
 {
 public:
-    using Callback = std::function<void (const juce::File& chosen)>;
+    /** chosen: the file, or juce::File(); failure: empty, or why the program gave no answer. */
+    using Callback = std::function<void (const juce::File& chosen, const juce::String& failure)>;
 
     /** The dialog program to use, as the executable file that is run: kdialog on a KDE session or
         where zenity is missing, else zenity, each the first executable file of that name in an
@@ -55,8 +68,9 @@ public:
 
     /** Starts the command: its first item is the program's absolute path, which is run as it is
         (the PATH is not searched). When it cannot be started, or the program is no absolute path,
-        the answer is juce::File(), from a message posted here. */
-    FileDialogProgram (const juce::StringArray& command, Callback callback);
+        the answer is that failure, from a message posted here. retryCommand, run the same way, is
+        the command tried once more after a failure before any dialog showed; none when empty. */
+    FileDialogProgram (const juce::StringArray& command, Callback callback, const juce::StringArray& retryCommand = {});
     ~FileDialogProgram() override;
 
     /** Declared for tests, which define it to stand in for a kernel without process descriptors;
@@ -65,6 +79,8 @@ public:
 
 private:
     bool start (const juce::StringArray& command);
+    void startOrAnswerFailure (const juce::StringArray& command);
+    juce::String describeEnd() const;
     void holdProgram (pid_t child);
     bool hasEnded();
     void forgetProgram();
@@ -72,9 +88,20 @@ private:
     void readAvailableOutput();
     void closeOutput();
     void timerCallback() override;
-    void answer (const juce::File& chosen);
+    void answer (const juce::File& chosen, const juce::String& failure);
 
     Callback callback;
+
+    /** The command tried after a failure before any dialog showed; emptied when it is started. */
+    juce::StringArray retryCommand;
+
+    /** The program's file name, which the failures name. */
+    juce::String programName;
+
+    /** How the program ended, once it did: exitStatus or endSignal, where it was this process
+        that reaped it; neither where the host did (or the program never started). */
+    int exitStatus = -1;
+    int endSignal = 0;
 
     /** The program, until it is seen to end (0 then, and when it never started). */
     pid_t pid = 0;

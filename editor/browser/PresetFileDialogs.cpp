@@ -49,12 +49,23 @@ void NativePresetFileDialogs::launch (const juce::String& title, const juce::Str
 
     if (const auto dialogProgram = FileDialogProgram::find(); dialogProgram != juce::File())
     {
-        // Kept above the host's window, as the own dialog is.
-        program = std::make_unique<FileDialogProgram> (FileDialogProgram::commandFor (dialogProgram, title, pattern, saving, startIn,
-                                                                                      proposedName, hostWindowHolding (owner)),
-                                                       std::move (callback));
+        // Kept above the host's window, as the own dialog is; a program that does not know how
+        // (it ends on the option before showing anything) is asked again without it.
+        const auto parentWindow = hostWindowHolding (owner);
+        const auto commandAbove = [&] (unsigned long window)
+        {
+            return FileDialogProgram::commandFor (dialogProgram, title, pattern, saving, startIn, proposedName, window);
+        };
+
+        program = std::make_unique<FileDialogProgram> (commandAbove (parentWindow), std::move (callback),
+                                                       parentWindow != 0 ? commandAbove (0) : juce::StringArray());
         return;
     }
 
-    ownWindow = std::make_unique<PresetFileDialogWindow> (title, pattern, saving, startIn, proposedName, std::move (callback), owner);
+    ownWindow = std::make_unique<PresetFileDialogWindow> (title, pattern, saving, startIn, proposedName,
+                                                          [answer = std::move (callback)] (const juce::File& chosen)
+                                                          {
+                                                              answer (chosen, {});
+                                                          },
+                                                          owner);
 }

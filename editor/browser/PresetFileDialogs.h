@@ -12,13 +12,15 @@
     choice comes back later through a callback on the message thread.
 
     An implementation calls the callback at most once per request, with the chosen file or with
-    juce::File() when the user cancelled. Destroying the dialogs object closes a dialog that is
-    still open without calling its callback. Opening a new dialog closes one still open. Tests
-    replace the native dialogs with a fake. */
+    juce::File() when the user cancelled; or with juce::File() and a failure, when the dialog could
+    not ask: why, in a few words for the user that name what failed ("zenity ended by signal 9").
+    Destroying the dialogs object closes a dialog that is still open without calling its callback.
+    Opening a new dialog closes one still open. Tests replace the native dialogs with a fake. */
 class PresetFileDialogs
 {
 public:
-    using Callback = std::function<void (const juce::File& chosen)>;
+    /** chosen: the file, or juce::File(); failure: empty, unless the dialog failed. */
+    using Callback = std::function<void (const juce::File& chosen, const juce::String& failure)>;
 
     virtual ~PresetFileDialogs() = default;
 
@@ -37,8 +39,9 @@ public:
 /** The operating system's file dialogs through a dialog program such as zenity, run as a child
     process (FileDialogProgram), or the browser's own PresetFileDialogWindow where the system has
     none, kept above the window the dialogs belong to: the host's top-level window that holds the
-    owner, as it is when the dialog opens (the program is given it as its parent window). Neither
-    is modal; either goes with this object. */
+    owner, as it is when the dialog opens (the program is given it as its parent window; a program
+    that fails before showing its dialog is asked once more without it). Neither is modal; either
+    goes with this object. A program that fails is the answer's failure; the own dialog never fails. */
 class NativePresetFileDialogs : public PresetFileDialogs
 {
 public:

@@ -142,15 +142,22 @@ std::unique_ptr<juce::MemoryBlock> PresetManagerController::getState()
 void PresetManagerController::importPreset()
 {
     dialogs->chooseFileToOpen ("Import Preset", presetPattern(), dialogStartFolder(),
-                               [weak = juce::WeakReference<PresetManagerController> (this)] (const juce::File& file)
+                               [weak = juce::WeakReference<PresetManagerController> (this)] (const juce::File& file,
+                                                                                             const juce::String& failure)
                                {
                                    if (auto* controller = weak.get())
-                                       controller->importChosen (file);
+                                       controller->importChosen (file, failure);
                                });
 }
 
-void PresetManagerController::importChosen (const juce::File& file)
+void PresetManagerController::importChosen (const juce::File& file, const juce::String& dialogFailure)
 {
+    if (dialogFailure.isNotEmpty())
+    {
+        view.showMessage ("Could not import: " + dialogFailure);
+        return;
+    }
+
     if (file == juce::File())
         return;
 
@@ -194,15 +201,23 @@ void PresetManagerController::exportPreset()
 
     dialogs->chooseFileToSave ("Export Preset", presetPattern(), dialogStartFolder(),
                                proposedFileName (library->getCurrentPreset().name),
-                               [weak = juce::WeakReference<PresetManagerController> (this), headered] (const juce::File& file)
+                               [weak = juce::WeakReference<PresetManagerController> (this), headered] (const juce::File& file,
+                                                                                                       const juce::String& failure)
                                {
                                    if (auto* controller = weak.get())
-                                       controller->exportChosen (file, *headered);
+                                       controller->exportChosen (file, *headered, failure);
                                });
 }
 
-void PresetManagerController::exportChosen (const juce::File& chosen, const juce::MemoryBlock& headeredState)
+void PresetManagerController::exportChosen (const juce::File& chosen, const juce::MemoryBlock& headeredState,
+                                            const juce::String& dialogFailure)
 {
+    if (dialogFailure.isNotEmpty())
+    {
+        view.showMessage ("Could not export: " + dialogFailure);
+        return;
+    }
+
     if (chosen == juce::File())
         return;
 

@@ -19,7 +19,8 @@
     state at the click, adds the preset extension to a name without it and writes the file with
     its header through a temporary file renamed over the chosen one, so a failed write keeps an
     existing file. A failed import, export or delete is told in the browser's message line, and
-    leaves the current preset as it was. Message thread only.
+    leaves the current preset as it was; so is a file dialog that failed, in its own words ("Could
+    not import: zenity failed (exit status 255)"). Message thread only.
 */
 class PresetManagerController : public PresetManagerView::Delegate,
                                 public PresetChangeObserver::Delegate
@@ -65,12 +66,14 @@ public:
     /** Lists the current preset's folder again; the window calls it after every state change. */
     void refreshView();
 
-    /** Applies an import chosen in the dialog (or nothing for juce::File()). */
-    void importChosen (const juce::File& file);
+    /** Applies an import chosen in the dialog (or nothing for juce::File()). A dialog that failed
+        (dialogFailure, in words) is told in the message line instead. */
+    void importChosen (const juce::File& file, const juce::String& dialogFailure = {});
 
     /** Writes an export chosen in the dialog (or nothing for juce::File()), as file plus the preset
-        extension when it lacks one. */
-    void exportChosen (const juce::File& file, const juce::MemoryBlock& headeredState);
+        extension when it lacks one. A dialog that failed (dialogFailure, in words) is told in the
+        message line instead. */
+    void exportChosen (const juce::File& file, const juce::MemoryBlock& headeredState, const juce::String& dialogFailure = {});
 
     PresetDataProvider* provider;
     PresetLibrary* library;

@@ -44,12 +44,15 @@ namespace test_support
         const juce::File& getFolder() const noexcept   { return folder; }
 
         /** Writes a shell script of that name into the folder, the given lines after its "#!/bin/sh"
-            line, executable or not; juce::File() when it could not be written. */
+            line, executable or not; juce::File() when it could not be written. The script finds
+            the system's tools in /usr/bin and /bin whatever PATH it is started with: a test may
+            give the code it tests a PATH that holds only its own program folders. */
         juce::File writeScript (const juce::String& name, const juce::String& body, bool executable = true) const
         {
             const auto file = folder.getChildFile (name);
+            const juce::String text = "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body + "\n";
 
-            if (folder == juce::File() || ! file.replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n")
+            if (folder == juce::File() || ! file.replaceWithText (text, false, false, "\n")
                 || ! file.setExecutePermission (executable))
                 return {};
 

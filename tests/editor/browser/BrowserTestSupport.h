@@ -177,7 +177,7 @@ namespace browser_test
             ASSERT_FALSE (requests->empty());
             auto request = requests->back();
             requests->pop_back();
-            request.callback (file);
+            request.callback (file, {});
         }
 
         /** The names shown in the preset column, the selected one in brackets. */

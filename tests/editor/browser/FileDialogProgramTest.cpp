@@ -313,7 +313,7 @@ TEST (FileDialogProgram, TheProgramThatRunsIsTheFileFoundNotOneOfARelativeFolder
     std::optional<juce::File> answer;
     FileDialogProgram program (FileDialogProgram::commandFor (FileDialogProgram::find(), "Import Preset", "*.pivrelpreset",
                                                               false, juce::File ("/"), {}),
-                               [&] (const juce::File& chosen) { answer = chosen; });
+                               [&] (const juce::File& chosen, const juce::String&) { answer = chosen; });
 
     const auto result = waitForAnswer (answer);
     ASSERT_TRUE (result.has_value());
@@ -368,23 +368,31 @@ TEST (FileDialogProgram, TheCommandStartsInTheFolderAndProposesTheNameByAbsolute
                "--filename=/");
 }
 
-TEST (FileDialogProgram, AnswersTheAbsolutePathThatTheProgramPrintedOnceItEnds)
+// Status 0 answers what was printed, 1 is a cancel; any other end is a failure, told in words that
+// name the program, whatever it printed before.
+TEST (FileDialogProgram, AnswersTheAbsolutePathThatTheProgramPrintedOnceItEndsOrWhyItFailed)
 {
     struct Case
     {
         const char* name;
         juce::StringArray command;
         juce::File expected;
+        const char* failure;
     };
 
     const Case cases[] {
-        { "a chosen file",          { "/bin/sh", "-c", "echo /tmp/chosen.pivrelpreset" }, juce::File ("/tmp/chosen.pivrelpreset") },
-        { "a name with blanks",     { "/bin/sh", "-c", "echo '/tmp/My Sound.pivrelpreset'" }, juce::File ("/tmp/My Sound.pivrelpreset") },
-        { "cancelled",              { "/bin/sh", "-c", "exit 1" }, juce::File() },
-        { "a relative path",        { "/bin/sh", "-c", "echo chosen.pivrelpreset" }, juce::File() },
-        { "a path from home",       { "/bin/sh", "-c", "echo '~/chosen.pivrelpreset'" }, juce::File() },
-        { "no such program",        { "/nonexistent/zenity" }, juce::File() },
-        { "a program by name alone", { "sh", "-c", "echo /tmp/chosen.pivrelpreset" }, juce::File() },
+        { "a chosen file",          { "/bin/sh", "-c", "echo /tmp/chosen.pivrelpreset" }, juce::File ("/tmp/chosen.pivrelpreset"), "" },
+        { "a name with blanks",     { "/bin/sh", "-c", "echo '/tmp/My Sound.pivrelpreset'" }, juce::File ("/tmp/My Sound.pivrelpreset"), "" },
+        { "cancelled",              { "/bin/sh", "-c", "exit 1" }, juce::File(), "" },
+        { "a relative path",        { "/bin/sh", "-c", "echo chosen.pivrelpreset" }, juce::File(), "" },
+        { "a path from home",       { "/bin/sh", "-c", "echo '~/chosen.pivrelpreset'" }, juce::File(), "" },
+        { "failed",                 { "/bin/sh", "-c", "exit 255" }, juce::File(), "sh failed (exit status 255)" },
+        { "failed after printing",  { "/bin/sh", "-c", "echo /tmp/chosen.pivrelpreset; exit 2" }, juce::File(), "sh failed (exit status 2)" },
+        { "killed",                 { "/bin/sh", "-c", "kill -KILL $$" }, juce::File(), "sh ended by signal 9" },
+        { "killed after printing",  { "/bin/sh", "-c", "echo /tmp/chosen.pivrelpreset; kill -TERM $$" }, juce::File(),
+                                    "sh ended by signal 15" },
+        { "no such program",        { "/nonexistent/zenity" }, juce::File(), "zenity could not be started" },
+        { "a program by name alone", { "sh", "-c", "echo /tmp/chosen.pivrelpreset" }, juce::File(), "sh could not be started" },
     };
 
     for (const auto& c : cases)
@@ -392,17 +400,147 @@ TEST (FileDialogProgram, AnswersTheAbsolutePathThatTheProgramPrintedOnceItEnds)
         SCOPED_TRACE (c.name);
         int answers = 0;
         std::optional<juce::File> answer;
-        FileDialogProgram program (c.command, [&] (const juce::File& chosen) { ++answers; answer = chosen; });
+        juce::String failure;
+        FileDialogProgram program (c.command, [&] (const juce::File& chosen, const juce::String& why)
+                                              {
+                                                  ++answers;
+                                                  answer = chosen;
+                                                  failure = why;
+                                              });
 
         const auto result = waitForAnswer (answer);
         ASSERT_TRUE (result.has_value());
         EXPECT_EQ (*result, c.expected);
+        EXPECT_EQ (failure, c.failure);
 
         // The watch ended with the answer: nothing more comes.
         juce::Thread::sleep (150);
         test_support::deliverPendingMessages();
         EXPECT_EQ (answers, 1);
     }
+}
+
+// zenity 3.90 to 3.92 do not know --attach: they end with status 255 before showing anything. A
+// program that ends so, with nothing printed, is asked once more without its parent window; one
+// that fails otherwise (a signal, something printed) or again is told. Stand-ins for both programs
+// note each start and behave as the case says, with or without --attach.
+TEST (FileDialogProgram, AFailureBeforeTheDialogShowedIsTriedOnceWithoutTheParentWindowAndAFailureThatStaysIsTold)
+{
+    struct Case
+    {
+        const char* name;
+        const char* behaviour;
+        juce::File expected;
+        const char* failure;   // PROGRAM stands for the program's name
+        int starts;
+    };
+
+    const juce::File chosen ("/tmp/chosen.pivrelpreset");
+
+    const Case cases[] {
+        { "refuses --attach, then answers",   "[ $attached ] && exit 255; echo /tmp/chosen.pivrelpreset", chosen, "", 2 },
+        { "refuses --attach, then cancelled", "[ $attached ] && exit 255; exit 1", juce::File(), "", 2 },
+        { "fails either way",                 "exit 255", juce::File(), "PROGRAM failed (exit status 255)", 2 },
+        { "refuses --attach, then killed",    "[ $attached ] && exit 255; kill -KILL $$", juce::File(), "PROGRAM ended by signal 9", 2 },
+        { "answers",                          "echo /tmp/chosen.pivrelpreset", chosen, "", 1 },
+        { "cancelled",                        "exit 1", juce::File(), "", 1 },
+        { "killed",                           "kill -KILL $$", juce::File(), "PROGRAM ended by signal 9", 1 },
+        { "fails after printing",             "echo /tmp/chosen.pivrelpreset; exit 255", juce::File(), "PROGRAM failed (exit status 255)", 1 },
+    };
+
+    for (const auto* name : { "zenity", "kdialog" })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (name) + ": " + c.name);
+            const test_support::ScopedProgramFolder programs;
+            TemporaryFolder record;
+            const auto starts = record.folder.getChildFile ("starts");
+            const auto program = programs.writeScript (name, "echo \"$*\" >> '" + starts.getFullPathName() + "'\n"
+                                                             "case \"$*\" in *--attach*) attached=yes;; *) attached=;; esac\n"
+                                                             + c.behaviour);
+            ASSERT_NE (program, juce::File());
+
+            const auto commandAbove = [&] (unsigned long window)
+            {
+                return FileDialogProgram::commandFor (program, "Import Preset", "*.pivrelpreset", false, juce::File ("/"), {}, window);
+            };
+
+            int answers = 0;
+            std::optional<juce::File> answer;
+            juce::String failure;
+            FileDialogProgram dialog (commandAbove (4194311),
+                                      [&] (const juce::File& file, const juce::String& why)
+                                      {
+                                          ++answers;
+                                          answer = file;
+                                          failure = why;
+                                      },
+                                      commandAbove (0));
+
+            const auto result = waitForAnswer (answer);
+            ASSERT_TRUE (result.has_value());
+            EXPECT_EQ (*result, c.expected);
+            EXPECT_EQ (failure, juce::String (c.failure).replace ("PROGRAM", name));
+
+            juce::Thread::sleep (150);
+            test_support::deliverPendingMessages();
+            EXPECT_EQ (answers, 1);
+
+            // The first start has the parent window; the second, if any, has not.
+            const auto lines = juce::StringArray::fromLines (starts.loadFileAsString().trimEnd());
+            ASSERT_EQ (lines.size(), c.starts) << starts.loadFileAsString();
+            EXPECT_TRUE (lines[0].contains ("--attach")) << lines[0];
+
+            if (c.starts > 1)
+            {
+                auto withoutParent = commandAbove (0);
+                withoutParent.remove (0);
+                EXPECT_EQ (lines[1], withoutParent.joinIntoString (" "));
+            }
+        }
+    }
+}
+
+// The second try is the dialog as the user sees it: it goes with the object as the first would.
+TEST (FileDialogProgram, TheSecondTryIsEndedAndReapedWithoutAnAnswerWhenTheDialogGoes)
+{
+    const test_support::ScopedProgramFolder programs;
+    TemporaryFolder record;
+    const auto pidFile = record.folder.getChildFile ("pid");
+    const auto zenity = programs.writeScript ("zenity", "case \"$*\" in *--attach*) exit 255;; esac\n"
+                                                        "echo $$ > '" + pidFile.getFullPathName() + "'\n"
+                                                        "exec sleep 30");
+    ASSERT_NE (zenity, juce::File());
+
+    const auto commandAbove = [&] (unsigned long window)
+    {
+        return FileDialogProgram::commandFor (zenity, "Export Preset", "*.pivrelpreset", true, juce::File ("/"), {}, window);
+    };
+
+    bool answered = false;
+    auto dialog = std::make_unique<FileDialogProgram> (commandAbove (4194311),
+                                                       [&] (const juce::File&, const juce::String&) { answered = true; },
+                                                       commandAbove (0));
+
+    // The second try starts from the watch, which runs on messages.
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+    while (pidFile.loadFileAsString().trim().isEmpty() && juce::Time::getMillisecondCounter() < end)
+    {
+        test_support::deliverPendingMessages();
+        juce::Thread::sleep (5);
+    }
+
+    const auto pid = pidFile.loadFileAsString().trim().getIntValue();
+    ASSERT_GT (pid, 0) << "the second try did not start";
+    EXPECT_TRUE (isAlive (pid));
+
+    dialog.reset();
+    EXPECT_EQ (processState (pid), 0) << "the second try is left running or as a defunct child";
+
+    test_support::deliverPendingMessages();
+    EXPECT_FALSE (answered);
 }
 
 TEST (FileDialogProgram, AProgramStillRunningWhenTheDialogGoesIsEndedAndReapedWithoutAnAnswer)
@@ -417,7 +555,7 @@ TEST (FileDialogProgram, AProgramStillRunningWhenTheDialogGoesIsEndedAndReapedWi
 
         auto program = std::make_unique<FileDialogProgram> (
             juce::StringArray { "/bin/sh", "-c", "echo $$ > \"$0\"; exec sleep 30", pidFile.getFullPathName() },
-            [&] (const juce::File&) { answered = true; });
+            [&] (const juce::File&, const juce::String&) { answered = true; });
 
         const auto pid = waitForNumberIn (pidFile);
         ASSERT_GT (pid, 0);
@@ -446,7 +584,7 @@ TEST (FileDialogProgram, InAHostThatReapsItsChildrenItselfTheAnswerStillComes)
             std::optional<juce::File> answer;
 
             FileDialogProgram program ({ "/bin/sh", "-c", "echo /tmp/chosen.pivrelpreset" },
-                                       [&] (const juce::File& chosen) { answer = chosen; });
+                                       [&] (const juce::File& chosen, const juce::String&) { answer = chosen; });
 
             const auto result = waitForAnswer (answer);
             ASSERT_TRUE (result.has_value());
@@ -475,7 +613,7 @@ TEST (FileDialogProgram, InAHostThatReapsItsChildrenItselfNothingButTheProgramIs
                 // The program ends at once, unseen by the dialog, whose watch runs on messages
                 // that are not delivered here; the host reaps it.
                 auto program = std::make_unique<FileDialogProgram> (
-                    juce::StringArray { "/bin/sh", "-c", "echo $$ > \"$0\"", pidFile.getFullPathName() }, [] (const juce::File&) {});
+                    juce::StringArray { "/bin/sh", "-c", "echo $$ > \"$0\"", pidFile.getFullPathName() }, [] (const juce::File&, const juce::String&) {});
 
                 const auto pid = waitForNumberIn (pidFile);
                 ASSERT_GT (pid, 0);
@@ -535,7 +673,7 @@ TEST (FileDialogProgram, AChildThatTheProgramLeavesHoldingItsOutputNeitherDelays
 
         FileDialogProgram program ({ "/bin/sh", "-c", juce::String ("sleep 30 & echo $! > \"$0\"; ") + c.print,
                                      pidFile.getFullPathName() },
-                                   [&] (const juce::File& chosen)
+                                   [&] (const juce::File& chosen, const juce::String&)
                                    {
                                        answeredAfter = juce::Time::getMillisecondCounter() - started;
                                        answer = chosen;
@@ -569,7 +707,7 @@ TEST (FileDialogProgram, AProcessTheHostStartsWhileTheProgramRunsDoesNotHoldTheP
     auto program = std::make_unique<FileDialogProgram> (
         juce::StringArray { "/bin/sh", "-c", "pipe=$(readlink /proc/$$/fd/1); echo \"$pipe\" > \"$0\"; exec sleep 30",
                             pipeFile.getFullPathName() },
-        [] (const juce::File&) {});
+        [] (const juce::File&, const juce::String&) {});
 
     for (int i = 0; i < 500 && pipeFile.loadFileAsString().trim().isEmpty(); ++i)
         juce::Thread::sleep (10);

@@ -1,8 +1,11 @@
-// The controller: loading library presets, import and export through the (fake) file dialogs,
-// deleting, the change messages and the refresh after a state change.
+// The controller: loading library presets, import and export through the (fake) file dialogs, and
+// through a stand-in for the system's dialog program where its failures are told; deleting, the
+// change messages and the refresh after a state change.
 
 #include "tests/editor/browser/BrowserTestSupport.h"
+#include "tests/support/DialogPrograms.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ProcessWatch.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +230,65 @@ TEST (PresetManagerController, AFailedExportOrDeleteSaysWhyAndChangesNothing)
     EXPECT_TRUE (view.panel.saveButton.isButtonEnabled());
 }
 
+// The native dialogs with a stand-in for zenity that ends as the case says: a failure is told in
+// the message line in words that name the program; a cancel and an answer are not.
+TEST (PresetManagerController, ADialogProgramThatFailsIsToldInTheMessageLineAndACancelOrAnAnswerIsNot)
+{
+    LibraryTree tree;
+    Browser browser (tree, std::make_unique<NativePresetFileDialogs>());
+    auto& view = browser.view();
+    const auto folder = elsewhere (tree);
+    const auto pidFile = folder.getChildFile ("pid"), exported = folder.getChildFile ("out.pivrelpreset");
+    const test_support::ScopedDialogPrograms programs;
+
+    struct Case
+    {
+        const char* name;
+        bool exporting;
+        juce::String behaviour;
+        const char* message;
+    };
+
+    const Case cases[] {
+        { "import, failed", false, "exit 255", "Could not import: zenity failed (exit status 255)" },
+        { "export, killed", true, "kill -KILL $$", "Could not export: zenity ended by signal 9" },
+        { "import, cancelled", false, "exit 1", "" },
+        { "export, answered", true, "echo '" + exported.getFullPathName() + "'", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        pidFile.deleteFile();
+        ASSERT_NE (programs.writeScript ("zenity", "echo $$ > '" + pidFile.getFullPathName() + "'\n" + c.behaviour), juce::File());
+
+        view.open();
+        clickAt (c.exporting ? view.panel.exportButton : view.panel.importButton, 10, 10);
+
+        // The program ends at once. The dialog answers as it reaps it: once it is gone, the
+        // answer has come.
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        const auto reaped = [&]
+        {
+            const auto pid = pidFile.loadFileAsString().trim().getIntValue();
+            return pid > 0 && test_support::processState (pid) == 0;
+        };
+
+        while (! reaped() && juce::Time::getMillisecondCounter() < end)
+        {
+            deliverPendingMessages();
+            juce::Thread::sleep (5);
+        }
+
+        ASSERT_TRUE (reaped()) << "the stand-in did not run, or was not reaped";
+        EXPECT_EQ (view.messageLine.getText(), juce::String (c.message));
+        EXPECT_EQ (view.messageLine.isVisible(), juce::String (c.message).isNotEmpty());
+    }
+
+    EXPECT_EQ (exported.getSize(), 440) << "the answer did not reach the export";
+    EXPECT_TRUE (browser.provider.applied.empty());
+}
+
 TEST (PresetManagerController, TheFileDialogsStartInTheHomeFolderOrTheLastOneUsed)
 {
     LibraryTree tree;
@@ -444,8 +506,8 @@ TEST (PresetManagerController, ADialogAnsweredAfterTheControllerIsGoneTouchesNot
     }
 
     ASSERT_EQ (requests->size(), 2u);
-    (*requests)[0].callback (file);
-    (*requests)[1].callback (elsewhere (tree).getChildFile ("late-export.pivrelpreset"));
+    (*requests)[0].callback (file, {});
+    (*requests)[1].callback (elsewhere (tree).getChildFile ("late-export.pivrelpreset"), {});
 
     EXPECT_TRUE (provider.applied.empty());
     EXPECT_FALSE (elsewhere (tree).getChildFile ("late-export.pivrelpreset").exists());

@@ -1,16 +1,17 @@
 // The preset browser's export through the real binary, in the in-process host, where the system's
 // dialog program is a stand-in for zenity: one that prints the chosen path and leaves a child behind
-// that holds its output for 30 s, as a program that starts a helper of its own may, and one that
-// notes how it was started.
+// that holds its output for 30 s, as a program that starts a helper of its own may, one that notes
+// how it was started, and one that refuses the host's window as its parent.
 
 #include "tests/integration/PluginBinaryTest.h"
+#include "tests/support/DialogPrograms.h"
 #include "tests/support/ProcessWatch.h"
-#include "tests/support/ProgramFolder.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/LeftOpen.h"
 
 #include <csignal>
+#include <cstdlib>
 
 namespace pivrel::integration
 {
@@ -19,6 +20,28 @@ namespace
     bool hasDisplay()
     {
         return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+    }
+
+    /** How many pixels of an image have the message line's mark colour, the orange of the strip
+        along its left end (the browser shows it nowhere else). */
+    int countMarkPixels (const juce::Image& image)
+    {
+        const juce::Colour mark (0xffe0805a);
+        int count = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+
+                if (std::abs (pixel.getRed() - mark.getRed()) < 24 && std::abs (pixel.getGreen() - mark.getGreen()) < 24
+                    && std::abs (pixel.getBlue() - mark.getBlue()) < 24)
+                    ++count;
+            }
+        }
+
+        return count;
     }
 }
 
@@ -32,10 +55,9 @@ protected:
         if (! hasDisplay())
             GTEST_SKIP() << "no display (run under xvfb-run)";
 
-        ASSERT_NE (programs, juce::File());
+        ASSERT_NE (programFolder.getFolder(), juce::File());
         ASSERT_TRUE (record.createDirectory() && home.createDirectory());
         environment.set ("HOME", home.getFullPathName());
-        environment.set ("PATH", programs.getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", {}));
         environment.set ("RECORD", record.getFullPathName());
 
         host = loadPlugin();
@@ -53,8 +75,8 @@ protected:
         PluginBinaryTest::TearDown();
     }
 
-    test_support::ScopedProgramFolder programFolder;
-    juce::File programs = programFolder.getFolder();
+    // The only dialog programs the plug-in finds are the tests' stand-ins.
+    test_support::ScopedDialogPrograms programFolder;
     juce::File folder = juce::File::createTempFile ("dialog-program");
     juce::File record = folder.getChildFile ("record"), home = folder.getChildFile ("home");
     ScopedEnvironment environment;
@@ -122,6 +144,61 @@ TEST_F (DialogProgramThroughBinaryTest, theDialogProgramIsGivenTheHostsWindowAsI
     ASSERT_NE (hostWindow, 0u);
     EXPECT_TRUE (juce::StringArray::fromLines (arguments.loadFileAsString()).contains ("--attach=" + juce::String (hostWindow)))
         << "host window " << hostWindow << ", arguments:\n" << arguments.loadFileAsString();
+}
+
+// A program that refuses the host's window as its parent (zenity 3.90 to 3.92 end with status 255
+// on --attach, before showing anything) is asked again without it, and the export goes on; one
+// that fails either way is told in the browser's message line, which lies over the foot of the
+// open browser's columns.
+TEST_F (DialogProgramThroughBinaryTest, aProgramThatRefusesTheParentWindowIsAskedAgainWithoutItAndAFailureThatStaysIsTold)
+{
+    struct Case
+    {
+        const char* name;
+        const char* withoutParent;
+        bool answers;
+    };
+
+    const Case cases[] {
+        { "answers without it", "echo \"$RECORD/chosen.pivrelpreset\"", true },
+        { "fails either way",   "exit 255", false },
+    };
+
+    // At 100 % in the large layout.
+    const juce::Rectangle<int> messageLine { 631, 333, 328, 24 };
+    const auto starts = record.getChildFile ("starts"), chosen = record.getChildFile ("chosen.pivrelpreset");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        starts.deleteFile();
+        ASSERT_NE (programFolder.writeScript ("zenity", "echo \"$*\" >> \"$RECORD/starts\"\n"
+                                                        "case \"$*\" in *--attach*) exit 255;; esac\n"
+                                                        + juce::String (c.withoutParent)),
+                   juce::File());
+
+        hosting::EditorSession session (*host, false);
+        ASSERT_TRUE (session.isOpen());
+        ASSERT_TRUE (session.runUntil ([&] { return session.getWindowSize().getWidth() == 1224; }, 5000, 50));
+
+        hosting::queueOpening (session, hosting::LeftOpen::exportDialog, 120);
+        session.run();
+
+        const auto startLines = [&] { return juce::StringArray::fromLines (starts.loadFileAsString().trimEnd()); };
+        const auto told = [&] { return countMarkPixels (session.capture (messageLine)) > 20; };
+
+        ASSERT_TRUE (session.runUntil ([&] { return startLines().size() == 2 && (c.answers ? chosen.getSize() == 440 : told()); },
+                                       20000, 20))
+            << "starts:\n" << starts.loadFileAsString();
+
+        const auto lines = startLines();
+        EXPECT_TRUE (lines[0].contains ("--attach=" + juce::String (session.getHostWindowId()))) << lines[0];
+        EXPECT_FALSE (lines[1].contains ("--attach")) << lines[1];
+
+        // Nothing is told of a dialog that answered.
+        if (c.answers)
+            EXPECT_FALSE (session.runUntil (told, 500, 50)) << "the message line shows after an answer";
+    }
 }
 
 } // namespace pivrel::integration

@@ -1,10 +1,11 @@
 // The preset browser in a real desktop window, driven through the window's own event dispatch:
-// opening over its parent, loading a preset by a row click, and the asynchronous import dialog,
-// which may still be open when the browser goes away. Needs an X display (xvfb-run); skipped
-// without one.
+// opening over its parent, loading a preset by a row click, and the asynchronous import dialog
+// (the browser's own: no dialog program can be found here), which may still be open when the
+// browser goes away. Needs an X display (xvfb-run); skipped without one.
 
 #include "tests/editor/browser/BrowserTestSupport.h"
 #include "tests/editor/window/RealWindow.h"
+#include "tests/support/DialogPrograms.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ namespace
             return window.content.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
         }
 
+        // No dialog program can be found: the dialogs are the browser's own, in this process.
+        test_support::ScopedDialogPrograms noDialogPrograms;
         std::unique_ptr<LibraryTree> tree;
         std::unique_ptr<Browser> browser;
         RealWindow window;
@@ -114,9 +117,6 @@ TEST_F (BrowserWindow, TheImportDialogOpensAndTheBrowserCanGoAwayWhileItIsOpen)
 
 TEST_F (BrowserWindow, TheImportDialogStartsInTheHomeFolderNotTheWorkingFolder)
 {
-    if (FileDialogProgram::find() != juce::File())
-        GTEST_SKIP() << "the desktop's own dialog is used, whose folder cannot be read here";
-
     const auto home = tree->folders.userDataHome().getParentDirectory().getChildFile ("home");
     home.createDirectory();
     ScopedEnvironment environment;

@@ -6,6 +6,7 @@
 #include "editor/browser/PresetFileDialogs.h"
 
 #include "tests/editor/window/RealWindow.h"
+#include "tests/support/DialogPrograms.h"
 #include "tests/support/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,12 @@ namespace
         PresetFileDialogWindow::Callback record()
         {
             return [this] (const juce::File& f) { files.push_back (f); };
+        }
+
+        /** The same for the browser's dialogs. */
+        PresetFileDialogs::Callback recordFromBrowser()
+        {
+            return [this] (const juce::File& f, const juce::String&) { files.push_back (f); };
         }
 
         std::vector<juce::File> files;
@@ -208,11 +215,10 @@ TEST_F (PresetFileDialogWindowTest, TheFolderBoxBeingEditedIsNeverLeftModalAndIt
 
 TEST_F (PresetFileDialogWindowTest, TheBrowsersDialogsGoUnansweredWithTheirOwnerOrTheNextDialog)
 {
-    if (FileDialogProgram::find() != juce::File())
-        GTEST_SKIP() << "this system has a file dialog program; its dialogs are child processes";
-
+    // No dialog program can be found, whatever the system has: the dialogs are the own ones.
+    const test_support::ScopedDialogPrograms noDialogPrograms;
     auto dialogs = std::make_unique<NativePresetFileDialogs>();
-    dialogs->chooseFileToOpen ("Import Preset", "*.pivrelpreset", folder, answers.record());
+    dialogs->chooseFileToOpen ("Import Preset", "*.pivrelpreset", folder, answers.recordFromBrowser());
     deliverPendingMessages();
 
     ASSERT_EQ (shownDialogs().size(), 1u);
@@ -221,7 +227,7 @@ TEST_F (PresetFileDialogWindowTest, TheBrowsersDialogsGoUnansweredWithTheirOwner
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 
     // A second dialog replaces the first, which never answers.
-    dialogs->chooseFileToSave ("Export Preset", "*.pivrelpreset", folder, "Keep.pivrelpreset", answers.record());
+    dialogs->chooseFileToSave ("Export Preset", "*.pivrelpreset", folder, "Keep.pivrelpreset", answers.recordFromBrowser());
     deliverPendingMessages();
     ASSERT_EQ (shownDialogs().size(), 1u);
     EXPECT_EQ (shownDialogs()[0]->getName(), "Export Preset");
