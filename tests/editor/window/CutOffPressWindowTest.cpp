@@ -228,6 +228,22 @@ namespace
             settle();
         }
 
+        /** What the host heard since its log was last cleared is one drag of FEEDBACK, a gesture
+            of its own that raised it from the given value, and nothing else. */
+        void expectTheFeedbackDragAlone (float feedbackBefore)
+        {
+            const auto& heard = host->log->entries;
+            ASSERT_GE (heard.size(), 3u) << host->log->joined();
+            EXPECT_EQ (heard.front(), "begin 2") << host->log->joined();
+            EXPECT_EQ (heard.back(), "end 2") << host->log->joined();
+
+            for (const auto& entry : heard)
+                EXPECT_TRUE (entry == "begin 2" || entry == "end 2" || entry.rfind ("value 2 ", 0) == 0)
+                    << "only the feedback slider moves: " << host->log->joined();
+
+            EXPECT_GT (host->hostValue (DelayParameter::feedback), feedbackBefore);
+        }
+
         std::unique_ptr<editor_test::EditorFixture> host;
         window_test::RealWindow window;
     };
@@ -272,16 +288,7 @@ TEST_F (CutOffPressWindow, aPressCutOffByTheCloseDoesNothingAReleaseWouldAndTheN
             press (at, { 20.0f, 0.0f });
             window.mouse (at + juce::Point<float> (20.0f, 0.0f), {});
 
-            const auto& heard = host->log->entries;
-            ASSERT_GE (heard.size(), 3u) << host->log->joined();
-            EXPECT_EQ (heard.front(), "begin 2") << host->log->joined();
-            EXPECT_EQ (heard.back(), "end 2") << host->log->joined();
-
-            for (const auto& entry : heard)
-                EXPECT_TRUE (entry == "begin 2" || entry == "end 2" || entry.rfind ("value 2 ", 0) == 0)
-                    << "only the feedback slider moves: " << host->log->joined();
-
-            EXPECT_GT (host->hostValue (DelayParameter::feedback), feedbackBefore);
+            expectTheFeedbackDragAlone (feedbackBefore);
 
             TearDown();
         }
@@ -389,16 +396,7 @@ TEST_F (CutOffPressWindow, whatWaitsWhenThePollAsksTellsAReleaseByHandFromALostO
         hand.press (false);
         EXPECT_TRUE (window_test::pumpUntil ([&] { return ! mouse.isDragging(); })) << "the release did not arrive";
 
-        const auto& heard = host->log->entries;
-        ASSERT_GE (heard.size(), 3u) << host->log->joined();
-        EXPECT_EQ (heard.front(), "begin 2") << host->log->joined();
-        EXPECT_EQ (heard.back(), "end 2") << host->log->joined();
-
-        for (const auto& entry : heard)
-            EXPECT_TRUE (entry == "begin 2" || entry == "end 2" || entry.rfind ("value 2 ", 0) == 0)
-                << "only the feedback slider moves: " << host->log->joined();
-
-        EXPECT_GT (host->hostValue (DelayParameter::feedback), feedbackBefore);
+        expectTheFeedbackDragAlone (feedbackBefore);
 
         TearDown();
     }
